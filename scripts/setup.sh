@@ -8,6 +8,7 @@ packages=(
   libfreetype-dev libfontconfig-dev zlib1g-dev libpng-dev libjpeg62-turbo-dev
   libsdl2-dev xvfb xauth fonts-dejavu-core fonts-liberation2
   clang libclang-rt-14-dev
+  libcairo2-dev
 )
 
 missing=()
