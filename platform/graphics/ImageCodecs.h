@@ -43,4 +43,10 @@ std::vector<uint8_t> EncodeBMP(const TImageData& Image, int BitsPerPixel = 24);
 std::vector<uint8_t> EncodePNG(const TImageData& Image);
 std::vector<uint8_t> EncodeJPEG(const TImageData& Image, int Quality = 90);
 
+namespace detail {
+// Raises EInvalidGraphic unless a Width x Height image fits ImageLimits; the codecs call it
+// with the header's figures before they allocate any pixel.
+void CheckImageSize(int64_t Width, int64_t Height, const char* Format);
+}  // namespace detail
+
 }  // namespace quor

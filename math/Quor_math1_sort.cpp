@@ -1,0 +1,185 @@
+// Sorting, selection and insertion on plain arrays: the comb sort behind every order statistic
+// of the containers, QuickSelect for percentiles, fixed-length sorted lists for the k best
+// values, and the ExChange swap. All of it works in the caller's memory.
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
+
+#include "math/Quor_math1.h"
+
+namespace quor {
+
+namespace {
+
+// One pass over the pairs (i, i+gap), written without branches so that random data does not
+// stall on mispredicted swaps. Equal elements (and pairs with a NaN) never swap.
+template <typename T, bool Ascending>
+bool CombPass(T* x, size_t n, size_t gap) {
+  bool swapped = false;
+  for (size_t i = 0; i + gap < n; ++i) {
+    const T a = x[i];
+    const T b = x[i + gap];
+    const bool s = Ascending ? a > b : a < b;
+    x[i] = s ? b : a;
+    x[i + gap] = s ? a : b;
+    swapped |= s;
+  }
+  return swapped;
+}
+
+template <typename T>
+void CombSort(T* x, size_t n, bool Ascending) {
+  if (n < 2) return;
+  size_t gap = n;
+  bool swapped = true;
+  while (gap > 1 || swapped) {
+    gap = static_cast<size_t>(static_cast<double>(gap) / 1.3);
+    if (gap == 0) gap = 1;
+    swapped = Ascending ? CombPass<T, true>(x, n, gap) : CombPass<T, false>(x, n, gap);
+    MathProcStep();  // progress only: a sort is not abortable
+  }
+}
+
+// Position where NewValue belongs in a sorted array, or -1 when it is not to be inserted.
+template <typename T>
+int SortedInsertPos(const T* x, int n, T NewValue, bool Ascending, bool AllowDuplicates) {
+  if (n <= 0) return -1;
+  int i = 0;
+  auto fits = [&](T e) { return Ascending ? e >= NewValue : e <= NewValue; };
+  while (i < n - 1 && !fits(x[i])) ++i;
+  if (!fits(x[i])) return -1;
+  if (!AllowDuplicates && x[i] == NewValue) return -1;
+  return i;
+}
+
+template <typename T>
+void ShiftInsert(T* x, int n, T Value, int Position) {
+  if (Position < 0 || Position >= n) return;
+  for (int j = n - 1; j > Position; --j) x[j] = x[j - 1];
+  x[Position] = Value;
+}
+
+template <typename T>
+int SortInto(T* x, int n, T NewValue, bool Ascending, bool AllowDuplicates) {
+  const int i = SortedInsertPos(x, n, NewValue, Ascending, AllowDuplicates);
+  if (i >= 0) ShiftInsert(x, n, NewValue, i);
+  return i;
+}
+
+// Calls F with the array as a typed pointer, or returns false for kinds that are not numbers.
+template <typename F>
+bool WithTypedArray(void* Data, TVarKind Kind, F&& f) {
+  switch (Kind) {
+    case rnum:
+    case dnum: f(static_cast<double*>(Data)); return true;
+    case snum: f(static_cast<float*>(Data)); return true;
+    case inum:
+    case lnum: f(static_cast<int32_t*>(Data)); return true;
+    default: return false;
+  }
+}
+
+// Moves the pivot to Low and partitions Low..High around it; returns its final position.
+int Partition(double* x, int Low, int High, int PivotIx) {
+  const double pivot = x[PivotIx];
+  x[PivotIx] = x[Low];
+  x[Low] = pivot;
+  int i = Low + 1;
+  while (i <= High && x[i] < pivot) ++i;
+  for (int j = i + 1; j <= High; ++j) {
+    if (x[j] < pivot) {
+      ExChange(x[j], x[i]);
+      ++i;
+    }
+  }
+  x[Low] = x[i - 1];
+  x[i - 1] = pivot;
+  return i - 1;
+}
+
+}  // namespace
+
+void SortArray(std::span<double> Data, bool Ascending) { CombSort(Data.data(), Data.size(), Ascending); }
+void SortArray(std::span<float> Data, bool Ascending) { CombSort(Data.data(), Data.size(), Ascending); }
+void SortArray(std::span<int> Data, bool Ascending) { CombSort(Data.data(), Data.size(), Ascending); }
+
+void SortArray(void* Data, int Count, TVarKind Kind, bool Ascending) {
+  if (Data == nullptr || Count < 2) return;
+  WithTypedArray(Data, Kind, [&](auto* x) { CombSort(x, static_cast<size_t>(Count), Ascending); });
+}
+
+double QuickSelect(std::span<double> Data, int k, int Low, int High) {
+  if (High < Low) return 0;
+  const auto n = static_cast<int64_t>(Data.size());
+  if (Low < 0 || High >= n) throw EQuorMath1Error("QuickSelect: index out of range");
+  if (k < Low || k > High) throw EQuorMath1Error("QuickSelect: rank out of range");
+  double* x = Data.data();
+  bool allEqual = true;
+  for (int i = Low + 1; i <= High && allEqual; ++i) allEqual = x[i] == x[Low];
+  if (allEqual) return x[Low];
+  // Every step leaves k inside Low..High and shrinks the range, so the loop ends.
+  for (;;) {
+    const int p = Partition(x, Low, High, Low + (High - Low) / 2);
+    if (p > k)
+      High = p;
+    else if (p < k)
+      Low = p + 1;
+    else
+      return x[k];
+  }
+}
+
+int SortIntoArray(std::span<double> Data, double NewValue, bool Ascending, bool AllowDuplicates) {
+  return SortInto(Data.data(), static_cast<int>(Data.size()), NewValue, Ascending, AllowDuplicates);
+}
+int SortIntoArray(std::span<float> Data, float NewValue, bool Ascending, bool AllowDuplicates) {
+  return SortInto(Data.data(), static_cast<int>(Data.size()), NewValue, Ascending, AllowDuplicates);
+}
+int SortIntoArray(std::span<int> Data, int NewValue, bool Ascending, bool AllowDuplicates) {
+  return SortInto(Data.data(), static_cast<int>(Data.size()), NewValue, Ascending, AllowDuplicates);
+}
+
+int SortIntoArray(void* Data, int Count, TVarKind Kind, const void* NewValue, bool Ascending,
+                  bool AllowDuplicates) {
+  if (Data == nullptr || NewValue == nullptr) return 0;
+  int pos = -1;
+  WithTypedArray(Data, Kind, [&](auto* x) {
+    using T = std::remove_pointer_t<decltype(x)>;
+    T v;
+    std::memcpy(&v, NewValue, sizeof v);
+    pos = SortInto(x, Count, v, Ascending, AllowDuplicates);
+  });
+  return pos + 1;
+}
+
+void InsertIntoArray(std::span<double> Data, double Value, int Position) {
+  ShiftInsert(Data.data(), static_cast<int>(Data.size()), Value, Position);
+}
+void InsertIntoArray(std::span<float> Data, float Value, int Position) {
+  ShiftInsert(Data.data(), static_cast<int>(Data.size()), Value, Position);
+}
+void InsertIntoArray(std::span<int> Data, int Value, int Position) {
+  ShiftInsert(Data.data(), static_cast<int>(Data.size()), Value, Position);
+}
+
+void InsertIntoArray(void* Data, int Count, TVarKind Kind, const void* Value, int Position) {
+  if (Data == nullptr || Value == nullptr) return;
+  WithTypedArray(Data, Kind, [&](auto* x) {
+    using T = std::remove_pointer_t<decltype(x)>;
+    T v;
+    std::memcpy(&v, Value, sizeof v);
+    ShiftInsert(x, Count, v, Position - 1);
+  });
+}
+
+void ExChange(void* A, void* B, uint16_t Count) {
+  auto* a = static_cast<unsigned char*>(A);
+  auto* b = static_cast<unsigned char*>(B);
+  for (uint16_t i = 0; i < Count; ++i) {
+    const unsigned char t = a[i];
+    a[i] = b[i];
+    b[i] = t;
+  }
+}
+
+}  // namespace quor

@@ -1,0 +1,124 @@
+// TMatrix: the suite's two-dimensional container of doubles, columns first and 1-based, with
+// forgiving access, resizing that keeps the overlapping block, copying to and from vectors and
+// arrays, filling, elementwise arithmetic and an OnChange event. Stands on TVector and the base library.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "base/Quor_quorbase.h"
+#include "math/Quor_vector.h"
+#include "platform/core/Object.h"
+
+namespace quor {
+
+QUOR_DECLARE_EXCEPTION(EQuorMatrixError, EQuorError);
+
+using TOnCalcDistanceEvent =
+    std::function<void(TObject* Sender, int Row1, int Row2, double& Distance)>;
+
+class TMatrix : public TComponent {
+ public:
+  explicit TMatrix(TComponent* AOwner);
+  ~TMatrix() override;
+
+  // Copies dimensions, DataID, elements, Precision and all three handlers, without an event.
+  void Assign(TPersistent* Source) override;
+  void Clone(const TMatrix* MatSource);
+
+  // ---- dimensions
+  int NrOfColumns() const { return FNCol; }
+  int NrOfRows() const { return FNRow; }
+  void SetNrOfColumns(int Value) { Resize(Value < 0 ? 0 : Value, FNRow); }
+  void SetNrOfRows(int Value) { Resize(FNCol, Value < 0 ? 0 : Value); }
+  bool Resize(int Nc, int Nr);
+  bool ResizeAndClear(int Nc, int Nr);
+  bool Transpose();
+  void MirrorColumns();
+  void MirrorRows();
+  void ExchangeColumns(int c1, int c2);
+  void ExchangeRows(int r1, int r2);
+
+  // ---- element access; indices outside the matrix read 0 and ignore writes, without an event
+  double GetVal(int Nc, int Nr) const {
+    return InRange(Nc, Nr) ? Mat[static_cast<size_t>(Nc) - 1][static_cast<size_t>(Nr) - 1] : 0.0;
+  }
+  void SetVal(int Nc, int Nr, double Value) {
+    if (!InRange(Nc, Nr)) return;
+    Mat[static_cast<size_t>(Nc) - 1][static_cast<size_t>(Nr) - 1] = Value;
+    Changed();
+  }
+  double Elem(int Nc, int Nr) const { return GetVal(Nc, Nr); }
+  void SetElem(int Nc, int Nr, double Value) { SetVal(Nc, Nr, Value); }
+  void MakeValidColRange(int& LowCol, int& HighCol) const;
+  void MakeValidRowRange(int& LowRow, int& HighRow) const;
+  void Changed();
+  void SortExchange(uint8_t ExchgWhat, int index1, int index2, int first, int last);
+
+  const std::string& DataID() const { return FDataID; }
+  void SetDataID(const std::string& Value) { FDataID = Value; }
+  // Two number-formatting settings carried along: index 1 (or less) and any index above 1.
+  int Precision(int ix) const { return GetFPrecis(ix); }
+  void SetPrecision(int ix, int Value) { SetFPrecis(ix, Value); }
+  int GetFPrecis(int ix) const { return FPrecis[ix <= 1 ? 0 : 1]; }
+  void SetFPrecis(int ix, int Value);
+
+  // ---- copying between containers; every write goes through SetVal
+  void CopyFrom(const TMatrix* MatSource, int SourceColLo, int SourceRowLo, int SourceColHi,
+                int SourceRowHi, int DestCol, int DestRow);
+  void CopyFromVec(TDims Dim, const TVector* VecSource, int Source1stElem, int SourceLastElem,
+                   int DestCol, int DestRow);
+  void CopyFromVec(const TVector* VecSource, int Source1stElem, int SourceLastElem, int DestCol,
+                   int DestRow);
+  void CopyRowToVec(TVector* DestVec, int Row, int FirstCol, int LastCol) const;
+  void CopyColToVec(TVector* DestVec, int Col, int FirstRow, int LastRow) const;
+  void CopyToArray(TDouble2DArray& DestArray, int LowCol, int HighCol, int LowRow,
+                   int HighRow) const;
+  void CopyFromArray(const TDouble2DArray& SrcArray, int Col, int Row);
+
+  // ---- filling and elementwise arithmetic
+  void Fill(double value);
+  void FillDiag(double value);
+  void FillRandomUniform(double RangeLow, double RangeHigh);
+  void FillRandomGauss(double Mean, double StdDev);
+  void SMult(double Scalar);
+  void SAdd(double Scalar);
+  bool Add(const TMatrix* MatB);
+  bool Subtract(const TMatrix* MatB);
+  bool EMult(const TMatrix* MatB, TMatrix* MatRes);
+
+  std::string CRCofData() const;
+
+  TNotifyEvent OnChange;
+  TSortExchgEvent OnSortExchange;
+  TOnCalcDistanceEvent OnCalcDistance;
+
+  // The columns: Mat[c - 1][r - 1] is element (c, r). Always at least one column of at least one
+  // row, whatever the reported dimensions; only Resize and its callers change its shape.
+  TDouble2DArray Mat;
+
+ protected:
+  void AssignTo(TPersistent* Dest) override;
+
+ private:
+  bool InRange(int Nc, int Nr) const {
+    return static_cast<uint32_t>(Nc) - 1u < static_cast<uint32_t>(FNCol) &&
+           static_cast<uint32_t>(Nr) - 1u < static_cast<uint32_t>(FNRow);
+  }
+  [[noreturn]] void Error(const std::string& Tail) const;
+  // Applies Op to the first FNRow elements of each of the first FNCol columns.
+  template <typename Op>
+  void ForEachElem(Op op);
+
+  int FNCol = 1;
+  int FNRow = 1;
+  std::string FDataID;
+  int FPrecis[2] = {15, -1};
+};
+
+// Data[c - LowCol][r - LowRow] := Mat.GetVal(c, r) for the bounds as given (outside reads 0).
+void CopyMatrixToArray(const TMatrix* Mat, TDouble2DArray& Data, int LowCol, int HighCol,
+                       int LowRow, int HighRow);
+
+}  // namespace quor

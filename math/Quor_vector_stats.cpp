@@ -1,0 +1,358 @@
+// TVector's descriptive statistics, normalisations, histogram and integration of the vector as a
+// sampled function. All read the storage directly and none raises OnChange.
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <new>
+
+#include "math/Quor_math1.h"
+#include "math/Quor_vector.h"
+#include "platform/core/MathRtl.h"
+
+namespace quor {
+
+namespace {
+
+// Sum with four interleaved accumulators: a fixed order, so results are reproducible, and four
+// independent dependency chains instead of one.
+double SumOf(const double* p, size_t n) {
+  double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    s0 += p[i];
+    s1 += p[i + 1];
+    s2 += p[i + 2];
+    s3 += p[i + 3];
+  }
+  for (; i < n; ++i) s0 += p[i];
+  return (s0 + s1) + (s2 + s3);
+}
+
+// Sums of d and d * d with d = x - shift, interleaved like SumOf.
+void CenteredSums(const double* p, size_t n, double shift, double& sd, double& sdd) {
+  double a[4] = {0, 0, 0, 0}, q[4] = {0, 0, 0, 0};
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4)
+    for (size_t k = 0; k < 4; ++k) {
+      const double d = p[i + k] - shift;
+      a[k] += d;
+      q[k] += d * d;
+    }
+  for (; i < n; ++i) {
+    const double d = p[i] - shift;
+    a[0] += d;
+    q[0] += d * d;
+  }
+  sd = (a[0] + a[1]) + (a[2] + a[3]);
+  sdd = (q[0] + q[1]) + (q[2] + q[3]);
+}
+
+// Mean and sample variance of n values. The variance is the textbook formula
+// (S(d^2) - S(d)^2 / n) / (n - 1), but with d taken from the mean of each block of values that
+// fits in the cache, and the blocks' squared deviations merged with the exact pairwise update
+// (Chan, Golub and LeVeque). It is the same quantity, read in one pass over memory, without the
+// cancellation that ruins the formula for data far from 0. One value has no sample variance;
+// it keeps the stand-in 1.
+void MeanVarOf(const double* p, size_t n, double& Mean, double& Variance) {
+  constexpr size_t kBlock = 2048;
+  double total = 0, mean = 0, m2 = 0;
+  size_t done = 0;
+  for (size_t start = 0; start < n; start += kBlock) {
+    const size_t nb = std::min(kBlock, n - start);
+    const double sum = SumOf(p + start, nb);
+    const double mb = sum / static_cast<double>(nb);
+    double sd, sdd;
+    CenteredSums(p + start, nb, mb, sd, sdd);
+    const double m2b = sdd - sd * sd / static_cast<double>(nb);
+    const double merged = static_cast<double>(done + nb);
+    const double delta = mb - mean;
+    mean += delta * static_cast<double>(nb) / merged;
+    m2 += m2b + delta * delta * static_cast<double>(done) * static_cast<double>(nb) / merged;
+    total += sum;
+    done += nb;
+  }
+  Mean = total / static_cast<double>(n);
+  if (n < 2) {
+    Variance = 1;
+    return;
+  }
+  Variance = m2 / static_cast<double>(n - 1);
+  if (Variance < 0) Variance = 0;
+}
+
+// Value at 1-based position k of sorted values s, plus f times the step to the next one.
+double Interpolate(const TDoubleArray& s, size_t k, double f) {
+  const double a = s[k - 1];
+  return f == 0 ? a : a + f * (s[k] - a);
+}
+
+}  // namespace
+
+TDoubleArray TVector::SortedRange(int LowElem, int HighElem) const {
+  TDoubleArray s;
+  try {
+    s.assign(FVec.begin() + (LowElem - 1), FVec.begin() + HighElem);
+  } catch (const std::bad_alloc&) {
+    Error(": not enough memory on heap");
+  }
+  SortArray(s, true);
+  return s;
+}
+
+void TVector::MinMax(int LowElem, int HighElem, double& Minimum, double& Maximum) const {
+  int minIx, maxIx;
+  MinMax(LowElem, HighElem, Minimum, Maximum, minIx, maxIx);
+}
+
+void TVector::MinMax(int LowElem, int HighElem, double& Minimum, double& Maximum, int& MinIx,
+                     int& MaxIx) const {
+  MakeValidElemRange(LowElem, HighElem);
+  Minimum = DBL_MAX;
+  Maximum = -DBL_MAX;
+  MinIx = 0;
+  MaxIx = 0;
+  for (int e = LowElem; e <= HighElem; ++e) {
+    const double x = FVec[static_cast<size_t>(e) - 1];
+    if (x < Minimum) {
+      Minimum = x;
+      MinIx = e;
+    }
+    if (x > Maximum) {
+      Maximum = x;
+      MaxIx = e;
+    }
+  }
+}
+
+double TVector::Sum(int LowElem, int HighElem) const {
+  MakeValidElemRange(LowElem, HighElem);
+  return SumOf(FVec.data() + (LowElem - 1), static_cast<size_t>(HighElem - LowElem + 1));
+}
+
+void TVector::MeanVar(int LowElem, int HighElem, double& Mean, double& Variance) const {
+  MakeValidElemRange(LowElem, HighElem);
+  MeanVarOf(FVec.data() + (LowElem - 1), static_cast<size_t>(HighElem - LowElem + 1), Mean,
+            Variance);
+}
+
+void MeanVar1DArray(const TDoubleArray& Data, int LowIx, int HighIx, double& Mean,
+                    double& Variance) {
+  // Positions outside the array are left out rather than read.
+  const int64_t lo = std::max<int64_t>(LowIx, 0);
+  const int64_t hi = std::min<int64_t>(HighIx, static_cast<int64_t>(Data.size()) - 1);
+  if (hi < lo) return;
+  MeanVarOf(Data.data() + lo, static_cast<size_t>(hi - lo + 1), Mean, Variance);
+}
+
+double TVector::MeanCenter() {
+  double mean, var;
+  MeanVar(0, 0, mean, var);
+  for (double& x : FVec) x -= mean;
+  return mean;
+}
+
+void TVector::Standardize(double& mean, double& stddev) {
+  double var;
+  MeanVar(0, 0, mean, var);
+  stddev = std::sqrt(var);
+  if (stddev > 0)
+    for (double& x : FVec) x = (x - mean) / stddev;
+}
+
+void TVector::QNormalize(double RefQuant, double& Median, double& QuantDiff) {
+  const double q = Percentile(RefQuant, 0, 0);
+  Median = Percentile(50, 0, 0);
+  QuantDiff = std::fabs(Median - q);
+  if (QuantDiff > 0)
+    for (double& x : FVec) x = (x - Median) / QuantDiff;
+}
+
+double TVector::GeometricMean(int LowElem, int HighElem) const {
+  MakeValidElemRange(LowElem, HighElem);
+  const auto first = FVec.begin() + (LowElem - 1), last = FVec.begin() + HighElem;
+  if (std::any_of(first, last, [](double x) { return x < 0; }))
+    Error(": negative argument passed to GeometricMean");
+  if (std::any_of(first, last, [](double x) { return x == 0; })) return 0;
+  double s = 0;
+  for (auto it = first; it != last; ++it) s += std::log(*it);
+  return std::exp(s / (HighElem - LowElem + 1));
+}
+
+double TVector::HarmonicMean(int LowElem, int HighElem) const {
+  MakeValidElemRange(LowElem, HighElem);
+  const auto first = FVec.begin() + (LowElem - 1), last = FVec.begin() + HighElem;
+  if (std::any_of(first, last, [](double x) { return x <= 0; }))
+    Error(": negative or zero argument passed to HarmonicMean");
+  double s = 0;
+  for (auto it = first; it != last; ++it) s += 1 / *it;
+  return (HighElem - LowElem + 1) / s;
+}
+
+void TVector::SkewKurt(int LowElem, int HighElem, double& Skewness, double& Kurtosis) const {
+  Skewness = 0;
+  Kurtosis = 0;
+  MakeValidElemRange(LowElem, HighElem);
+  const size_t n = static_cast<size_t>(HighElem - LowElem + 1);
+  if (n < 4) return;
+  const double* p = FVec.data() + (LowElem - 1);
+  const double dn = static_cast<double>(n);
+  const double m = SumOf(p, n) / dn;
+  double s1 = 0, s2 = 0, s3 = 0, s4 = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const double d = p[i] - m, d2 = d * d;
+    s1 += d;
+    s2 += d2;
+    s3 += d2 * d;
+    s4 += d2 * d2;
+  }
+  const double var = (s2 - s1 * s1 / dn) / (dn - 1);
+  const double s = var > 0 ? std::sqrt(var) : 0;
+  if (s != 0) {
+    Skewness = s3 / dn / (s * s * s);
+    Kurtosis = s4 / dn / (s * s * s * s) - 3;
+  } else {
+    Skewness = s3;
+    Kurtosis = s4;
+  }
+}
+
+void TVector::SkewKurtSample(int LowElem, int HighElem, double& Skewness,
+                             double& Kurtosis) const {
+  SkewKurt(LowElem, HighElem, Skewness, Kurtosis);
+  MakeValidElemRange(LowElem, HighElem);
+  const double n = HighElem - LowElem + 1;
+  if (n < 4) return;  // SkewKurt left both at 0
+  Skewness = Skewness * n * n / ((n - 1) * (n - 2));
+  Kurtosis = (Kurtosis + 3) * n * n * (n + 1) / ((n - 1) * (n - 2) * (n - 3)) -
+             3 * (n - 1) * (n - 1) / ((n - 2) * (n - 3));
+}
+
+bool TVector::Quartiles(int LowElem, int HighElem, double& Q1, double& Q2, double& Q3) const {
+  MakeValidElemRange(LowElem, HighElem);
+  const TDoubleArray s = SortedRange(LowElem, HighElem);
+  const size_t n = s.size();
+  // Position (n + 1) p, interpolated between its two neighbours.
+  auto quartile = [&](double p) {
+    const double pos = static_cast<double>(n + 1) * p;
+    size_t k = static_cast<size_t>(pos);
+    double f = pos - static_cast<double>(k);
+    if (k == 0) {
+      k = 1;
+      f = 0;
+    }
+    return k >= n ? s[n - 1] : Interpolate(s, k, f);
+  };
+  Q1 = quartile(0.25);
+  Q2 = quartile(0.5);
+  Q3 = quartile(0.75);
+  return true;
+}
+
+double TVector::Percentile(double prob, int LowElem, int HighElem) const {
+  MakeValidElemRange(LowElem, HighElem);
+  if (!(prob >= 0)) prob = 0;  // NaN counts as 0 too
+  if (prob > 100) prob = 100;
+  const TDoubleArray s = SortedRange(LowElem, HighElem);
+  const size_t n = s.size();
+  if (n == 1) return s[0];
+  // Position (n - 1) p from the first value; at or past the last value gives the largest.
+  const double pos = static_cast<double>(n - 1) * prob / 100;
+  const size_t k = static_cast<size_t>(pos);
+  if (prob == 100 || k >= n - 1) return s[n - 1];
+  return Interpolate(s, k + 1, pos - static_cast<double>(k));
+}
+
+double TVector::Mode(int LowElem, int HighElem) const {
+  MakeValidElemRange(LowElem, HighElem);
+  const TDoubleArray s = SortedRange(LowElem, HighElem);
+  double best = s[0];
+  size_t bestRun = 1, run = 1;
+  for (size_t i = 1; i < s.size(); ++i) {
+    run = s[i] == s[i - 1] ? run + 1 : 1;
+    if (run > bestRun) {
+      bestRun = run;
+      best = s[i];
+    }
+  }
+  return best;
+}
+
+bool TVector::Histogram(int FirstElem, int LastElem, double FirstBin, double LastBin,
+                        double BinWidth, TIntVector* Histo, int& Underflow, int& Overflow,
+                        int& MaxCnt) const {
+  // A width that is not positive (or NaN) gives no bins at all, like too many bins.
+  if (Histo == nullptr || !(BinWidth > 0)) return false;
+  const double bins = std::fabs(LastBin - FirstBin) / BinWidth;
+  if (!(bins <= 500.5)) return false;
+  const int ne = static_cast<int>(Round(bins));
+  if (ne > 500) return false;
+  if (Histo->NrOfElem() != ne) Histo->Resize(ne);
+  Histo->Clear();
+  Underflow = 0;
+  Overflow = 0;
+  MaxCnt = 0;
+  std::vector<int> counts(static_cast<size_t>(ne) + 1, 0);
+  const double top = LastBin + BinWidth;
+  for (int64_t e = FirstElem; e <= LastElem; ++e) {
+    const double v = GetVal(static_cast<int>(e));
+    if (v < FirstBin) {
+      ++Underflow;
+    } else if (v < top) {
+      // Values admitted beyond the last bin's upper edge belong to the last bin.
+      const int64_t bin = std::min<int64_t>(static_cast<int64_t>((v - FirstBin) / BinWidth) + 1, ne);
+      if (bin >= 1) MaxCnt = std::max(MaxCnt, ++counts[static_cast<size_t>(bin)]);
+    } else {
+      ++Overflow;
+    }
+  }
+  for (int b = 1; b <= ne; ++b)
+    if (counts[static_cast<size_t>(b)] != 0) Histo->SetVal(b, counts[static_cast<size_t>(b)]);
+  return true;
+}
+
+double TVector::Integrate(double BoundLow, double BoundHigh, TIntegMethod Method) const {
+  if (FNElem == 1) return 0;
+  const double n = FNElem;
+  // Written so that a NaN bound becomes 1.
+  auto clampBound = [n](double b) { return !(b >= 1) ? 1.0 : (b > n ? n : b); };
+  BoundLow = clampBound(BoundLow);
+  BoundHigh = clampBound(BoundHigh);
+  if (BoundHigh < BoundLow) std::swap(BoundLow, BoundHigh);
+  const double span = BoundHigh - BoundLow;
+  const int lo = static_cast<int>(std::ceil(BoundLow));
+  const int hi = static_cast<int>(BoundHigh);
+  const int m = hi - lo;
+  auto f = [this](int k) { return GetVal(k); };
+  // Linear values at the bounds; a bound on a sample point takes the sample itself.
+  const double fLow = BoundLow == lo ? f(lo) : f(lo - 1) + (BoundLow - (lo - 1)) * (f(lo) - f(lo - 1));
+  const double fHigh = BoundHigh == hi ? f(hi) : f(hi) + (BoundHigh - hi) * (f(hi + 1) - f(hi));
+  const double* p = FVec.data() - 1;  // 1-based view; lo..hi lie inside when m >= 0
+
+  if (Method == imSimple) {
+    if (m == -1) return span * (f(hi) + f(lo)) / 2;
+    return span * SumOf(p + lo, static_cast<size_t>(m + 1)) / (m + 1);
+  }
+  if (m == -1) return span * (fLow + fHigh) / 2;
+  const double right = BoundHigh > hi ? (BoundHigh - hi) * (f(hi) + fHigh) / 2 : 0;
+  const double left = lo > BoundLow ? (lo - BoundLow) * (fLow + f(lo)) / 2 : 0;
+  double inner = 0;
+  const double* q = p + lo;
+  if (Method == imTrapezoidal) {
+    for (int k = lo; k < hi; ++k) inner += (p[k] + p[k + 1]) / 2;
+  } else {
+    switch (m) {
+      case 0: break;
+      case 1: inner = (q[0] + q[1]) / 2; break;
+      case 2: inner = (q[0] + 4 * q[1] + q[2]) / 3; break;
+      case 3: inner = 3 * (q[0] + 3 * q[1] + 3 * q[2] + q[3]) / 8; break;
+      case 4: inner = 2 * (7 * q[0] + 32 * q[1] + 12 * q[2] + 32 * q[3] + 7 * q[4]) / 45; break;
+      default:
+        inner = 3.0 / 8 * (p[lo] + p[hi]) + 7.0 / 6 * (p[lo + 1] + p[hi - 1]) +
+                23.0 / 24 * (p[lo + 2] + p[hi - 2]) +
+                (m > 5 ? SumOf(p + lo + 3, static_cast<size_t>(m - 5)) : 0.0);
+    }
+  }
+  return left + right + inner;
+}
+
+}  // namespace quor

@@ -1,0 +1,251 @@
+// TStream's buffered helpers and the memory, file and string streams.
+// File streams sit directly on POSIX descriptors, so positions and sizes are 64-bit.
+#include "platform/core/Streams.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace quor {
+
+namespace {
+
+// New position for Seek on a stream of Size bytes; negative offsets below the start clamp to 0.
+int64_t SeekTarget(int64_t Pos, int64_t Size, int64_t Offset, TSeekOrigin Origin) {
+  int64_t base = 0;
+  switch (Origin) {
+    case soBeginning: base = 0; break;
+    case soCurrent: base = Pos; break;
+    case soEnd: base = Size; break;
+  }
+  return std::max<int64_t>(0, base + Offset);
+}
+
+std::string ReasonOf(int Err) { return std::strerror(Err); }
+
+}  // namespace
+
+// ---- TStream --------------------------------------------------------------------------------
+
+int64_t TStream::Position() { return Seek(0, soCurrent); }
+
+void TStream::SetPosition(int64_t Pos) { Seek(Pos, soBeginning); }
+
+int64_t TStream::Size() {
+  const int64_t pos = Seek(0, soCurrent);
+  const int64_t size = Seek(0, soEnd);
+  Seek(pos, soBeginning);
+  return size;
+}
+
+void TStream::SetSize(int64_t) {}
+
+void TStream::ReadBuffer(void* Buffer, int64_t Count) {
+  if (Count > 0 && Read(Buffer, Count) != Count) throw EReadError("Stream read error");
+}
+
+void TStream::WriteBuffer(const void* Buffer, int64_t Count) {
+  if (Count > 0 && Write(Buffer, Count) != Count) throw EWriteError("Stream write error");
+}
+
+int64_t TStream::CopyFrom(TStream* Source, int64_t Count) {
+  if (Count == 0) {
+    Source->SetPosition(0);
+    Count = Source->Size();
+  }
+  constexpr int64_t kChunk = 64 * 1024;
+  std::vector<uint8_t> buf(static_cast<size_t>(std::min(Count, kChunk)));
+  int64_t done = 0;
+  while (done < Count) {
+    const int64_t n = std::min(Count - done, kChunk);
+    Source->ReadBuffer(buf.data(), n);
+    WriteBuffer(buf.data(), n);
+    done += n;
+  }
+  return done;
+}
+
+// ---- TMemoryStream --------------------------------------------------------------------------
+
+int64_t TMemoryStream::Read(void* Buffer, int64_t Count) {
+  const int64_t avail = Size() - pos_;
+  if (Count <= 0 || avail <= 0) return 0;
+  const int64_t n = std::min(Count, avail);
+  std::memcpy(Buffer, data_.data() + pos_, static_cast<size_t>(n));
+  pos_ += n;
+  return n;
+}
+
+int64_t TMemoryStream::Write(const void* Buffer, int64_t Count) {
+  if (Count <= 0) return 0;
+  if (pos_ + Count > Size()) data_.resize(static_cast<size_t>(pos_ + Count));
+  std::memcpy(data_.data() + pos_, Buffer, static_cast<size_t>(Count));
+  pos_ += Count;
+  return Count;
+}
+
+int64_t TMemoryStream::Seek(int64_t Offset, TSeekOrigin Origin) {
+  pos_ = SeekTarget(pos_, Size(), Offset, Origin);
+  return pos_;
+}
+
+void TMemoryStream::SetSize(int64_t NewSize) {
+  data_.resize(static_cast<size_t>(std::max<int64_t>(0, NewSize)));
+  if (pos_ > Size()) pos_ = Size();
+}
+
+void TMemoryStream::Clear() {
+  data_.clear();
+  data_.shrink_to_fit();
+  pos_ = 0;
+}
+
+void TMemoryStream::LoadFromStream(TStream* Stream) {
+  Stream->SetPosition(0);
+  const int64_t n = Stream->Size();
+  SetSize(n);
+  if (n > 0) Stream->ReadBuffer(data_.data(), n);
+  pos_ = 0;
+}
+
+void TMemoryStream::LoadFromFile(const std::string& FileName) {
+  TFileStream f(FileName, fmOpenRead | fmShareDenyWrite);
+  LoadFromStream(&f);
+}
+
+void TMemoryStream::SaveToStream(TStream* Stream) {
+  if (!data_.empty()) Stream->WriteBuffer(data_.data(), Size());
+}
+
+void TMemoryStream::SaveToFile(const std::string& FileName) {
+  TFileStream f(FileName, fmCreate);
+  SaveToStream(&f);
+}
+
+// ---- TFileStream ----------------------------------------------------------------------------
+
+TFileStream::TFileStream(const std::string& FileName, uint16_t Mode) : file_name_(FileName) {
+  const bool create = (Mode & fmCreate) == fmCreate;
+  int flags = O_CLOEXEC;
+  if (create) {
+    flags |= O_RDWR | O_CREAT | O_TRUNC;
+  } else {
+    switch (Mode & 3) {
+      case fmOpenWrite: flags |= O_WRONLY; break;
+      case fmOpenReadWrite: flags |= O_RDWR; break;
+      default: flags |= O_RDONLY; break;
+    }
+  }
+  fd_ = ::open(FileName.c_str(), flags, 0666);
+  if (fd_ >= 0) {
+    struct stat st {};
+    if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+      ::close(fd_);
+      fd_ = -1;
+      errno = EISDIR;
+    }
+  }
+  if (fd_ < 0) {
+    const std::string reason = ReasonOf(errno);
+    if (create) throw EFCreateError("Cannot create file \"" + FileName + "\". " + reason);
+    throw EFOpenError("Cannot open file \"" + FileName + "\". " + reason);
+  }
+  const uint16_t share = create ? 0 : (Mode & 0xF0);
+  int lock = 0;
+  if (share == fmShareExclusive) lock = LOCK_EX;
+  else if (share == fmShareDenyWrite) lock = LOCK_SH;
+  if (lock != 0 && ::flock(fd_, lock | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    ::close(fd_);
+    fd_ = -1;
+    throw EFOpenError("Cannot open file \"" + FileName +
+                      "\". The file is in use by another stream");
+  }
+}
+
+TFileStream::~TFileStream() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+int64_t TFileStream::Read(void* Buffer, int64_t Count) {
+  int64_t done = 0;
+  auto* p = static_cast<uint8_t*>(Buffer);
+  while (done < Count) {
+    const ssize_t n = ::read(fd_, p + done, static_cast<size_t>(Count - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += n;
+  }
+  return done;
+}
+
+int64_t TFileStream::Write(const void* Buffer, int64_t Count) {
+  int64_t done = 0;
+  const auto* p = static_cast<const uint8_t*>(Buffer);
+  while (done < Count) {
+    const ssize_t n = ::write(fd_, p + done, static_cast<size_t>(Count - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += n;
+  }
+  return done;
+}
+
+int64_t TFileStream::Seek(int64_t Offset, TSeekOrigin Origin) {
+  const int whence = Origin == soBeginning ? SEEK_SET : Origin == soCurrent ? SEEK_CUR : SEEK_END;
+  const off_t r = ::lseek(fd_, static_cast<off_t>(Offset), whence);
+  return r < 0 ? -1 : static_cast<int64_t>(r);
+}
+
+void TFileStream::SetSize(int64_t NewSize) {
+  const int64_t pos = Position();
+  if (::ftruncate(fd_, static_cast<off_t>(std::max<int64_t>(0, NewSize))) != 0)
+    throw EStreamError("Cannot change the size of \"" + file_name_ + "\". " + ReasonOf(errno));
+  if (pos > NewSize) Seek(NewSize, soBeginning);
+}
+
+// ---- TStringStream --------------------------------------------------------------------------
+
+int64_t TStringStream::Read(void* Buffer, int64_t Count) {
+  const int64_t avail = Size() - pos_;
+  if (Count <= 0 || avail <= 0) return 0;
+  const int64_t n = std::min(Count, avail);
+  std::memcpy(Buffer, data_.data() + pos_, static_cast<size_t>(n));
+  pos_ += n;
+  return n;
+}
+
+int64_t TStringStream::Write(const void* Buffer, int64_t Count) {
+  if (Count <= 0) return 0;
+  if (pos_ + Count > Size()) data_.resize(static_cast<size_t>(pos_ + Count));
+  std::memcpy(data_.data() + pos_, Buffer, static_cast<size_t>(Count));
+  pos_ += Count;
+  return Count;
+}
+
+int64_t TStringStream::Seek(int64_t Offset, TSeekOrigin Origin) {
+  pos_ = SeekTarget(pos_, Size(), Offset, Origin);
+  return pos_;
+}
+
+void TStringStream::SetSize(int64_t NewSize) {
+  data_.resize(static_cast<size_t>(std::max<int64_t>(0, NewSize)));
+  if (pos_ > Size()) pos_ = Size();
+}
+
+std::string TStringStream::ReadString(int64_t Count) {
+  const int64_t n = std::max<int64_t>(0, std::min(Count, Size() - pos_));
+  std::string r = data_.substr(static_cast<size_t>(pos_), static_cast<size_t>(n));
+  pos_ += n;
+  return r;
+}
+
+void TStringStream::WriteString(const std::string& AString) {
+  Write(AString.data(), static_cast<int64_t>(AString.size()));
+}
+
+}  // namespace quor

@@ -1,0 +1,115 @@
+// Byte streams: the abstract TStream with positioned reads and writes, and its memory, file and
+// string implementations. Stands on TObject, the stream exceptions and POSIX files.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Object.h"
+
+namespace quor {
+
+enum TSeekOrigin : uint8_t { soBeginning, soCurrent, soEnd };
+
+class TStream : public TObject {
+ public:
+  // Read and Write return the count transferred, which may be short; they do not raise.
+  virtual int64_t Read(void* Buffer, int64_t Count) = 0;
+  virtual int64_t Write(const void* Buffer, int64_t Count) = 0;
+  virtual int64_t Seek(int64_t Offset, TSeekOrigin Origin) = 0;
+
+  int64_t Position();
+  void SetPosition(int64_t Pos);
+  virtual int64_t Size();
+  virtual void SetSize(int64_t NewSize);
+
+  // EReadError "Stream read error" / EWriteError "Stream write error" on a short transfer.
+  void ReadBuffer(void* Buffer, int64_t Count);
+  void WriteBuffer(const void* Buffer, int64_t Count);
+  // Copies Count bytes from Source's position, or all of Source from its start when Count is 0;
+  // returns the count copied.
+  int64_t CopyFrom(TStream* Source, int64_t Count);
+};
+
+// Memory block that grows on writes past its end; Memory() is valid until the next resize.
+class TMemoryStream : public TStream {
+ public:
+  TMemoryStream() = default;
+
+  int64_t Read(void* Buffer, int64_t Count) override;
+  int64_t Write(const void* Buffer, int64_t Count) override;
+  int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
+  int64_t Size() override { return static_cast<int64_t>(data_.size()); }
+  void SetSize(int64_t NewSize) override;
+
+  void* Memory() { return data_.data(); }
+  const void* Memory() const { return data_.data(); }
+  void Clear();
+  // Replaces the contents with all of Stream (from its start) or the file; position 0 after.
+  void LoadFromStream(TStream* Stream);
+  void LoadFromFile(const std::string& FileName);
+  // Writes the whole contents, whatever the position.
+  void SaveToStream(TStream* Stream);
+  void SaveToFile(const std::string& FileName);
+
+ private:
+  std::vector<uint8_t> data_;
+  int64_t pos_ = 0;
+};
+
+// Open modes of TFileStream: one access mode, or fmCreate, combined with one sharing mode.
+inline constexpr uint16_t fmCreate = 0xFF00;
+inline constexpr uint16_t fmOpenRead = 0x0000;
+inline constexpr uint16_t fmOpenWrite = 0x0001;
+inline constexpr uint16_t fmOpenReadWrite = 0x0002;
+inline constexpr uint16_t fmShareCompat = 0x0000;
+inline constexpr uint16_t fmShareExclusive = 0x0010;
+inline constexpr uint16_t fmShareDenyWrite = 0x0020;
+inline constexpr uint16_t fmShareDenyNone = 0x0040;
+
+// A file opened by name. fmCreate creates or truncates the file for reading and writing. Sharing
+// modes take advisory locks (exclusive, or shared for deny-write), so they only hold against
+// other users of these modes. Raises EFOpenError "Cannot open file \"<name>\". <reason>" or
+// EFCreateError "Cannot create file \"<name>\". <reason>".
+class TFileStream : public TStream {
+ public:
+  TFileStream(const std::string& FileName, uint16_t Mode);
+  ~TFileStream() override;
+
+  int64_t Read(void* Buffer, int64_t Count) override;
+  int64_t Write(const void* Buffer, int64_t Count) override;
+  int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
+  void SetSize(int64_t NewSize) override;
+
+  const std::string& FileName() const { return file_name_; }
+  int Handle() const { return fd_; }
+
+ private:
+  std::string file_name_;
+  int fd_ = -1;
+};
+
+// A stream over a string of bytes.
+class TStringStream : public TStream {
+ public:
+  explicit TStringStream(std::string AString = {}) : data_(std::move(AString)) {}
+
+  int64_t Read(void* Buffer, int64_t Count) override;
+  int64_t Write(const void* Buffer, int64_t Count) override;
+  int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
+  int64_t Size() override { return static_cast<int64_t>(data_.size()); }
+  void SetSize(int64_t NewSize) override;
+
+  const std::string& DataString() const { return data_; }
+  // Up to Count bytes from the position on.
+  std::string ReadString(int64_t Count);
+  void WriteString(const std::string& AString);
+
+ private:
+  std::string data_;
+  int64_t pos_ = 0;
+};
+
+}  // namespace quor

@@ -1,0 +1,191 @@
+// TCanvas pixel access, flood fill and image transfer: Draw, StretchDraw and CopyRect all end in
+// DrawSurface, which scales (nearest neighbour or area averaging) and applies the copy mode.
+#include <algorithm>
+#include <vector>
+
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Raster.h"
+
+namespace quor {
+
+namespace {
+
+// Source index range [First, Last) that destination pixel K of N covers when N pixels show M.
+struct Cover {
+  int First;
+  int Last;
+};
+
+// Nearest neighbour: the source pixel under the destination pixel's centre. Averaging when
+// shrinking: every source pixel the destination pixel overlaps.
+std::vector<Cover> Mapping(int N, int M, bool Flip, bool Average) {
+  std::vector<Cover> map(static_cast<size_t>(N));
+  for (int k = 0; k < N; ++k) {
+    int a, b;
+    if (Average && M > N) {
+      a = static_cast<int>(int64_t(k) * M / N);
+      b = static_cast<int>((int64_t(k + 1) * M + N - 1) / N);
+    } else {
+      a = static_cast<int>((int64_t(2 * k + 1) * M) / (int64_t(2) * N));
+      b = a + 1;
+    }
+    if (Flip) {
+      const int fa = M - b, fb = M - a;
+      a = fa;
+      b = fb;
+    }
+    map[static_cast<size_t>(k)] = Cover{a, b};
+  }
+  return map;
+}
+
+uint32_t Average(const TPixelSurface& S, int X0, int X1, int Y0, int Y1) {
+  uint64_t r = 0, g = 0, b = 0, n = 0;
+  for (int y = Y0; y < Y1; ++y) {
+    const uint32_t* row = S.Row(y);
+    for (int x = X0; x < X1; ++x) {
+      r += (row[x] >> 16) & 0xFF;
+      g += (row[x] >> 8) & 0xFF;
+      b += row[x] & 0xFF;
+      ++n;
+    }
+  }
+  if (n == 0) return 0;
+  return uint32_t(((r + n / 2) / n) << 16 | ((g + n / 2) / n) << 8 | ((b + n / 2) / n));
+}
+
+}  // namespace
+
+TColor TCanvas::Pixels(int X, int Y) const {
+  const int64_t x = int64_t(X) + origin_.X, y = int64_t(Y) + origin_.Y;
+  if (!HasTarget() || x < clip_.Left || x >= clip_.Right || y < clip_.Top || y >= clip_.Bottom)
+    return -1;
+  return PixelToColor(target_.Row(int(y))[x] & 0x00FFFFFF);
+}
+
+void TCanvas::SetPixels(int X, int Y, TColor Color) {
+  Changing();
+  const int64_t x = int64_t(X) + origin_.X, y = int64_t(Y) + origin_.Y;
+  if (HasTarget() && x >= clip_.Left && x < clip_.Right && y >= clip_.Top && y < clip_.Bottom)
+    target_.Row(int(y))[x] = ColorToPixel(Color);
+  Changed();
+}
+
+void TCanvas::FloodFill(int X, int Y, TColor Color, TFillStyle FillStyle) {
+  Changing();
+  const int64_t sx = int64_t(X) + origin_.X, sy = int64_t(Y) + origin_.Y;
+  if (HasTarget() && sx >= clip_.Left && sx < clip_.Right && sy >= clip_.Top && sy < clip_.Bottom) {
+    const uint32_t key = ColorToPixel(Color);
+    const int w = clip_.Right - clip_.Left, h = clip_.Bottom - clip_.Top;
+    std::vector<uint8_t> seen(size_t(w) * h, 0);
+    auto fillable = [&](int x, int y) {
+      if (seen[size_t(y - clip_.Top) * w + (x - clip_.Left)]) return false;
+      const bool same = (target_.Row(y)[x] & 0x00FFFFFF) == key;
+      return FillStyle == fsSurface ? same : !same;
+    };
+    detail::SpanList spans;
+    std::vector<std::pair<int, int>> seeds{{int(sx), int(sy)}};
+    while (!seeds.empty()) {
+      auto [x, y] = seeds.back();
+      seeds.pop_back();
+      if (!fillable(x, y)) continue;
+      int l = x, r = x + 1;
+      while (l > clip_.Left && fillable(l - 1, y)) --l;
+      while (r < clip_.Right && fillable(r, y)) ++r;
+      std::fill_n(&seen[size_t(y - clip_.Top) * w + (l - clip_.Left)], r - l, uint8_t(1));
+      spans.push_back({y, l, r, true});
+      for (int ny : {y - 1, y + 1}) {
+        if (ny < clip_.Top || ny >= clip_.Bottom) continue;
+        for (int i = l; i < r; ++i)
+          if (fillable(i, ny) && (i == l || !fillable(i - 1, ny))) seeds.push_back({i, ny});
+      }
+    }
+    detail::PaintSpans(target_, spans, detail::BrushInk(*this, pmCopy), nullptr);
+  }
+  Changed();
+}
+
+void TCanvas::Draw(int X, int Y, TGraphic* Graphic) {
+  if (Graphic && !Graphic->Empty())
+    Graphic->Draw(this, TRect{X, Y, X + Graphic->Width(), Y + Graphic->Height()});
+}
+
+void TCanvas::StretchDraw(const TRect& R, TGraphic* Graphic) {
+  if (Graphic && !Graphic->Empty()) Graphic->Draw(this, R);
+}
+
+void TCanvas::CopyRect(const TRect& Dest, TCanvas* Canvas, const TRect& Source) {
+  if (!Canvas || !Canvas->HasTarget()) return;
+  const TPoint o = Canvas->origin_;
+  DrawSurface(Dest, Canvas->target_,
+              TRect{Source.Left + o.X, Source.Top + o.Y, Source.Right + o.X, Source.Bottom + o.Y});
+}
+
+void TCanvas::DrawSurface(const TRect& Dest, const TPixelSurface& Source, const TRect& SourceRect,
+                          bool Transparent, TColor TransparentColor) {
+  Changing();
+  int64_t dl = int64_t(Dest.Left) + origin_.X, dr = int64_t(Dest.Right) + origin_.X;
+  int64_t dt = int64_t(Dest.Top) + origin_.Y, db = int64_t(Dest.Bottom) + origin_.Y;
+  int sl = SourceRect.Left, sr = SourceRect.Right, st = SourceRect.Top, sb = SourceRect.Bottom;
+  // A reversed rectangle on either side mirrors the picture.
+  bool flip_x = false, flip_y = false;
+  if (dr < dl) { std::swap(dl, dr); flip_x = !flip_x; }
+  if (db < dt) { std::swap(dt, db); flip_y = !flip_y; }
+  if (sr < sl) { std::swap(sl, sr); flip_x = !flip_x; }
+  if (sb < st) { std::swap(st, sb); flip_y = !flip_y; }
+  const int64_t cx0 = std::max<int64_t>(dl, clip_.Left), cx1 = std::min<int64_t>(dr, clip_.Right);
+  const int64_t cy0 = std::max<int64_t>(dt, clip_.Top), cy1 = std::min<int64_t>(db, clip_.Bottom);
+  if (!HasTarget() || !Source.Bits || sr == sl || sb == st || cx0 >= cx1 || cy0 >= cy1 ||
+      dr - dl > INT32_MAX || db - dt > INT32_MAX) {
+    Changed();
+    return;
+  }
+  const int dw = int(dr - dl), dh = int(db - dt), sw = sr - sl, sh = sb - st;
+  const bool average = stretch_mode_ == sbmHalftone;
+  std::vector<Cover> xmap = Mapping(dw, sw, flip_x, average);
+  std::vector<Cover> ymap = Mapping(dh, sh, flip_y, average);
+
+  // Drawing a surface onto itself reads from a copy of the rows involved.
+  TPixelSurface src = Source;
+  int yoff = 0;  // source row of src's row 0
+  std::vector<uint32_t> copy;
+  if (Source.Bits == target_.Bits) {
+    const int y0 = std::clamp(st, 0, Source.Height), y1 = std::clamp(sb, 0, Source.Height);
+    copy.assign(size_t(std::max(1, y1 - y0)) * Source.Stride, 0);
+    for (int y = y0; y < y1; ++y)
+      std::copy_n(Source.Row(y), Source.Width, copy.data() + size_t(y - y0) * Source.Stride);
+    src = TPixelSurface{copy.data(), Source.Width, y1 - y0, Source.Stride};
+    yoff = y0;
+  }
+
+  const detail::Ink pattern = detail::BrushInk(*this, pmCopy);
+  const uint32_t key = ColorToPixel(TransparentColor);
+  const TCopyMode mode = copy_mode_;
+  for (int64_t y = cy0; y < cy1; ++y) {
+    const Cover cy = ymap[size_t(y - dt)];
+    const int ry0 = std::max(cy.First + st, 0), ry1 = std::min(cy.Last + st, Source.Height);
+    if (ry0 >= ry1) continue;
+    uint32_t* drow = target_.Row(int(y));
+    for (int64_t x = cx0; x < cx1; ++x) {
+      const Cover cx = xmap[size_t(x - dl)];
+      const int rx0 = std::max(cx.First + sl, 0), rx1 = std::min(cx.Last + sl, Source.Width);
+      if (rx0 >= rx1) continue;
+      const uint32_t s = (rx1 - rx0 == 1 && ry1 - ry0 == 1)
+                             ? src.Row(ry0 - yoff)[rx0] & 0x00FFFFFF
+                             : Average(src, rx0, rx1, ry0 - yoff, ry1 - yoff);
+      uint32_t& d = drow[x];
+      if (Transparent) {
+        if (s != key) d = s;
+      } else if (mode == cmSrcCopy) {
+        d = s;
+      } else {
+        uint32_t p = 0;
+        detail::InkPixel(pattern, int(x), int(y), p);
+        d = detail::Rop3(mode, p, s, d & 0x00FFFFFF);
+      }
+    }
+  }
+  Changed();
+}
+
+}  // namespace quor

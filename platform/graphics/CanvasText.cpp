@@ -1,0 +1,209 @@
+// TCanvas text: TextOut with its opaque cell, TextRect clipped to a box or laid out by format
+// flags, and the measuring calls, all through the font engine.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Raster.h"
+
+namespace quor {
+
+namespace {
+
+TClipBox Intersect(const TClipBox& A, const TClipBox& B) {
+  TClipBox r{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
+             std::min(A.Bottom, B.Bottom)};
+  if (r.Right <= r.Left || r.Bottom <= r.Top) r = TClipBox{};
+  return r;
+}
+
+// Length in bytes of the UTF-8 sequence starting with byte C.
+size_t Utf8Len(unsigned char C) {
+  return C < 0x80 ? 1 : (C >> 5) == 6 ? 2 : (C >> 4) == 14 ? 3 : (C >> 3) == 30 ? 4 : 1;
+}
+
+// Removes '&' prefix marks ("&&" stays one '&').
+std::string StripPrefixes(const std::string& S) {
+  std::string r;
+  for (size_t i = 0; i < S.size(); ++i) {
+    if (S[i] == '&') {
+      if (i + 1 < S.size() && S[i + 1] == '&') r += '&', ++i;
+      continue;
+    }
+    r += S[i];
+  }
+  return r;
+}
+
+std::string ExpandTabs(const std::string& S) {
+  std::string r;
+  for (char c : S) {
+    if (c == '\t') r.append(8 - r.size() % 8, ' ');
+    else r += c;
+  }
+  return r;
+}
+
+}  // namespace
+
+void TCanvas::TextOut(int X, int Y, const std::string& Text) {
+  Changing();
+  const TFontSpec spec = font_->Spec();
+  const int w = fontengine::TextWidth(spec, Text);
+  if (HasTarget() && !Text.empty()) {
+    const int dx = X + origin_.X, dy = Y + origin_.Y;
+    if (bk_mode_ == bkOpaque) {
+      // The text cell, turned with the text about its reference point.
+      const int h = fontengine::TextHeight(spec, Text);
+      const double a = spec.Escapement / 10.0 * std::numbers::pi / 180;
+      const double c = std::cos(a), s = std::sin(a);
+      const double cx[4] = {0, double(w), double(w), 0}, cy[4] = {0, 0, double(h), double(h)};
+      double px[4], py[4];
+      for (int i = 0; i < 4; ++i) {
+        px[i] = dx + cx[i] * c + cy[i] * s - 0.5;
+        py[i] = dy - cx[i] * s + cy[i] * c - 0.5;
+      }
+      detail::SpanList cell;
+      detail::FillPolygon(px, py, 4, clip_, cell);
+      detail::Ink bk;
+      bk.fg = ColorToPixel(bk_color_);
+      detail::PaintSpans(target_, cell, bk, nullptr);
+    }
+    fontengine::DrawText(target_, clip_, dx, dy, spec, Text, ColorToPixel(font_->Color()));
+  }
+  MoveTo(X + w, Y);
+  Changed();
+}
+
+void TCanvas::TextRect(const TRect& R, int X, int Y, const std::string& Text) {
+  Changing();
+  if (HasTarget()) {
+    const TClipBox box = Intersect(
+        clip_, TClipBox{R.Left + origin_.X, R.Top + origin_.Y, R.Right + origin_.X,
+                        R.Bottom + origin_.Y});
+    if (box.Right > box.Left) {
+      if (brush_->Style() != bsClear) {
+        const uint32_t c = ColorToPixel(brush_->Style() == bsSolid ? bk_color_ : brush_->Color());
+        for (int y = box.Top; y < box.Bottom; ++y)
+          std::fill(target_.Row(y) + box.Left, target_.Row(y) + box.Right, c);
+      }
+      if (!Text.empty())
+        fontengine::DrawText(target_, box, X + origin_.X, Y + origin_.Y, font_->Spec(), Text,
+                             ColorToPixel(font_->Color()));
+    }
+  }
+  Changed();
+}
+
+void TCanvas::TextRect(TRect& R, const std::string& Text, TTextFormat Format) {
+  const TFontSpec spec = font_->Spec();
+  std::string text = Format.Contains(tfNoPrefix) ? Text : StripPrefixes(Text);
+  if (Format.Contains(tfExpandTabs)) text = ExpandTabs(text);
+  const int width = R.Right - R.Left;
+  const int line_height = fontengine::TextHeight(spec, "Wg");
+
+  // Lines: the text as one line, or split at line ends and, with tfWordBreak, between words.
+  std::vector<std::string> lines;
+  if (Format.Contains(tfSingleLine)) {
+    std::string one;
+    for (char c : text)
+      if (c != '\r' && c != '\n') one += c;
+    lines.push_back(one);
+  } else {
+    size_t start = 0;
+    while (true) {
+      const size_t end = text.find('\n', start);
+      std::string line = text.substr(start, end == std::string::npos ? end : end - start);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (Format.Contains(tfWordBreak)) {
+        std::string cur;
+        size_t i = 0;
+        while (i <= line.size()) {
+          const size_t sp = std::min(line.find(' ', i), line.size());
+          const std::string word = line.substr(i, sp - i);
+          const std::string trial = cur.empty() ? word : cur + " " + word;
+          if (!cur.empty() && fontengine::TextWidth(spec, trial) > width) {
+            lines.push_back(cur);
+            cur = word;
+          } else {
+            cur = trial;
+          }
+          i = sp + 1;
+        }
+        lines.push_back(cur);
+      } else {
+        lines.push_back(line);
+      }
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+  }
+  if (Format.Contains(tfEndEllipsis)) {
+    for (std::string& line : lines) {
+      if (fontengine::TextWidth(spec, line) <= width) continue;
+      std::vector<size_t> starts;
+      for (size_t i = 0; i < line.size(); i += Utf8Len(static_cast<unsigned char>(line[i])))
+        starts.push_back(i);
+      while (!starts.empty() &&
+             fontengine::TextWidth(spec, line.substr(0, starts.back()) + "...") > width)
+        starts.pop_back();
+      line = line.substr(0, starts.empty() ? 0 : starts.back()) + "...";
+    }
+  }
+
+  int text_width = 0;
+  std::vector<int> widths;
+  for (const std::string& line : lines) {
+    widths.push_back(fontengine::TextWidth(spec, line));
+    text_width = std::max(text_width, widths.back());
+  }
+  const int total = line_height * static_cast<int>(lines.size());
+  if (Format.Contains(tfCalcRect)) {
+    R.Right = R.Left + text_width;
+    R.Bottom = R.Top + total;
+    return;
+  }
+
+  Changing();
+  if (HasTarget()) {
+    int y = R.Top;
+    if (Format.Contains(tfVerticalCenter)) y = R.Top + (R.Bottom - R.Top - total) / 2;
+    else if (Format.Contains(tfBottom)) y = R.Bottom - total;
+    const TClipBox box =
+        Format.Contains(tfNoClip)
+            ? clip_
+            : Intersect(clip_, TClipBox{R.Left + origin_.X, R.Top + origin_.Y,
+                                        R.Right + origin_.X, R.Bottom + origin_.Y});
+    const uint32_t color = ColorToPixel(font_->Color());
+    for (size_t i = 0; i < lines.size(); ++i, y += line_height) {
+      int x = R.Left;
+      if (Format.Contains(tfCenter)) x = R.Left + (width - widths[i]) / 2;
+      else if (Format.Contains(tfRight)) x = R.Right - widths[i];
+      const int dx = x + origin_.X, dy = y + origin_.Y;
+      if (bk_mode_ == bkOpaque) {
+        const TClipBox cell = Intersect(box, TClipBox{dx, dy, dx + widths[i], dy + line_height});
+        for (int row = cell.Top; row < cell.Bottom; ++row)
+          std::fill(target_.Row(row) + cell.Left, target_.Row(row) + cell.Right,
+                    ColorToPixel(bk_color_));
+      }
+      if (box.Right > box.Left && !lines[i].empty())
+        fontengine::DrawText(target_, box, dx, dy, spec, lines[i], color);
+    }
+  }
+  Changed();
+}
+
+int TCanvas::TextWidth(const std::string& Text) { return fontengine::TextWidth(font_->Spec(), Text); }
+
+int TCanvas::TextHeight(const std::string& Text) {
+  return fontengine::TextHeight(font_->Spec(), Text);
+}
+
+TSize TCanvas::TextExtent(const std::string& Text) {
+  const TFontSpec spec = font_->Spec();
+  return TSize{fontengine::TextWidth(spec, Text), fontengine::TextHeight(spec, Text)};
+}
+
+}  // namespace quor

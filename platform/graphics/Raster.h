@@ -1,0 +1,82 @@
+// Scan conversion behind TCanvas (internal): spans painted with the 16 binary raster operations,
+// one-pixel lines clipped analytically, polygon fill, wide strokes and span arithmetic. Everything
+// here works in device coordinates; pixel (x, y) has its centre at (x, y).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/graphics/Graphics.h"
+
+namespace quor::detail {
+
+// Pixels X0..X1-1 of row Y. On is false for the gaps of a styled pen.
+struct Span {
+  int Y;
+  int X0;
+  int X1;
+  bool On = true;
+};
+using SpanList = std::vector<Span>;
+
+// What spans are painted with: a colour, a hatch over an optional background, or a tiled
+// pattern; always through one binary raster operation.
+struct Ink {
+  enum Kind : uint8_t { kSolid, kHatch, kPattern };
+  Kind kind = kSolid;
+  TPenMode mode = pmCopy;
+  uint32_t fg = 0;             // surface pixel value
+  uint32_t bk = 0;
+  bool opaque = false;         // hatch gaps painted in bk
+  TBrushStyle hatch = bsSolid;
+  TPixelSurface pattern;       // kPattern: tiled from the surface origin
+};
+
+// The canvas's pen, and its brush painted through Mode.
+Ink PenInk(const TCanvas& C);
+Ink BrushInk(const TCanvas& C, TPenMode Mode);
+
+uint32_t Rop2(TPenMode Mode, uint32_t P, uint32_t D);
+// Ternary raster operation (the code's bits 16..23) of pattern P, source S and destination D.
+uint32_t Rop3(TCopyMode Code, uint32_t P, uint32_t S, uint32_t D);
+// The brush value at a device pixel; false where a hatch gap is transparent.
+bool InkPixel(const Ink& I, int X, int Y, uint32_t& Value);
+
+// Spans must already lie inside the surface.
+void PaintSpan(const TPixelSurface& S, const Ink& I, int Y, int X0, int X1);
+// On spans with OnInk; Off spans with OffInk when given.
+void PaintSpans(const TPixelSurface& S, const SpanList& L, const Ink& OnInk, const Ink* OffInk);
+
+// On/off mask of a styled pen, one entry a pixel; Len 0 for a continuous pen.
+struct Dashes {
+  const bool* Mask = nullptr;
+  int Len = 0;
+  bool At(int64_t Index) const { return Len == 0 || Mask[Index % Len]; }
+};
+Dashes DashesFor(TPenStyle Style);
+
+// A one-pixel line from (X0, Y0) to (X1, Y1), the end pixel left out unless IncludeLast. Only the
+// pixels inside Clip are visited; Pos is the pattern index of the first pixel and moves on by the
+// line's length whether or not it was visible.
+void LinePaint(const TPixelSurface& S, const TClipBox& Clip, int64_t X0, int64_t Y0, int64_t X1,
+               int64_t Y1, bool IncludeLast, const Ink& Pen, const Ink* Gap, Dashes D,
+               int64_t& Pos);
+void LineCollect(const TClipBox& Clip, int64_t X0, int64_t Y0, int64_t X1, int64_t Y1,
+                 bool IncludeLast, Dashes D, int64_t& Pos, SpanList& Out);
+// A solid one-pixel polyline (pairs of coordinates), each segment leaving out its end.
+void PolylinePaint(const TPixelSurface& S, const TClipBox& Clip, const int64_t* XY, int N,
+                   TPenMode Mode, uint32_t Color);
+
+// Pixels whose centres lie inside the polygon (alternate rule); left edges in, right edges out.
+void FillPolygon(const double* X, const double* Y, int N, const TClipBox& Clip, SpanList& Out);
+// A stroke Width wide along the path with round caps and joins, as rows of spans (unsorted,
+// possibly overlapping: Normalize afterwards).
+void StrokeWide(const double* X, const double* Y, int N, bool Closed, double Width,
+                const TClipBox& Clip, SpanList& Out);
+
+// Sorts by row and column and merges overlapping or touching spans (all become On).
+void Normalize(SpanList& L);
+// Removes from A (normalised) the pixels of B (any order, left as it is).
+void Subtract(SpanList& A, const SpanList& B);
+
+}  // namespace quor::detail

@@ -1,0 +1,183 @@
+// Tests of the streams: short reads against ReadBuffer, seeking and sizing, copying, the file
+// stream's open modes and errors, and the string stream.
+#include "platform/core/Streams.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/core/System.h"
+
+using namespace quor;
+
+namespace {
+
+class StreamFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string t = GetTempDir() + "quor-streams-XXXXXX";
+    ASSERT_NE(mkdtemp(t.data()), nullptr);
+    dir_ = t + "/";
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string Path(const std::string& Name) const { return dir_ + Name; }
+  static std::string Contents(const std::string& Name) {
+    std::ifstream in(Name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::string dir_;
+};
+
+}  // namespace
+
+TEST(Streams, ShortReadsReturnTheCountWhileReadBufferRaises) {
+  TMemoryStream m;
+  m.WriteBuffer("abcdef", 6);
+  m.SetPosition(4);
+  char buf[8] = {};
+  EXPECT_EQ(m.Read(buf, 8), 2);
+  EXPECT_EQ(std::string(buf, 2), "ef");
+  EXPECT_EQ(m.Read(buf, 8), 0);  // at the end
+
+  m.SetPosition(3);
+  try {
+    m.ReadBuffer(buf, 4);
+    ADD_FAILURE() << "short ReadBuffer accepted";
+  } catch (const EReadError& e) {
+    EXPECT_EQ(e.Message(), "Stream read error");
+  }
+  m.SetPosition(0);
+  m.ReadBuffer(buf, 6);
+  EXPECT_EQ(std::string(buf, 6), "abcdef");
+  m.ReadBuffer(buf, 0);  // nothing asked, nothing raised
+}
+
+TEST(Streams, MemoryStreamSeekSizeAndGrowth) {
+  TMemoryStream m;
+  EXPECT_EQ(m.Size(), 0);
+  m.WriteBuffer("0123456789", 10);
+  EXPECT_EQ(m.Position(), 10);
+  EXPECT_EQ(m.Seek(-3, soEnd), 7);
+  EXPECT_EQ(m.Seek(1, soCurrent), 8);
+  EXPECT_EQ(m.Seek(-50, soCurrent), 0);  // clamps at the start
+  m.SetPosition(8);
+  m.WriteBuffer("XYZ", 3);               // overwrites two bytes and grows by one
+  EXPECT_EQ(m.Size(), 11);
+  EXPECT_EQ(std::string(static_cast<const char*>(m.Memory()), 11), "01234567XYZ");
+  m.SetSize(4);
+  EXPECT_EQ(m.Position(), 4);            // the position follows a shrink
+  EXPECT_EQ(std::string(static_cast<const char*>(m.Memory()), 4), "0123");
+  m.SetPosition(6);                      // past the end: a write fills the gap with zeros
+  m.WriteBuffer("!", 1);
+  EXPECT_EQ(std::string(static_cast<const char*>(m.Memory()), 7), std::string("0123\0\0!", 7));
+  m.Clear();
+  EXPECT_EQ(m.Size(), 0);
+  EXPECT_EQ(m.Position(), 0);
+}
+
+TEST(Streams, CopyFromWholeSourceOrACount) {
+  TStringStream src("hello world");
+  src.SetPosition(src.Size());
+  TMemoryStream dst;
+  EXPECT_EQ(dst.CopyFrom(&src, 0), 11);  // 0 copies everything from the start
+  EXPECT_EQ(std::string(static_cast<const char*>(dst.Memory()), 11), "hello world");
+
+  src.SetPosition(6);
+  TStringStream part;
+  EXPECT_EQ(part.CopyFrom(&src, 3), 3);  // a count copies from the position
+  EXPECT_EQ(part.DataString(), "wor");
+  EXPECT_THROW(part.CopyFrom(&src, 10), EReadError);  // only 2 bytes remain
+}
+
+TEST(Streams, StringStream) {
+  TStringStream s("abc");
+  EXPECT_EQ(s.Size(), 3);
+  EXPECT_EQ(s.ReadString(2), "ab");
+  s.WriteString("XYZ");  // overwrites from the position, growing the data
+  EXPECT_EQ(s.DataString(), "abXYZ");
+  s.SetPosition(1);
+  EXPECT_EQ(s.ReadString(100), "bXYZ");
+  s.SetSize(2);
+  EXPECT_EQ(s.DataString(), "ab");
+}
+
+TEST_F(StreamFiles, FileStreamModes) {
+  const std::string name = Path("data.bin");
+  {
+    TFileStream f(name, fmCreate);
+    f.WriteBuffer("ABCDEFGH", 8);
+    EXPECT_EQ(f.Size(), 8);
+    f.SetPosition(2);
+    char c[2];
+    f.ReadBuffer(c, 2);  // fmCreate reads as well
+    EXPECT_EQ(std::string(c, 2), "CD");
+  }
+  EXPECT_EQ(Contents(name), "ABCDEFGH");
+  {
+    TFileStream f(name, fmOpenReadWrite);
+    f.Seek(-2, soEnd);
+    f.WriteBuffer("gh!", 3);
+  }
+  EXPECT_EQ(Contents(name), "ABCDEFgh!");
+  {
+    TFileStream f(name, fmOpenRead);
+    char buf[16];
+    EXPECT_EQ(f.Read(buf, 16), 9);
+    EXPECT_THROW(f.WriteBuffer("x", 1), EWriteError);  // opened for reading only
+    EXPECT_EQ(f.FileName(), name);
+  }
+  {
+    TFileStream f(name, fmOpenWrite);
+    f.WriteBuffer("ab", 2);
+    f.SetSize(4);
+  }
+  EXPECT_EQ(Contents(name), "abCD");
+  {
+    TFileStream f(name, fmCreate);  // truncates
+  }
+  EXPECT_EQ(Contents(name), "");
+}
+
+TEST_F(StreamFiles, FileStreamErrors) {
+  const std::string missing = Path("missing.bin");
+  try {
+    TFileStream f(missing, fmOpenRead);
+    ADD_FAILURE() << "opened a missing file";
+  } catch (const EFOpenError& e) {
+    EXPECT_EQ(e.Message(), "Cannot open file \"" + missing + "\". " + std::strerror(ENOENT));
+  }
+  const std::string nodir = Path("no/such/dir.bin");
+  try {
+    TFileStream f(nodir, fmCreate);
+    ADD_FAILURE() << "created a file in a missing folder";
+  } catch (const EFCreateError& e) {
+    EXPECT_EQ(e.Message().rfind("Cannot create file \"" + nodir + "\". ", 0), 0u) << e.Message();
+  }
+  EXPECT_THROW(TFileStream(dir_, fmOpenRead), EFOpenError);  // a folder is no file
+
+  // Sharing is best effort: an exclusive open keeps out a second one that asks for sharing rules.
+  const std::string name = Path("shared.bin");
+  TFileStream(name, fmCreate).WriteBuffer("x", 1);
+  TFileStream first(name, fmOpenRead | fmShareExclusive);
+  EXPECT_THROW(TFileStream(name, fmOpenRead | fmShareDenyWrite), EFOpenError);
+  TFileStream free_for_all(name, fmOpenRead | fmShareDenyNone);
+  char c;
+  EXPECT_EQ(free_for_all.Read(&c, 1), 1);
+}
+
+TEST_F(StreamFiles, MemoryStreamFiles) {
+  const std::string name = Path("mem.bin");
+  TMemoryStream m;
+  m.WriteBuffer("\x00\x01\x02\xff", 4);
+  m.SaveToFile(name);
+  TMemoryStream back;
+  back.LoadFromFile(name);
+  EXPECT_EQ(back.Size(), 4);
+  EXPECT_EQ(back.Position(), 0);
+  EXPECT_EQ(std::memcmp(back.Memory(), "\x00\x01\x02\xff", 4), 0);
+  EXPECT_THROW(back.LoadFromFile(Path("none")), EFOpenError);
+}

@@ -1,0 +1,680 @@
+// Pixel tests of the canvas raster rules: covered pixels of shapes and lines, pen styles, modes
+// and widths, fill rules, arcs, clipping (far coordinates, clip rectangle, origin), flood fill,
+// copy modes and stretching.
+#include "platform/graphics/Graphics.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace quor {
+namespace {
+
+constexpr uint32_t kWhitePx = 0x00FFFFFF;
+
+struct Box {
+  int Left = INT_MAX, Top = INT_MAX, Right = INT_MIN, Bottom = INT_MIN;
+  bool operator==(const Box&) const = default;
+};
+
+std::string Show(const Box& B) {
+  return "(" + std::to_string(B.Left) + "," + std::to_string(B.Top) + ")-(" +
+         std::to_string(B.Right) + "," + std::to_string(B.Bottom) + ")";
+}
+
+// A white bitmap and ways to look at what was drawn on it.
+class CanvasTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Reset(40, 40); }
+  void Reset(int W, int H) {
+    bmp.SetSize(0, 0);
+    bmp.SetSize(W, H);
+    c = bmp.Canvas();
+  }
+  uint32_t Px(int X, int Y) { return bmp.ScanLine(Y)[X]; }
+  bool Set(int X, int Y) { return Px(X, Y) != kWhitePx; }
+  // Box of the pixels that are not white, right and bottom exclusive.
+  Box Ink() {
+    Box b;
+    for (int y = 0; y < bmp.Height(); ++y)
+      for (int x = 0; x < bmp.Width(); ++x)
+        if (Set(x, y)) {
+          b.Left = std::min(b.Left, x);
+          b.Top = std::min(b.Top, y);
+          b.Right = std::max(b.Right, x + 1);
+          b.Bottom = std::max(b.Bottom, y + 1);
+        }
+    return b;
+  }
+  int Count(uint32_t Pixel) {
+    int n = 0;
+    for (int y = 0; y < bmp.Height(); ++y)
+      for (int x = 0; x < bmp.Width(); ++x) n += Px(x, y) == Pixel;
+    return n;
+  }
+  // The on/off sequence of row Y from X0 to X1-1 ('#' drawn, '.' not).
+  std::string Row(int Y, int X0, int X1) {
+    std::string s;
+    for (int x = X0; x < X1; ++x) s += Set(x, Y) ? '#' : '.';
+    return s;
+  }
+  std::vector<uint32_t> Snapshot() {
+    std::vector<uint32_t> v;
+    for (int y = 0; y < bmp.Height(); ++y)
+      v.insert(v.end(), bmp.ScanLine(y), bmp.ScanLine(y) + bmp.Width());
+    return v;
+  }
+  void Noise() {  // a background where every raster operation shows
+    for (int y = 0; y < bmp.Height(); ++y)
+      for (int x = 0; x < bmp.Width(); ++x)
+        bmp.ScanLine(y)[x] = (uint32_t(x * 7919 + y * 104729) * 2654435761u) & 0x00FFFFFF;
+  }
+
+  TBitmap bmp;
+  TCanvas* c = nullptr;
+};
+
+TEST_F(CanvasTest, NewBitmapIsWhiteAndItsCanvasKnowsItsKind) {
+  EXPECT_EQ(Count(kWhitePx), 40 * 40);
+  EXPECT_EQ(c->Kind(), ckBitmap);
+  EXPECT_EQ(TCanvas().Kind(), ckGeneric);
+  EXPECT_EQ(c->ClipRect(), Rect(0, 0, 40, 40));
+}
+
+TEST_F(CanvasTest, ShapesCoverTheirBoxWithoutRightAndBottomEdges) {
+  struct Case {
+    const char* Name;
+    TPenStyle Pen;
+    TBrushStyle Brush;
+    void (*Draw)(TCanvas*, int, int, int, int);
+  };
+  const Case cases[] = {
+      {"Rectangle", psSolid, bsSolid, [](TCanvas* c, int a, int b, int d, int e) { c->Rectangle(a, b, d, e); }},
+      {"Rectangle brush only", psClear, bsSolid, [](TCanvas* c, int a, int b, int d, int e) { c->Rectangle(a, b, d, e); }},
+      {"Rectangle outline", psSolid, bsClear, [](TCanvas* c, int a, int b, int d, int e) { c->Rectangle(a, b, d, e); }},
+      {"Rectangle dashed", psDash, bsClear, [](TCanvas* c, int a, int b, int d, int e) { c->Rectangle(a, b, d, e); }},
+      {"Ellipse", psSolid, bsSolid, [](TCanvas* c, int a, int b, int d, int e) { c->Ellipse(a, b, d, e); }},
+      {"Ellipse brush only", psClear, bsSolid, [](TCanvas* c, int a, int b, int d, int e) { c->Ellipse(a, b, d, e); }},
+      {"RoundRect", psSolid, bsSolid, [](TCanvas* c, int a, int b, int d, int e) { c->RoundRect(a, b, d, e, 8, 6); }},
+      {"RoundRect brush only", psClear, bsSolid, [](TCanvas* c, int a, int b, int d, int e) { c->RoundRect(a, b, d, e, 8, 6); }},
+      {"FillRect", psSolid, bsSolid, [](TCanvas* c, int a, int b, int d, int e) { c->FillRect(Rect(a, b, d, e)); }},
+      {"FrameRect", psSolid, bsSolid, [](TCanvas* c, int a, int b, int d, int e) { c->FrameRect(Rect(a, b, d, e)); }},
+      // Rays to the left and right: the lower half, which still touches both sides.
+      {"Pie", psSolid, bsSolid, [](TCanvas* c, int a, int b, int d, int e) { c->Pie(a, b, d, e, 0, (b + e) / 2, 100, (b + e) / 2); }},
+      {"Chord full", psSolid, bsSolid, [](TCanvas* c, int a, int b, int d, int e) { c->Chord(a, b, d, e, 100, 0, 100, 0); }},
+  };
+  for (const Case& k : cases) {
+    Reset(40, 40);
+    c->Pen()->SetStyle(k.Pen);
+    c->Brush()->SetColor(clRed);
+    c->Brush()->SetStyle(k.Brush);
+    k.Draw(c, 25, 30, 5, 7);  // corners in either order
+    const Box want = std::string(k.Name) == "Pie" ? Box{5, 18, 25, 30} : Box{5, 7, 25, 30};
+    if (std::string(k.Name) == "Pie") {
+      EXPECT_EQ(Ink().Left, 5) << k.Name;
+      EXPECT_EQ(Ink().Right, 25) << k.Name;
+      EXPECT_EQ(Ink().Bottom, 30) << k.Name;
+    } else {
+      EXPECT_EQ(Ink(), want) << k.Name << " " << Show(Ink());
+    }
+  }
+}
+
+TEST_F(CanvasTest, RectangleOutlinesWithThePenAndFillsInside) {
+  c->Brush()->SetColor(clRed);
+  c->Rectangle(2, 3, 8, 7);
+  EXPECT_EQ(Row(3, 0, 10), "..######..");
+  EXPECT_EQ(Px(2, 5), 0u);             // pen black on the frame
+  EXPECT_EQ(Px(7, 5), 0u);
+  EXPECT_EQ(Px(3, 4), 0x00FF0000u);    // brush red inside
+  EXPECT_EQ(Px(6, 5), 0x00FF0000u);
+  EXPECT_EQ(Count(0x00FF0000u), 4 * 2);
+  // Degenerate boxes draw nothing.
+  Reset(40, 40);
+  c->Rectangle(5, 5, 5, 20);
+  c->Ellipse(5, 5, 20, 5);
+  EXPECT_EQ(Count(kWhitePx), 40 * 40);
+}
+
+TEST_F(CanvasTest, LinesLeaveOutTheirEndPixel) {
+  struct Case { int X0, Y0, X1, Y1; };
+  const Case cases[] = {
+      {2, 2, 10, 2}, {10, 2, 2, 2}, {3, 1, 3, 30}, {3, 30, 3, 1},
+      {1, 1, 20, 20}, {20, 20, 1, 1}, {0, 5, 33, 17}, {30, 2, 4, 39}, {5, 5, 6, 38},
+  };
+  for (const Case& k : cases) {
+    Reset(40, 40);
+    c->MoveTo(k.X0, k.Y0);
+    c->LineTo(k.X1, k.Y1);
+    const int n = std::max(std::abs(k.X1 - k.X0), std::abs(k.Y1 - k.Y0));
+    EXPECT_TRUE(Set(k.X0, k.Y0));
+    EXPECT_FALSE(Set(k.X1, k.Y1)) << k.X0 << "," << k.Y0 << " -> " << k.X1 << "," << k.Y1;
+    EXPECT_EQ(40 * 40 - Count(kWhitePx), n);  // one pixel per step of the longer axis
+    EXPECT_EQ(c->PenPos(), Point(k.X1, k.Y1));
+  }
+  // A zero-length line draws nothing.
+  Reset(40, 40);
+  c->MoveTo(4, 4);
+  c->LineTo(4, 4);
+  EXPECT_EQ(Count(kWhitePx), 40 * 40);
+}
+
+TEST_F(CanvasTest, PolylinePaintsEachJointOnceAndLeavesOutTheLastPoint) {
+  c->Pen()->SetMode(pmNot);  // a pixel painted twice would come back white
+  c->Polyline({{2, 2}, {12, 2}, {12, 12}, {2, 12}, {2, 3}});
+  EXPECT_EQ(40 * 40 - Count(kWhitePx), 10 + 10 + 10 + 9);
+  EXPECT_TRUE(Set(12, 2));
+  EXPECT_TRUE(Set(2, 4));
+  EXPECT_FALSE(Set(2, 3));
+  EXPECT_EQ(c->PenPos(), Point(0, 0));  // Polyline leaves the pen where it was
+}
+
+TEST_F(CanvasTest, DrawingEverythingTwiceWithXorRestoresEveryPixel) {
+  for (TPenMode mode : {pmXor, pmNot, pmNotXor}) {
+    Reset(60, 60);
+    Noise();
+    const std::vector<uint32_t> before = Snapshot();
+    c->Pen()->SetMode(mode);
+    c->Pen()->SetColor(RGB(0x5A, 0xC3, 0x96));
+    c->Brush()->SetColor(RGB(0x21, 0x8F, 0xE4));
+    auto scene = [&] {
+      for (int w : {1, 4}) {
+        for (TPenStyle s : {psSolid, psDash, psDot, psInsideFrame}) {
+          c->Pen()->SetWidth(w);
+          c->Pen()->SetStyle(s);
+          c->MoveTo(-5, 3);
+          c->LineTo(70, 50);
+          c->LineTo(10, 58);
+          c->Polyline({{5, 5}, {50, 9}, {7, 40}, {55, 44}});
+          c->Rectangle(3, 3, 30, 25);
+          c->Ellipse(10, 12, 52, 40);
+          c->RoundRect(20, 20, 58, 57, 12, 9);
+          c->Polygon({{30, 2}, {58, 30}, {2, 40}, {45, 55}, {12, 8}});
+          c->Pie(5, 30, 40, 58, 40, 30, 5, 58);
+          c->Chord(25, 5, 55, 35, 55, 20, 25, 6);
+          c->Arc(2, 2, 58, 58, 0, 0, 58, 20);
+        }
+      }
+    };
+    scene();
+    EXPECT_NE(Snapshot(), before);
+    scene();
+    EXPECT_EQ(Snapshot(), before) << "mode " << int(mode);
+  }
+}
+
+TEST_F(CanvasTest, PenModesCombinePenAndDestination) {
+  const uint32_t P = 0x00C3A50F, D = 0x005A3CF0, M = 0x00FFFFFF;
+  struct Case { TPenMode Mode; uint32_t Want; };
+  const Case cases[] = {
+      {pmBlack, 0}, {pmWhite, M}, {pmNop, D}, {pmNot, ~D & M}, {pmCopy, P},
+      {pmNotCopy, ~P & M}, {pmMergePenNot, (P | ~D) & M}, {pmMaskPenNot, P & ~D & M},
+      {pmMergeNotPen, (~P | D) & M}, {pmMaskNotPen, ~P & D & M}, {pmMerge, P | D},
+      {pmNotMerge, ~(P | D) & M}, {pmMask, P & D}, {pmNotMask, ~(P & D) & M},
+      {pmXor, P ^ D}, {pmNotXor, ~(P ^ D) & M},
+  };
+  for (const Case& k : cases) {
+    bmp.ScanLine(0)[0] = D;
+    bmp.ScanLine(1)[0] = D;
+    c->Pen()->SetMode(k.Mode);
+    c->Pen()->SetColor(PixelToColor(P));
+    c->MoveTo(0, 0);
+    c->LineTo(1, 0);  // one pixel through the line path
+    c->Brush()->SetColor(PixelToColor(P));
+    c->Pen()->SetStyle(psClear);
+    c->Rectangle(0, 1, 1, 2);  // and one through the fill path
+    c->Pen()->SetStyle(psSolid);
+    EXPECT_EQ(Px(0, 0), k.Want) << "mode " << int(k.Mode);
+    EXPECT_EQ(Px(0, 1), k.Want) << "fill, mode " << int(k.Mode);
+  }
+}
+
+TEST_F(CanvasTest, EachDashStyleHasItsPattern) {
+  struct Case { TPenStyle Style; const char* Runs; };
+  // Runs of on and off pixels, starting with on, over 48 pixels.
+  const Case cases[] = {
+      {psSolid, "################################################"},
+      {psDash, "##################......##################......"},
+      {psDot, "###...###...###...###...###...###...###...###..."},
+      {psDashDot, "#########......###......#########......###......"},
+      {psDashDotDot, "#########...###...###...#########...###...###..."},
+      {psClear, "................................................"},
+  };
+  for (const Case& k : cases) {
+    Reset(60, 10);
+    c->Brush()->SetStyle(bsClear);
+    c->Pen()->SetStyle(k.Style);
+    c->MoveTo(5, 4);
+    c->LineTo(53, 4);
+    EXPECT_EQ(Row(4, 5, 53), k.Runs) << "style " << int(k.Style);
+  }
+  // The pattern runs on across LineTo calls until the next MoveTo.
+  Reset(60, 10);
+  c->Brush()->SetStyle(bsClear);
+  c->Pen()->SetStyle(psDot);
+  c->MoveTo(5, 4);
+  c->LineTo(9, 4);
+  c->LineTo(17, 4);
+  EXPECT_EQ(Row(4, 5, 17), "###...###...");
+}
+
+TEST_F(CanvasTest, StyledPenGapsAreOpaqueUnderASolidBrushOnly) {
+  c->Pen()->SetStyle(psDash);
+  c->Brush()->SetColor(clLime);  // solid: the gaps take the brush colour
+  c->MoveTo(0, 2);
+  c->LineTo(24, 2);
+  EXPECT_EQ(Px(17, 2), 0u);
+  EXPECT_EQ(Px(18, 2), 0x0000FF00u);
+  EXPECT_EQ(Px(23, 2), 0x0000FF00u);
+
+  c->Brush()->SetStyle(bsClear);  // clear: the gaps show what was there
+  c->MoveTo(0, 5);
+  c->LineTo(24, 5);
+  EXPECT_EQ(Px(18, 5), kWhitePx);
+
+  // A styled pen wider than one pixel is drawn solid.
+  c->Pen()->SetWidth(3);
+  c->MoveTo(0, 10);
+  c->LineTo(30, 10);
+  EXPECT_EQ(Row(10, 2, 28), std::string(26, '#'));
+  EXPECT_EQ(Row(9, 2, 28), std::string(26, '#'));
+  EXPECT_EQ(Row(12, 2, 28), std::string(26, '.'));
+}
+
+TEST_F(CanvasTest, HatchGapsFollowTheBackgroundMode) {
+  c->Pen()->SetStyle(psClear);
+  c->Brush()->SetColor(clBlue);
+  c->Brush()->SetStyle(bsHorizontal);
+  EXPECT_EQ(c->BkMode(), bkTransparent);
+  c->Rectangle(0, 0, 16, 16);
+  EXPECT_EQ(Count(0x000000FFu), 2 * 16);  // two hatch rows, the rest untouched
+  EXPECT_EQ(Count(kWhitePx), 40 * 40 - 2 * 16);
+
+  c->SetBkMode(bkOpaque);
+  c->SetBkColor(clYellow);
+  c->Rectangle(20, 0, 36, 16);
+  EXPECT_EQ(Px(21, 1), 0x00FFFF00u);
+  EXPECT_EQ(Count(0x000000FFu), 4 * 16);
+
+  struct Case { TBrushStyle Style; int Lines; };  // hatch pixels in an 8x8 cell
+  for (const Case& k : {Case{bsVertical, 8}, Case{bsFDiagonal, 8}, Case{bsBDiagonal, 8},
+                        Case{bsCross, 15}, Case{bsDiagCross, 16}}) {
+    Reset(8, 8);
+    c->Pen()->SetStyle(psClear);
+    c->Brush()->SetStyle(k.Style);
+    c->Brush()->SetColor(clBlack);
+    c->Brush()->SetStyle(k.Style);
+    c->Rectangle(0, 0, 8, 8);
+    EXPECT_EQ(Count(0u), k.Lines) << int(k.Style);
+  }
+}
+
+TEST_F(CanvasTest, PolygonFillsWithTheAlternateRule) {
+  c->Pen()->SetStyle(psClear);
+  c->Brush()->SetColor(clBlack);
+  // A pentagram: the points are inside, the pentagon in the middle is crossed twice.
+  const double pi = std::acos(-1.0);
+  std::vector<TPoint> star;
+  for (int i = 0; i < 5; ++i) {
+    const double a = -pi / 2 + i * 4 * pi / 5;
+    star.push_back(Point(20 + int(std::lround(18 * std::cos(a))), 20 + int(std::lround(18 * std::sin(a)))));
+  }
+  c->Polygon(star);
+  EXPECT_FALSE(Set(20, 21));  // centre
+  EXPECT_TRUE(Set(20, 6));    // top point
+  EXPECT_TRUE(Set(8, 15));    // left point region
+  // A square given twice over: its area is crossed twice and stays empty.
+  Reset(40, 40);
+  c->Pen()->SetStyle(psClear);
+  c->Brush()->SetColor(clBlack);
+  c->Polygon({{5, 5}, {15, 5}, {15, 15}, {5, 15}, {5, 5}, {15, 5}, {15, 15}, {5, 15}});
+  EXPECT_EQ(Count(kWhitePx), 40 * 40);
+  // A brush-only square: left and top edges in, right and bottom out.
+  c->Polygon({{5, 5}, {15, 5}, {15, 15}, {5, 15}});
+  EXPECT_EQ(Ink(), (Box{5, 5, 15, 15}));
+  // With the pen, the outline passes through every vertex.
+  Reset(40, 40);
+  c->Polygon({{5, 5}, {15, 5}, {15, 15}, {5, 15}});
+  EXPECT_EQ(Ink(), (Box{5, 5, 16, 16}));
+}
+
+TEST_F(CanvasTest, ArcsRunCounterClockwiseFromStartToEndRay) {
+  auto quadrants = [&] {
+    std::string q;
+    q += (Set(30, 5) || Set(33, 8) || Set(36, 14)) ? 'R' : '.';   // upper right
+    q += (Set(9, 5) || Set(6, 8) || Set(3, 14)) ? 'L' : '.';      // upper left
+    q += (Set(9, 34) || Set(6, 31) || Set(3, 25)) ? 'l' : '.';    // lower left
+    q += (Set(30, 34) || Set(33, 31) || Set(36, 25)) ? 'r' : '.'; // lower right
+    return q;
+  };
+  // From the ray to the right to the ray upwards: a quarter, counter-clockwise.
+  c->Arc(0, 0, 40, 40, 40, 20, 20, 0);
+  EXPECT_EQ(quadrants(), "R...");
+  EXPECT_TRUE(Set(39, 19) || Set(39, 20));
+  EXPECT_TRUE(Set(20, 0) || Set(19, 0));
+  // The same rays swapped: the other three quarters.
+  Reset(40, 40);
+  c->Arc(0, 0, 40, 40, 20, 0, 40, 20);
+  EXPECT_EQ(quadrants(), ".Llr");
+  // Pie and chord follow the same direction; the pie's fill reaches the centre.
+  Reset(40, 40);
+  c->Brush()->SetColor(clRed);
+  c->Pie(0, 0, 40, 40, 0, 20, 20, 40);  // left ray to downward ray: lower-left quarter
+  EXPECT_EQ(quadrants(), "..l.");
+  EXPECT_EQ(Px(10, 28), 0x00FF0000u);
+  EXPECT_EQ(Px(28, 10), kWhitePx);
+  Reset(40, 40);
+  c->Brush()->SetColor(clRed);
+  c->Chord(0, 0, 40, 40, 0, 20, 40, 20);  // lower half
+  EXPECT_EQ(Px(20, 30), 0x00FF0000u);
+  EXPECT_EQ(Px(20, 10), kWhitePx);
+}
+
+TEST_F(CanvasTest, FarLinesAreClippedWithoutWalkingThem) {
+  Reset(40, 40);
+  c->MoveTo(-30000, -30000);
+  c->LineTo(30000, 30000);
+  for (int i = 0; i < 40; ++i) EXPECT_TRUE(Set(i, i)) << i;
+  EXPECT_EQ(Count(kWhitePx), 40 * 40 - 40);
+
+  // A shallow line: inside the bitmap one pixel a column, each within half a pixel of the line.
+  Reset(40, 40);
+  const double x0 = -30000, y0 = -10007, x1 = 30011, y1 = 9999;
+  c->MoveTo(int(x0), int(y0));
+  c->LineTo(int(x1), int(y1));
+  int drawn = 0;
+  for (int x = 0; x < 40; ++x) {
+    int in_column = 0;
+    for (int y = 0; y < 40; ++y)
+      if (Set(x, y)) {
+        ++in_column;
+        const double ideal = y0 + (y1 - y0) * (x - x0) / (x1 - x0);
+        EXPECT_LE(std::abs(y - ideal), 0.5 + 1e-9) << x << "," << y;
+      }
+    EXPECT_LE(in_column, 1);
+    drawn += in_column;
+  }
+  EXPECT_GT(drawn, 0);
+
+  // No slower than a short line: the far one would take 1500 times longer if walked.
+  using clock = std::chrono::steady_clock;
+  auto time = [&](int X0, int Y0, int X1, int Y1) {
+    const auto t0 = clock::now();
+    for (int i = 0; i < 2000; ++i) {
+      c->MoveTo(X0, Y0);
+      c->LineTo(X1, Y1);
+    }
+    return std::chrono::duration<double>(clock::now() - t0).count();
+  };
+  const double shortest = std::min(time(0, 0, 40, 40), time(0, 0, 40, 40));
+  const double far = std::min(time(-30000, -30000, 30000, 30000), time(-30000, -30000, 30000, 30000));
+  EXPECT_LT(far, shortest * 5 + 0.002);
+  // Beyond the 16-bit range, and wide pens and polygons too.
+  const auto t0 = clock::now();
+  c->MoveTo(-2000000000, 5);
+  c->LineTo(2000000000, 30);
+  c->Pen()->SetWidth(7);
+  c->LineTo(-1500000000, -1900000000);
+  c->Polygon({{-1000000000, -1000000000}, {1000000000, 0}, {-1000000000, 1000000000}});
+  EXPECT_LT(std::chrono::duration<double>(clock::now() - t0).count(), 0.5);
+}
+
+TEST_F(CanvasTest, FarPolygonIsFilledWhereItCrossesTheBitmap) {
+  c->Pen()->SetStyle(psClear);
+  c->Brush()->SetColor(clBlack);
+  // Left of the line x = y everything is inside.
+  c->Polygon({{-30000, -30000}, {30000, 30000}, {-30000, 30000}});
+  EXPECT_TRUE(Set(0, 39));
+  EXPECT_TRUE(Set(10, 11));
+  EXPECT_FALSE(Set(11, 10));
+  EXPECT_FALSE(Set(39, 0));
+}
+
+TEST_F(CanvasTest, WidePensAreRoundAndInsideFrameStaysInTheBox) {
+  c->Pen()->SetWidth(5);
+  c->MoveTo(10, 20);
+  c->LineTo(30, 20);
+  EXPECT_EQ(Ink(), (Box{8, 18, 33, 23}));  // round caps reach half the width past both ends
+  EXPECT_FALSE(Set(8, 18));                // and are rounded at the corners
+
+  Reset(40, 40);
+  c->Pen()->SetWidth(4);
+  c->Pen()->SetStyle(psInsideFrame);
+  c->Brush()->SetStyle(bsClear);
+  c->Rectangle(5, 5, 30, 30);
+  EXPECT_EQ(Ink(), (Box{5, 5, 30, 30}));
+  EXPECT_EQ(Row(15, 4, 12), ".####...");
+  c->Ellipse(5, 5, 30, 30);
+  EXPECT_EQ(Ink(), (Box{5, 5, 30, 30}));
+
+  Reset(40, 40);
+  c->Pen()->SetWidth(4);
+  c->Brush()->SetStyle(bsClear);
+  c->Rectangle(5, 5, 30, 30);  // a solid wide pen is centred on the outline
+  EXPECT_LT(Ink().Left, 5);
+  EXPECT_GT(Ink().Right, 30);
+
+  // Width 0 draws one pixel as width 1 does.
+  Reset(40, 40);
+  c->Pen()->SetWidth(0);
+  c->MoveTo(0, 0);
+  c->LineTo(10, 0);
+  EXPECT_EQ(40 * 40 - Count(kWhitePx), 10);
+}
+
+TEST_F(CanvasTest, SmallEllipsesAreSymmetric) {
+  for (int size : {3, 4, 5, 7, 8, 11}) {
+    Reset(20, 20);
+    c->Brush()->SetStyle(bsClear);
+    c->Ellipse(2, 2, 2 + size, 2 + size);
+    EXPECT_EQ(Ink(), (Box{2, 2, 2 + size, 2 + size})) << size;
+    for (int y = 2; y < 2 + size; ++y)
+      for (int x = 2; x < 2 + size; ++x) {
+        const int mx = 2 + size - 1 - (x - 2), my = 2 + size - 1 - (y - 2);
+        EXPECT_EQ(Set(x, y), Set(mx, y)) << size << ": " << x << "," << y;
+        EXPECT_EQ(Set(x, y), Set(x, my)) << size << ": " << x << "," << y;
+        EXPECT_EQ(Set(x, y), Set(y, x)) << size << ": " << x << "," << y;
+      }
+  }
+}
+
+TEST_F(CanvasTest, ClipRectAndOriginLimitDrawing) {
+  c->SetClipRect(Rect(10, 10, 20, 20));
+  EXPECT_EQ(c->ClipRect(), Rect(10, 10, 20, 20));
+  c->Brush()->SetColor(clBlack);
+  c->FillRect(Rect(0, 0, 40, 40));
+  EXPECT_EQ(Ink(), (Box{10, 10, 20, 20}));
+  EXPECT_EQ(c->Pixels(5, 5), -1);  // outside the clip reads as invalid
+  EXPECT_EQ(c->Pixels(15, 15), clBlack);
+  c->ResetClipRect();
+  EXPECT_EQ(c->Pixels(5, 5), clWhite);
+
+  // A control's canvas on a shared surface: its own origin and device clip.
+  Reset(40, 40);
+  TCanvas control(ckControl);
+  control.SetTarget(bmp.Surface(), Point(10, 12), TClipBox{10, 12, 25, 30});
+  EXPECT_EQ(control.ClipRect(), Rect(0, 0, 15, 18));
+  control.Brush()->SetColor(clBlack);
+  control.FillRect(Rect(-100, -100, 100, 100));
+  EXPECT_EQ(Ink(), (Box{10, 12, 25, 30}));
+  control.SetPixels(0, 0, clRed);
+  EXPECT_EQ(Px(10, 12), 0x00FF0000u);
+  EXPECT_EQ(control.Pixels(0, 0), clRed);
+  control.SetClipRect(Rect(2, 2, 100, 100));  // within the device clip only
+  EXPECT_EQ(control.ClipRect(), Rect(2, 2, 15, 18));
+  control.Pen()->SetColor(clBlue);
+  control.MoveTo(-50, 5);
+  control.LineTo(50, 5);
+  EXPECT_EQ(Row(17, 8, 27), "####################"[0] ? "....###############..." + 3 : "");
+}
+
+TEST_F(CanvasTest, CanvasWithoutTargetKeepsStateOnly) {
+  TCanvas canvas;
+  canvas.MoveTo(3, 4);
+  canvas.LineTo(10, 12);
+  canvas.Rectangle(0, 0, 10, 10);
+  canvas.FillRect(Rect(0, 0, 5, 5));
+  EXPECT_EQ(canvas.PenPos(), Point(10, 12));
+  EXPECT_EQ(canvas.Pixels(0, 0), -1);
+  EXPECT_FALSE(canvas.HasTarget());
+}
+
+TEST_F(CanvasTest, FloodFillBySurfaceAndByBorder) {
+  c->Brush()->SetStyle(bsClear);
+  c->Rectangle(5, 5, 20, 20);  // black frame
+  c->Brush()->SetColor(clRed);
+  c->FloodFill(10, 10, clWhite, fsSurface);
+  EXPECT_EQ(Count(0x00FF0000u), 13 * 13);
+  EXPECT_EQ(Px(30, 30), kWhitePx);
+
+  Reset(40, 40);
+  c->Brush()->SetStyle(bsClear);
+  c->Pen()->SetColor(clBlue);
+  c->Rectangle(5, 5, 20, 20);
+  c->SetPixels(10, 10, clGreen);  // something else inside: fsBorder fills over it
+  c->Brush()->SetColor(clRed);
+  c->FloodFill(12, 12, clBlue, fsBorder);
+  EXPECT_EQ(Count(0x00FF0000u), 13 * 13);
+  // Starting on the border colour fills nothing.
+  c->Brush()->SetColor(clYellow);
+  c->FloodFill(5, 5, clBlue, fsBorder);
+  EXPECT_EQ(Count(0x00FFFF00u), 0);
+}
+
+TEST_F(CanvasTest, FocusRectInvertsDotsAndUndoesItself) {
+  Noise();
+  const std::vector<uint32_t> before = Snapshot();
+  c->DrawFocusRect(Rect(3, 4, 30, 20));
+  EXPECT_NE(Snapshot(), before);
+  c->DrawFocusRect(Rect(3, 4, 30, 20));
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(CanvasTest, CopyModesOnKnownBytes) {
+  const uint32_t S = 0x00C3A50F, D = 0x005A3CF0, P = 0x00663399, M = 0x00FFFFFF;
+  TBitmap src(1, 1);
+  src.ScanLine(0)[0] = S;
+  struct Case { TCopyMode Mode; uint32_t Want; const char* Name; };
+  const Case cases[] = {
+      {cmSrcCopy, S, "SrcCopy"},       {cmSrcAnd, S & D, "SrcAnd"},
+      {cmSrcPaint, S | D, "SrcPaint"}, {cmSrcInvert, S ^ D, "SrcInvert"},
+      {cmSrcErase, S & ~D & M, "SrcErase"}, {cmNotSrcCopy, ~S & M, "NotSrcCopy"},
+      {cmNotSrcErase, ~(S | D) & M, "NotSrcErase"}, {cmMergeCopy, P & S, "MergeCopy"},
+      {cmMergePaint, (~S | D) & M, "MergePaint"}, {cmPatCopy, P, "PatCopy"},
+      {cmPatPaint, (P | ~S | D) & M, "PatPaint"}, {cmPatInvert, P ^ D, "PatInvert"},
+      {cmDstInvert, ~D & M, "DstInvert"},     {cmBlackness, 0, "Blackness"},
+      {cmWhiteness, M, "Whiteness"},
+  };
+  c->Brush()->SetColor(PixelToColor(P));
+  for (const Case& k : cases) {
+    bmp.ScanLine(3)[4] = D;
+    c->SetCopyMode(k.Mode);
+    c->CopyRect(Rect(4, 3, 5, 4), src.Canvas(), Rect(0, 0, 1, 1));
+    EXPECT_EQ(Px(4, 3), k.Want) << k.Name;
+    bmp.ScanLine(3)[4] = D;
+    c->Draw(4, 3, &src);  // Draw uses the copy mode too
+    EXPECT_EQ(Px(4, 3), k.Want) << "Draw " << k.Name;
+  }
+}
+
+TEST_F(CanvasTest, StretchDrawNearestAndAveraging) {
+  // 4x4 source: four 2x2 blocks of distinct colours, one odd pixel in the first block.
+  TBitmap src(4, 4);
+  const uint32_t colours[4] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0x00000000};
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) src.ScanLine(y)[x] = colours[(y / 2) * 2 + x / 2];
+  src.ScanLine(0)[0] = 0x00FFFFFF;
+
+  c->StretchDraw(Rect(0, 0, 2, 2), &src);  // nearest: the pixel under each centre
+  EXPECT_EQ(Px(0, 0), 0x00FF0000u);
+  EXPECT_EQ(Px(1, 0), 0x0000FF00u);
+  EXPECT_EQ(Px(0, 1), 0x000000FFu);
+  EXPECT_EQ(Px(1, 1), 0x00000000u);
+
+  c->SetStretchBltMode(sbmHalftone);
+  c->StretchDraw(Rect(0, 0, 2, 2), &src);  // averaging: each 2x2 block's mean
+  EXPECT_EQ(Px(0, 0), 0x00FF4040u);        // (255+255+255+255)/4, (255+0+0+0)/4 rounded
+  EXPECT_EQ(Px(1, 1), 0u);
+  c->StretchDraw(Rect(0, 0, 1, 1), &src);
+  EXPECT_EQ(Px(0, 0), 0x00504050u);        // R (255*3)/16 + ..., see the colours above
+
+  c->SetStretchBltMode(sbmColorOnColor);
+  c->StretchDraw(Rect(10, 10, 18, 18), &src);  // enlarging repeats pixels
+  EXPECT_EQ(Px(10, 10), kWhitePx);
+  EXPECT_EQ(Px(11, 11), kWhitePx);
+  EXPECT_EQ(Px(12, 10), 0x00FF0000u);
+  EXPECT_EQ(Px(17, 17), 0u);
+  c->StretchDraw(Rect(28, 10, 20, 18), &src);  // a reversed rectangle mirrors
+  EXPECT_EQ(Px(27, 10), kWhitePx);
+  EXPECT_EQ(Px(20, 10), 0x0000FF00u);
+}
+
+TEST_F(CanvasTest, CopyRectWithinOneCanvasOverlapping) {
+  for (int x = 0; x < 40; ++x) bmp.ScanLine(0)[x] = uint32_t(x);
+  c->CopyRect(Rect(5, 0, 35, 1), c, Rect(0, 0, 30, 1));
+  for (int x = 5; x < 35; ++x) EXPECT_EQ(Px(x, 0), uint32_t(x - 5)) << x;
+}
+
+TEST_F(CanvasTest, TransparentBitmapSkipsItsTransparentColour) {
+  TBitmap sprite(3, 3);
+  sprite.Canvas()->Brush()->SetColor(clFuchsia);
+  sprite.Canvas()->FillRect(Rect(0, 0, 3, 3));
+  sprite.Canvas()->SetPixels(1, 1, clBlue);
+  sprite.SetTransparent(true);
+  EXPECT_EQ(sprite.TransparentColor(), clFuchsia);  // the bottom-left pixel
+  c->Draw(5, 5, &sprite);
+  EXPECT_EQ(Ink(), (Box{6, 6, 7, 7}));
+  EXPECT_EQ(Px(6, 6), 0x000000FFu);
+}
+
+TEST_F(CanvasTest, PatternBrushTilesFromTheSurfaceOrigin) {
+  TBitmap pattern(2, 2);
+  pattern.ScanLine(0)[0] = 0;
+  pattern.ScanLine(1)[1] = 0;
+  c->Brush()->SetBitmap(&pattern);
+  c->FillRect(Rect(3, 3, 9, 9));
+  for (int y = 3; y < 9; ++y)
+    for (int x = 3; x < 9; ++x) EXPECT_EQ(Set(x, y), (x + y) % 2 == 0) << x << "," << y;
+  c->Brush()->SetBitmap(nullptr);
+  EXPECT_EQ(c->Brush()->Bitmap(), nullptr);
+}
+
+// A recording canvas sees every operation through the virtual interface.
+struct RecordingCanvas : TCanvas {
+  RecordingCanvas() : TCanvas(ckMetafile) {}
+  void LineTo(int X, int Y) override { log += "L"; TCanvas::LineTo(X, Y); }
+  void DrawSurface(const TRect&, const TPixelSurface& S, const TRect&, bool, TColor) override {
+    log += "S" + std::to_string(S.Width);
+  }
+  std::string log;
+};
+
+TEST_F(CanvasTest, DerivedCanvasesReceiveTheOperations) {
+  RecordingCanvas rec;
+  TCanvas* canvas = &rec;
+  canvas->LineTo(5, 5);
+  TBitmap img(7, 2);
+  canvas->StretchDraw(Rect(0, 0, 10, 10), &img);
+  canvas->Draw(0, 0, &img);
+  EXPECT_EQ(rec.log, "LS7S7");
+  EXPECT_EQ(canvas->Kind(), ckMetafile);
+  EXPECT_EQ(canvas->PenPos(), Point(5, 5));
+}
+
+TEST_F(CanvasTest, DrawingRaisesChangeEvents) {
+  int changing = 0, changed = 0;
+  c->OnChanging = [&](TObject*) { ++changing; };
+  c->OnChange = [&](TObject*) { ++changed; };
+  c->LineTo(3, 3);
+  c->Rectangle(0, 0, 3, 3);
+  c->FillRect(Rect(0, 0, 2, 2));
+  EXPECT_EQ(changing, 3);
+  EXPECT_EQ(changed, 3);
+}
+
+}  // namespace
+}  // namespace quor
