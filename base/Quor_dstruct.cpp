@@ -8,6 +8,7 @@
 #include <memory>
 
 #if defined(__x86_64__)
+#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -124,6 +125,71 @@ std::size_t ClampCount(std::size_t Length, int NumBytes) {
 
 // ---- SHA-1 (FIPS 180)
 
+#if defined(__x86_64__)
+// SHA-1 with the processor's SHA instructions, four rounds per instruction. Group g covers
+// rounds 4g..4g+3 and uses message block g (words 4g..4g+3) from a ring of four registers;
+// block j is built over groups j-3 (msg1), j-2 (xor) and j-1 (msg2).
+template <int g>
+__attribute__((target("sha,ssse3,sse4.1"))) inline void SHA1Group(const uint8_t* p, __m128i& ABCD,
+                                                                   __m128i (&E)[2], __m128i (&M)[4]) {
+  if constexpr (g < 4) {
+    const __m128i Reverse = _mm_set_epi64x(0x0001020304050607, 0x08090A0B0C0D0E0F);
+    M[g] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * g)), Reverse);
+  }
+  if constexpr (g == 0)
+    E[0] = _mm_add_epi32(E[0], M[0]);
+  else
+    E[g % 2] = _mm_sha1nexte_epu32(E[g % 2], M[g % 4]);
+  E[(g + 1) % 2] = ABCD;
+  if constexpr (g >= 3 && g <= 18) M[(g + 1) % 4] = _mm_sha1msg2_epu32(M[(g + 1) % 4], M[g % 4]);
+  ABCD = _mm_sha1rnds4_epu32(ABCD, E[g % 2], g / 5);
+  if constexpr (g >= 1 && g <= 16) M[(g + 3) % 4] = _mm_sha1msg1_epu32(M[(g + 3) % 4], M[g % 4]);
+  if constexpr (g >= 2 && g <= 17) M[(g + 2) % 4] = _mm_xor_si128(M[(g + 2) % 4], M[g % 4]);
+}
+
+__attribute__((target("sha,ssse3,sse4.1"))) void CompressSHANI(uint32_t (&h)[5], const uint8_t* p,
+                                                               std::size_t Blocks) {
+  __m128i ABCD = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(h)), 0x1B);
+  __m128i E0 = _mm_set_epi32(static_cast<int>(h[4]), 0, 0, 0);
+  for (; Blocks > 0; --Blocks, p += 64) {
+    const __m128i SavedABCD = ABCD, SavedE = E0;
+    __m128i E[2] = {E0, E0};
+    __m128i M[4];
+    SHA1Group<0>(p, ABCD, E, M);
+    SHA1Group<1>(p, ABCD, E, M);
+    SHA1Group<2>(p, ABCD, E, M);
+    SHA1Group<3>(p, ABCD, E, M);
+    SHA1Group<4>(p, ABCD, E, M);
+    SHA1Group<5>(p, ABCD, E, M);
+    SHA1Group<6>(p, ABCD, E, M);
+    SHA1Group<7>(p, ABCD, E, M);
+    SHA1Group<8>(p, ABCD, E, M);
+    SHA1Group<9>(p, ABCD, E, M);
+    SHA1Group<10>(p, ABCD, E, M);
+    SHA1Group<11>(p, ABCD, E, M);
+    SHA1Group<12>(p, ABCD, E, M);
+    SHA1Group<13>(p, ABCD, E, M);
+    SHA1Group<14>(p, ABCD, E, M);
+    SHA1Group<15>(p, ABCD, E, M);
+    SHA1Group<16>(p, ABCD, E, M);
+    SHA1Group<17>(p, ABCD, E, M);
+    SHA1Group<18>(p, ABCD, E, M);
+    SHA1Group<19>(p, ABCD, E, M);
+    E0 = _mm_sha1nexte_epu32(E[0], SavedE);
+    ABCD = _mm_add_epi32(ABCD, SavedABCD);
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(h), _mm_shuffle_epi32(ABCD, 0x1B));
+  h[4] = static_cast<uint32_t>(_mm_extract_epi32(E0, 3));
+}
+
+bool DetectShaExtensions() {
+  unsigned a, b, c, d;
+  return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & (1u << 29)) != 0;
+}
+
+const bool HasShaExtensions = DetectShaExtensions();
+#endif
+
 class TSHA1 {
  public:
   void Update(const uint8_t* p, std::size_t n) {
@@ -135,10 +201,12 @@ class TSHA1 {
       p += take;
       n -= take;
       if (fill_ < block_.size()) return;
-      Compress(block_.data());
+      Compress(block_.data(), 1);
       fill_ = 0;
     }
-    for (; n >= 64; p += 64, n -= 64) Compress(p);
+    Compress(p, n / 64);
+    p += n / 64 * 64;
+    n %= 64;
     std::memcpy(block_.data(), p, n);
     fill_ = n;
   }
@@ -161,9 +229,19 @@ class TSHA1 {
  private:
   static uint32_t Rol(uint32_t x, int s) { return (x << s) | (x >> (32 - s)); }
 
+  void Compress(const uint8_t* p, std::size_t Blocks) {
+#if defined(__x86_64__)
+    if (HasShaExtensions) {
+      CompressSHANI(h_, p, Blocks);
+      return;
+    }
+#endif
+    for (; Blocks > 0; --Blocks, p += 64) CompressBlock(p);
+  }
+
   // Four runs of 20 rounds with the message schedule kept in a 16-word ring; written out so
   // that the round function needs no branch.
-  void Compress(const uint8_t* p) {
+  void CompressBlock(const uint8_t* p) {
     uint32_t w[16];
     for (int i = 0; i < 16; ++i) w[i] = LoadBE32(p + 4 * i);
     uint32_t a = h_[0], b = h_[1], c = h_[2], d = h_[3], e = h_[4];

@@ -14,6 +14,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Object.h"
+#include "platform/core/Variant.h"
 #include "platform/graphics/Graphics.h"
 
 namespace quor {
@@ -65,6 +66,7 @@ using TSingleArray = std::vector<float>;
 using TIntArray = std::vector<int>;
 using TBoolArray = std::vector<bool>;
 using TStrArray = std::vector<std::string>;
+using TVariantArray = std::vector<TVariant>;
 using TBytes = std::vector<uint8_t>;
 using TPDblArray = std::vector<TPointDouble>;
 using TDouble2DArray = std::vector<TDoubleArray>;

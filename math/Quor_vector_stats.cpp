@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "math/Quor_math1.h"
@@ -13,38 +14,49 @@ namespace quor {
 
 namespace {
 
+// Two lanes of doubles: plain IEEE arithmetic on pairs, in a fixed order, which the compiler
+// maps to one SIMD instruction where the processor has one.
+typedef double Pair __attribute__((vector_size(16)));
+
+Pair LoadPair(const double* p) {
+  Pair v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
 // Sum with four interleaved accumulators: a fixed order, so results are reproducible, and four
 // independent dependency chains instead of one.
 double SumOf(const double* p, size_t n) {
-  double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+  Pair s0 = {0, 0}, s1 = {0, 0};
   size_t i = 0;
   for (; i + 4 <= n; i += 4) {
-    s0 += p[i];
-    s1 += p[i + 1];
-    s2 += p[i + 2];
-    s3 += p[i + 3];
+    s0 += LoadPair(p + i);
+    s1 += LoadPair(p + i + 2);
   }
-  for (; i < n; ++i) s0 += p[i];
-  return (s0 + s1) + (s2 + s3);
+  double s = (s0[0] + s1[0]) + (s0[1] + s1[1]);
+  for (; i < n; ++i) s += p[i];
+  return s;
 }
 
 // Sums of d and d * d with d = x - shift, interleaved like SumOf.
 void CenteredSums(const double* p, size_t n, double shift, double& sd, double& sdd) {
-  double a[4] = {0, 0, 0, 0}, q[4] = {0, 0, 0, 0};
+  const Pair sh = {shift, shift};
+  Pair a0 = {0, 0}, a1 = {0, 0}, q0 = {0, 0}, q1 = {0, 0};
   size_t i = 0;
-  for (; i + 4 <= n; i += 4)
-    for (size_t k = 0; k < 4; ++k) {
-      const double d = p[i + k] - shift;
-      a[k] += d;
-      q[k] += d * d;
-    }
+  for (; i + 4 <= n; i += 4) {
+    const Pair d0 = LoadPair(p + i) - sh, d1 = LoadPair(p + i + 2) - sh;
+    a0 += d0;
+    a1 += d1;
+    q0 += d0 * d0;
+    q1 += d1 * d1;
+  }
+  sd = (a0[0] + a1[0]) + (a0[1] + a1[1]);
+  sdd = (q0[0] + q1[0]) + (q0[1] + q1[1]);
   for (; i < n; ++i) {
     const double d = p[i] - shift;
-    a[0] += d;
-    q[0] += d * d;
+    sd += d;
+    sdd += d * d;
   }
-  sd = (a[0] + a[1]) + (a[2] + a[3]);
-  sdd = (q[0] + q[1]) + (q[2] + q[3]);
 }
 
 // Mean and sample variance of n values. The variance is the textbook formula

@@ -3,6 +3,7 @@
 // absolute fraction), so values before 1899-12-30 keep a positive time.
 #include "platform/core/DateTime.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <ctime>
@@ -22,6 +23,11 @@ constexpr int kD400 = kD100 * 4 + 1;
 // Day number (days since 1899-12-30) and milliseconds of the day. A fraction that rounds up to
 // a whole day moves to the next day rather than reading as 24:00.
 void Split(TDateTime Value, int64_t& Days, int& MSecs) {
+  if (!(std::fabs(Value) < 1e15)) {  // NaN or beyond any calendar: no date at all
+    Days = 0;
+    MSecs = 0;
+    return;
+  }
   const double whole = std::trunc(Value);
   Days = static_cast<int64_t>(whole);
   double ms = std::nearbyint(std::fabs(Value - whole) * MSecsPerDay);

@@ -174,27 +174,27 @@ void TStrings::SetText(const std::string& Value) {
   EndUpdate();
 }
 
-std::string TStrings::DelimitedText() const {
+std::string TStrings::DelimitedTextWith(char Delim, char Quote) const {
   const int n = Count();
-  if (n == 1 && Get(0).empty()) return std::string(2, quote_char_);
+  if (n == 1 && Get(0).empty()) return std::string(2, Quote);
   std::string r;
   for (int i = 0; i < n; ++i) {
     const std::string s = Get(i);
     bool quote = false;
     for (char c : s) {
       const auto u = static_cast<unsigned char>(c);
-      if (c == quote_char_ || c == delimiter_ || (!strict_delimiter_ && u <= ' ') || u == 0) {
+      if (c == Quote || c == Delim || (!strict_delimiter_ && u <= ' ') || u == 0) {
         quote = true;
         break;
       }
     }
-    if (i > 0) r += delimiter_;
-    r += quote ? AnsiQuotedStr(s, quote_char_) : s;
+    if (i > 0) r += Delim;
+    r += quote ? AnsiQuotedStr(s, Quote) : s;
   }
   return r;
 }
 
-void TStrings::SetDelimitedText(const std::string& Value) {
+void TStrings::SetDelimitedTextWith(const std::string& Value, char Delim, char Quote) {
   auto blank = [](char c) { return c != 0 && static_cast<unsigned char>(c) <= ' '; };
   const size_t n = Value.size();
   size_t p = 0;
@@ -204,13 +204,13 @@ void TStrings::SetDelimitedText(const std::string& Value) {
     while (p < n && blank(Value[p])) ++p;
   while (p < n) {
     std::string s;
-    if (Value[p] == quote_char_) {
+    if (Value[p] == Quote) {
       // Quoted item: doubled quotes stand for one; an unclosed quote runs to the end.
       ++p;
       while (p < n) {
-        if (Value[p] == quote_char_) {
-          if (p + 1 < n && Value[p + 1] == quote_char_) {
-            s += quote_char_;
+        if (Value[p] == Quote) {
+          if (p + 1 < n && Value[p + 1] == Quote) {
+            s += Quote;
             p += 2;
             continue;
           }
@@ -221,13 +221,13 @@ void TStrings::SetDelimitedText(const std::string& Value) {
       }
     } else {
       const size_t start = p;
-      while (p < n && Value[p] != delimiter_ && (strict_delimiter_ || !blank(Value[p]))) ++p;
+      while (p < n && Value[p] != Delim && (strict_delimiter_ || !blank(Value[p]))) ++p;
       s = Value.substr(start, p - start);
     }
     Add(s);
     if (!strict_delimiter_)
       while (p < n && blank(Value[p])) ++p;
-    if (p < n && Value[p] == delimiter_) {
+    if (p < n && Value[p] == Delim) {
       if (p + 1 == n) Add(std::string());  // a trailing delimiter ends with an empty item
       ++p;
       if (!strict_delimiter_)
@@ -237,31 +237,15 @@ void TStrings::SetDelimitedText(const std::string& Value) {
   EndUpdate();
 }
 
-std::string TStrings::CommaText() const {
-  auto* self = const_cast<TStrings*>(this);
-  const char d = delimiter_, q = quote_char_;
-  self->delimiter_ = ',';
-  self->quote_char_ = '"';
-  std::string r = DelimitedText();
-  self->delimiter_ = d;
-  self->quote_char_ = q;
-  return r;
+std::string TStrings::DelimitedText() const { return DelimitedTextWith(delimiter_, quote_char_); }
+
+void TStrings::SetDelimitedText(const std::string& Value) {
+  SetDelimitedTextWith(Value, delimiter_, quote_char_);
 }
 
-void TStrings::SetCommaText(const std::string& Value) {
-  const char d = delimiter_, q = quote_char_;
-  delimiter_ = ',';
-  quote_char_ = '"';
-  try {
-    SetDelimitedText(Value);
-  } catch (...) {
-    delimiter_ = d;
-    quote_char_ = q;
-    throw;
-  }
-  delimiter_ = d;
-  quote_char_ = q;
-}
+std::string TStrings::CommaText() const { return DelimitedTextWith(',', '"'); }
+
+void TStrings::SetCommaText(const std::string& Value) { SetDelimitedTextWith(Value, ',', '"'); }
 
 void TStrings::BeginUpdate() {
   if (update_count_++ == 0) SetUpdateState(true);
@@ -362,8 +346,8 @@ TObject* TStringList::GetObject(int Index) const {
 
 void TStringList::PutObject(int Index, TObject* AObject) {
   CheckIndex(Index);
+  // Not freed even when owned: callers swap objects between lines this way.
   Changing();
-  if (owns_objects_ && items_[Index].object != AObject) delete items_[Index].object;
   items_[Index].object = AObject;
   Changed();
 }

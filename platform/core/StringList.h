@@ -101,6 +101,9 @@ class TStrings : public TPersistent {
   [[noreturn]] void Error(const char* Msg, int Data) const;
 
  private:
+  std::string DelimitedTextWith(char Delim, char Quote) const;
+  void SetDelimitedTextWith(const std::string& Value, char Delim, char Quote);
+
   int update_count_ = 0;
   char delimiter_ = ',';
   char quote_char_ = '"';
@@ -116,7 +119,8 @@ using TStringListSortCompare = std::function<int(TStringList* List, int Index1, 
 
 class TStringList : public TStrings {
  public:
-  // With OwnsObjects the list deletes the objects of the lines it removes.
+  // With OwnsObjects the list deletes the objects of the lines it deletes or clears, and all
+  // of them when it goes; replacing a line's object (SetObjects) frees nothing.
   explicit TStringList(bool OwnsObjects = false) : owns_objects_(OwnsObjects) {}
   ~TStringList() override;
 

@@ -55,8 +55,6 @@ TDecimal ExactDecimal(long double A) {
     if (buf[i] >= '0' && buf[i] <= '9') d.Digits += buf[i];
   int x = 0;
   std::from_chars(buf.data() + ePos + (buf[ePos + 1] == '+' ? 2 : 1), buf.data() + buf.size(), x);
-  const size_t lead = d.Digits.find_first_not_of('0');
-  d.Digits.erase(0, lead);
   d.Exponent = x + 1;
   StripTrailingZeros(d);
   return d;
@@ -704,96 +702,118 @@ std::string FloatText(long double V, char Type, int Precision, const TFormatSett
   }
 }
 
-}  // namespace
+// Walks a format string once, taking the arguments in order or by index.
+class TFormatter {
+ public:
+  TFormatter(std::string_view Fmt, const TVarRec* Args, size_t Count, const TFormatSettings& FS)
+      : fmt_(Fmt), args_(Args), count_(Count), fs_(FS) {}
 
-std::string Format(std::string_view Fmt, const TVarRec* Args, size_t Count,
-                   const TFormatSettings& FS) {
-  std::string out;
-  size_t next = 0;  // the argument the next specifier takes
-  auto takeArg = [&]() -> const TVarRec& {
-    if (next >= Count) throw EConvertError("No argument for format '" + std::string(Fmt) + "'");
-    return Args[next++];
-  };
-  size_t i = 0;
+  std::string Run() {
+    std::string out;
+    while (i_ < fmt_.size()) {
+      const char c = fmt_[i_++];
+      if (c != '%') {
+        out += c;
+      } else if (i_ < fmt_.size() && fmt_[i_] == '%') {
+        out += '%';
+        ++i_;
+      } else {
+        out += Specifier();
+      }
+    }
+    return out;
+  }
+
+ private:
+  const TVarRec& TakeArg() {
+    if (next_ >= count_) throw EConvertError("No argument for format '" + std::string(fmt_) + "'");
+    return args_[next_++];
+  }
+
   // A number or "*" (the next argument, which must be an integer); false when neither is there.
-  auto readNumber = [&](int& v) {
-    if (i < Fmt.size() && Fmt[i] == '*') {
-      ++i;
-      const TVarRec& a = takeArg();
-      if (!IsIntegerArg(a)) BadFormat(Fmt);
-      v = static_cast<int>(a.Int);
+  bool ReadNumber(int& V) {
+    constexpr int64_t kLimit = 1 << 20;
+    if (i_ < fmt_.size() && fmt_[i_] == '*') {
+      ++i_;
+      const TVarRec& a = TakeArg();
+      if (!IsIntegerArg(a)) BadFormat(fmt_);
+      V = static_cast<int>(std::clamp(a.Int, -kLimit, kLimit));
       return true;
     }
-    if (i >= Fmt.size() || Fmt[i] < '0' || Fmt[i] > '9') return false;
-    v = 0;
-    while (i < Fmt.size() && Fmt[i] >= '0' && Fmt[i] <= '9') {
-      v = std::min(v * 10 + (Fmt[i] - '0'), 1 << 20);
-      ++i;
-    }
+    if (i_ >= fmt_.size() || fmt_[i_] < '0' || fmt_[i_] > '9') return false;
+    int64_t v = 0;
+    for (; i_ < fmt_.size() && fmt_[i_] >= '0' && fmt_[i_] <= '9'; ++i_)
+      v = std::min(v * 10 + (fmt_[i_] - '0'), kLimit);
+    V = static_cast<int>(v);
     return true;
-  };
-  while (i < Fmt.size()) {
-    const char c = Fmt[i++];
-    if (c != '%') {
-      out += c;
-      continue;
-    }
-    if (i < Fmt.size() && Fmt[i] == '%') {
-      out += '%';
-      ++i;
-      continue;
-    }
-    int width = 0, precision = -1, first = 0;
-    bool left = false, hasWidth = readNumber(first);
-    if (hasWidth && i < Fmt.size() && Fmt[i] == ':') {
-      if (first < 0) BadFormat(Fmt);
-      next = static_cast<size_t>(first);
-      ++i;
+  }
+
+  // [index ":"] ["-"] [width] ["." precision] type, just after the '%'.
+  std::string Specifier() {
+    int first = 0, width = 0, precision = -1;
+    bool left = false, hasWidth = ReadNumber(first);
+    if (hasWidth && i_ < fmt_.size() && fmt_[i_] == ':') {
+      if (first < 0) BadFormat(fmt_);
+      next_ = static_cast<size_t>(first);
+      ++i_;
       hasWidth = false;
     }
     if (hasWidth) {
       width = first;
     } else {
-      if (i < Fmt.size() && Fmt[i] == '-') left = true, ++i;
-      readNumber(width);
+      if (i_ < fmt_.size() && fmt_[i_] == '-') left = true, ++i_;
+      ReadNumber(width);
     }
     if (width < 0) left = true, width = -width;
-    if (i < Fmt.size() && Fmt[i] == '.') {
-      ++i;
-      if (!readNumber(precision)) precision = 0;
+    if (i_ < fmt_.size() && fmt_[i_] == '.') {
+      ++i_;
+      if (!ReadNumber(precision)) precision = 0;
     }
-    if (i >= Fmt.size()) BadFormat(Fmt);
-    const char type = UpCase(Fmt[i++]);
-    std::string text;
-    switch (type) {
-      case 'D': case 'U': case 'X': {
-        const TVarRec& a = takeArg();
-        if (!IsIntegerArg(a)) BadFormat(Fmt);
-        text = IntegerText(a, type, precision);
-        break;
-      }
-      case 'E': case 'F': case 'G': case 'N': case 'M': {
-        const TVarRec& a = takeArg();
-        if (a.Kind != TVarRec::vkExtended) BadFormat(Fmt);
-        text = FloatText(a.Float, type, precision, FS);
-        break;
-      }
-      case 'S': {
-        const TVarRec& a = takeArg();
-        if (a.Kind != TVarRec::vkString && a.Kind != TVarRec::vkChar) BadFormat(Fmt);
-        text = CutText(a.Kind == TVarRec::vkChar ? std::string_view(&a.Ch, 1) : a.Str, precision);
-        break;
-      }
-      default:
-        BadFormat(Fmt);
-    }
+    if (i_ >= fmt_.size()) BadFormat(fmt_);
+    std::string text = ArgumentText(UpCase(fmt_[i_++]), precision);
     if (static_cast<int>(text.size()) < width) {
       const std::string pad(static_cast<size_t>(width) - text.size(), ' ');
       text = left ? text + pad : pad + text;
     }
-    out += text;
+    return text;
   }
-  return out;
+
+  std::string ArgumentText(char Type, int Precision) {
+    switch (Type) {
+      case 'D': case 'U': case 'X': {
+        const TVarRec& a = TakeArg();
+        if (!IsIntegerArg(a)) BadFormat(fmt_);
+        return IntegerText(a, Type, Precision);
+      }
+      case 'E': case 'F': case 'G': case 'N': case 'M': {
+        const TVarRec& a = TakeArg();
+        if (a.Kind != TVarRec::vkExtended) BadFormat(fmt_);
+        return FloatText(a.Float, Type, Precision, fs_);
+      }
+      case 'S': {
+        const TVarRec& a = TakeArg();
+        if (a.Kind == TVarRec::vkChar) return std::string(CutText(std::string_view(&a.Ch, 1), Precision));
+        if (a.Kind != TVarRec::vkString) BadFormat(fmt_);
+        return std::string(CutText(a.Str, Precision));
+      }
+      default:
+        BadFormat(fmt_);
+    }
+  }
+
+  std::string_view fmt_;
+  const TVarRec* args_;
+  size_t count_;
+  const TFormatSettings& fs_;
+  size_t i_ = 0;     // position in fmt_
+  size_t next_ = 0;  // the argument the next specifier takes
+};
+
+}  // namespace
+
+std::string Format(std::string_view Fmt, const TVarRec* Args, size_t Count,
+                   const TFormatSettings& FS) {
+  return TFormatter(Fmt, Args, Count, FS).Run();
 }
 
 std::string Format(std::string_view Fmt, std::initializer_list<TVarRec> Args) {

@@ -110,7 +110,8 @@ std::string StrE(long double X, int Width = -1);
 
 // Pascal Val: reads S as a number. Code is 0 on success, else the 1-based position of the first
 // character that does not fit (the length + 1 when the text ends too early). Leading blanks
-// are skipped; the decimal point is always ".". The integer forms take "$" and "0x" hexadecimal.
+// are skipped; the decimal point is always "."; INF and NAN read as StrToFloat reads them.
+// The integer forms take "$" and "0x" hexadecimal.
 void Val(std::string_view S, int& Value, int& Code);
 void Val(std::string_view S, int64_t& Value, int& Code);
 void Val(std::string_view S, double& Value, int& Code);

@@ -63,12 +63,17 @@ bool SetProcessPriority(TProcessPriority Priority) {
   return setpriority(PRIO_PROCESS, 0, kNice[Priority]) == 0;
 }
 
-bool SetThreadPriority(TThreadPriority Priority) {
+int CurrentThreadId() { return static_cast<int>(syscall(SYS_gettid)); }
+
+bool SetThreadPriority(TThreadPriority Priority, int ThreadId) {
   static constexpr int kNice[] = {19, 10, 5, 0, -5, -10, -20};
-  if (Priority > tpTimeCritical) return false;
+  if (Priority > tpTimeCritical || ThreadId <= 0) return false;
   // On Linux a nice value set for a thread id applies to that thread alone.
-  const auto tid = static_cast<id_t>(syscall(SYS_gettid));
-  return setpriority(PRIO_PROCESS, tid, kNice[Priority]) == 0;
+  return setpriority(PRIO_PROCESS, static_cast<id_t>(ThreadId), kNice[Priority]) == 0;
+}
+
+bool SetThreadPriority(TThreadPriority Priority) {
+  return SetThreadPriority(Priority, CurrentThreadId());
 }
 
 }  // namespace quor

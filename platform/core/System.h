@@ -33,7 +33,9 @@ enum TThreadPriority : uint8_t { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, 
 
 // Map to nice values; false when the system refuses (raising needs privileges). Never throw.
 bool SetProcessPriority(TProcessPriority Priority);
-// For the calling thread.
+// For the calling thread, or for the thread of a kernel thread id (CurrentThreadId).
 bool SetThreadPriority(TThreadPriority Priority);
+bool SetThreadPriority(TThreadPriority Priority, int ThreadId);
+int CurrentThreadId();
 
 }  // namespace quor

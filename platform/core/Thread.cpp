@@ -37,6 +37,7 @@ void TThread::Resume() {
 
 void TThread::Run() {
   { std::lock_guard<std::mutex> lock(mutex_); }
+  kernel_tid_ = CurrentThreadId();
   if (priority_ != tpNormal) quor::SetThreadPriority(priority_);
   std::exception_ptr fatal;
   try {
@@ -50,6 +51,7 @@ void TThread::Run() {
     if (!fatal) fatal = std::current_exception();
   }
   const bool free_self = free_on_terminate_;
+  kernel_tid_ = 0;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     fatal_ = fatal;
@@ -83,9 +85,7 @@ std::exception_ptr TThread::FatalException() const {
 
 void TThread::SetPriority(TThreadPriority Value) {
   priority_ = Value;
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (started_ && !finished_ && thread_.get_id() == std::this_thread::get_id())
-    quor::SetThreadPriority(Value);
+  if (const int tid = kernel_tid_) quor::SetThreadPriority(Value, tid);
 }
 
 std::thread::id TThread::ThreadID() const {

@@ -26,7 +26,8 @@ class TThread : public TObject {
   // C++ cannot start a thread before the derived constructor has finished, so the thread runs
   // from Start (or Resume); a thread created not suspended also starts on WaitFor.
   explicit TThread(bool CreateSuspended);
-  // Terminates and waits for a running thread.
+  // Terminates and waits for a running thread. By then a derived class's members are gone, so
+  // a class whose Execute uses them calls Terminate and WaitFor in its own destructor.
   ~TThread() override;
 
   // EThread "Thread already started" when called twice.
@@ -47,7 +48,7 @@ class TThread : public TObject {
   // The exception that ended Execute, or null.
   std::exception_ptr FatalException() const;
   TThreadPriority Priority() const { return priority_; }
-  // Best effort; takes effect when the thread runs.
+  // Best effort (raising needs privileges); a thread not yet running takes it when it starts.
   void SetPriority(TThreadPriority Value);
   std::thread::id ThreadID() const;
 
@@ -76,6 +77,7 @@ class TThread : public TObject {
   std::atomic<bool> free_on_terminate_{false};
   std::atomic<int> return_value_{0};
   std::atomic<TThreadPriority> priority_{tpNormal};
+  std::atomic<int> kernel_tid_{0};  // while Execute runs
   bool create_suspended_;
 };
 

@@ -73,11 +73,15 @@ int64_t TVariant::ToInteger(TVarType To, int64_t Lo, int64_t Hi) const {
     case 3: r = std::get<int16_t>(v_); break;
     case 4: r = std::get<int32_t>(v_); break;
     case 5: r = std::get<int64_t>(v_); break;
-    case 8:
-      if (TryStrToInt64(std::get<std::string>(v_), r)) break;
-      [[fallthrough]];
     default: {
-      const double d = std::nearbyint(AsDouble());  // halves to even
+      double d = 0;
+      if (const auto* s = std::get_if<std::string>(&v_)) {
+        if (TryStrToInt64(*s, r)) break;
+        if (!TryStrToFloat(*s, d)) ConvertError(To);
+      } else {
+        d = AsDouble();
+      }
+      d = std::nearbyint(d);  // halves to even
       if (!(d >= -9.2233720368547758e18 && d < 9.2233720368547758e18)) ConvertError(To);
       r = static_cast<int64_t>(d);
       break;

@@ -210,6 +210,26 @@ struct TCanvas::Raster {
       detail::LineCollect(C.clip_, XY[0], XY[1], XY[0], XY[1], true, d, pos, Out);
   }
 
+  // A solid one-pixel outline straight onto the target.
+  static void PaintThinOutline(TCanvas& C, const std::vector<int64_t>& XY, bool Closed,
+                               bool IncludeLast) {
+    static thread_local std::vector<int64_t> path;
+    path.assign(XY.begin(), XY.end());
+    const size_t n = path.size() / 2;
+    const uint32_t color = ColorToPixel(C.pen_->Color());
+    if (Closed && n > 1) {
+      path.push_back(XY[0]);
+      path.push_back(XY[1]);
+    }
+    detail::PolylinePaint(C.target_, C.clip_, path.data(), int(path.size() / 2), C.pen_->Mode(),
+                          color);
+    if ((IncludeLast && !Closed) || n == 1) {  // the end point, or a shape shrunk to one point
+      const int64_t x = path[path.size() - 2], y = path.back();
+      const int64_t p[4] = {x, y, x + 1, y};
+      detail::PolylinePaint(C.target_, C.clip_, p, 2, C.pen_->Mode(), color);
+    }
+  }
+
   // Paints a shape: Fill (centre-space polygon, may be empty) with the brush, then the outline
   // with the pen, the interior never under the outline.
   static void Shape(TCanvas& C, const std::vector<int64_t>& XY, bool Closed,
@@ -219,6 +239,17 @@ struct TCanvas::Raster {
     static thread_local SpanList outline, fill;
     outline.clear();
     fill.clear();
+    const TPenMode mode = C.pen_->Mode();
+    const bool overwrites = mode == pmCopy || mode == pmBlack || mode == pmWhite || mode == pmNotCopy;
+    if (overwrites && PenWidth(C) == 1 && !IsDashed(C.pen_->Style())) {
+      // The pen replaces whatever lies under it, so the interior need not leave the outline out.
+      if (C.brush_->Style() != bsClear && FX.size() >= 3) {
+        detail::FillPolygon(FX.data(), FY.data(), int(FX.size()), C.clip_, fill);
+        detail::PaintSpans(C.target_, fill, detail::BrushInk(C, mode), nullptr);
+      }
+      if (PenVisible(C) && !XY.empty()) PaintThinOutline(C, XY, Closed, IncludeLast);
+      return;
+    }
     if (PenVisible(C)) Outline(C, XY, Closed, IncludeLast, outline);
     if (C.brush_->Style() != bsClear && FX.size() >= 3) {
       detail::FillPolygon(FX.data(), FY.data(), int(FX.size()), C.clip_, fill);
@@ -432,11 +463,14 @@ void TCanvas::LineTo(int X, int Y) {
       static thread_local std::vector<int64_t> xy;
       xy = {x0, y0, x1, y1};
       Raster::Stroke(*this, xy);
+    } else if (!IsDashed(pen_->Style())) {
+      const int64_t xy[4] = {x0, y0, x1, y1};
+      detail::PolylinePaint(target_, clip_, xy, 2, pen_->Mode(), ColorToPixel(pen_->Color()));
     } else {
       const Ink pen = detail::PenInk(*this);
       Ink gap = pen;
       gap.fg = ColorToPixel(bk_color_);
-      const bool gaps = bk_mode_ == bkOpaque && IsDashed(pen_->Style());
+      const bool gaps = bk_mode_ == bkOpaque;
       int64_t pos = style_pos_;
       detail::LinePaint(target_, clip_, x0, y0, x1, y1, false, pen, gaps ? &gap : nullptr,
                         detail::DashesFor(pen_->Style()), pos);
@@ -560,7 +594,11 @@ void TCanvas::RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3) {
     const double T = pen ? Y1 + s + oy : Y1 - 0.5 + oy, B = pen ? Y2 - 1 - s + oy : Y2 - 0.5 + oy;
     const double a = pen ? std::max(0.0, (ew - 1) / 2.0) : ew / 2.0;
     const double b = pen ? std::max(0.0, (eh - 1) / 2.0) : eh / 2.0;
-    if (pen && a < kMaxTracedRadius && b < kMaxTracedRadius) {
+    if (pen && (a < 0.5 || b < 0.5)) {  // square corners
+      Raster::oxy = {int64_t(L), int64_t(T), int64_t(R), int64_t(T),
+                     int64_t(R), int64_t(B), int64_t(L), int64_t(B)};
+      Raster::FillFromOutline(Raster::oxy);
+    } else if (pen && a < kMaxTracedRadius && b < kMaxTracedRadius) {
       // The corner ellipse traced at the top-left corner, its right and lower halves moved out
       // to the other corners; the straight edges join the quarters.
       EllipseChain(L + a, T + b, a, b, Raster::oxy);
@@ -632,7 +670,9 @@ void TCanvas::FillRect(const TRect& R) {
       const TBrushStyle bs = brush_->Style();
       if (bs == bsSolid && !brush_->Bitmap()) {
         const uint32_t c = ColorToPixel(brush_->Color());
-        for (int64_t y = y0; y < y1; ++y) std::fill(target_.Row(int(y)) + x0, target_.Row(int(y)) + x1, c);
+        uint32_t* row = target_.Row(int(y0));
+        for (int64_t y = y0; y < y1; ++y, row += target_.Stride)
+          for (int64_t x = x0; x < x1; ++x) row[x] = c;
       } else if (bs != bsClear || brush_->Bitmap()) {
         const Ink ink = detail::BrushInk(*this, pmCopy);
         for (int64_t y = y0; y < y1; ++y) detail::PaintSpan(target_, ink, int(y), int(x0), int(x1));

@@ -16,25 +16,26 @@ struct Cover {
   int Last;
 };
 
-// Nearest neighbour: the source pixel under the destination pixel's centre. Averaging when
-// shrinking: every source pixel the destination pixel overlaps.
-std::vector<Cover> Mapping(int N, int M, bool Flip, bool Average) {
-  std::vector<Cover> map(static_cast<size_t>(N));
-  for (int k = 0; k < N; ++k) {
-    int a, b;
+// For destination pixels K0..K1-1 of N showing M source pixels. Nearest neighbour: the source
+// pixel under the destination pixel's centre. Averaging when shrinking: every source pixel the
+// destination pixel overlaps.
+std::vector<Cover> Mapping(int64_t N, int64_t M, bool Flip, bool Average, int64_t K0, int64_t K1) {
+  std::vector<Cover> map(static_cast<size_t>(K1 - K0));
+  for (int64_t k = K0; k < K1; ++k) {
+    int64_t a, b;
     if (Average && M > N) {
-      a = static_cast<int>(int64_t(k) * M / N);
-      b = static_cast<int>((int64_t(k + 1) * M + N - 1) / N);
+      a = k * M / N;
+      b = ((k + 1) * M + N - 1) / N;
     } else {
-      a = static_cast<int>((int64_t(2 * k + 1) * M) / (int64_t(2) * N));
+      a = (2 * k + 1) * M / (2 * N);
       b = a + 1;
     }
     if (Flip) {
-      const int fa = M - b, fb = M - a;
+      const int64_t fa = M - b, fb = M - a;
       a = fa;
       b = fb;
     }
-    map[static_cast<size_t>(k)] = Cover{a, b};
+    map[static_cast<size_t>(k - K0)] = Cover{int(a), int(b)};
   }
   return map;
 }
@@ -135,15 +136,15 @@ void TCanvas::DrawSurface(const TRect& Dest, const TPixelSurface& Source, const 
   if (sb < st) { std::swap(st, sb); flip_y = !flip_y; }
   const int64_t cx0 = std::max<int64_t>(dl, clip_.Left), cx1 = std::min<int64_t>(dr, clip_.Right);
   const int64_t cy0 = std::max<int64_t>(dt, clip_.Top), cy1 = std::min<int64_t>(db, clip_.Bottom);
-  if (!HasTarget() || !Source.Bits || sr == sl || sb == st || cx0 >= cx1 || cy0 >= cy1 ||
-      dr - dl > INT32_MAX || db - dt > INT32_MAX) {
+  if (!HasTarget() || !Source.Bits || sr == sl || sb == st || cx0 >= cx1 || cy0 >= cy1) {
     Changed();
     return;
   }
-  const int dw = int(dr - dl), dh = int(db - dt), sw = sr - sl, sh = sb - st;
+  const int64_t sw = int64_t(sr) - sl, sh = int64_t(sb) - st;
   const bool average = stretch_mode_ == sbmHalftone;
-  std::vector<Cover> xmap = Mapping(dw, sw, flip_x, average);
-  std::vector<Cover> ymap = Mapping(dh, sh, flip_y, average);
+  // Only the visible destination columns and rows are mapped.
+  const std::vector<Cover> xmap = Mapping(dr - dl, sw, flip_x, average, cx0 - dl, cx1 - dl);
+  const std::vector<Cover> ymap = Mapping(db - dt, sh, flip_y, average, cy0 - dt, cy1 - dt);
 
   // Drawing a surface onto itself reads from a copy of the rows involved.
   TPixelSurface src = Source;
@@ -162,12 +163,12 @@ void TCanvas::DrawSurface(const TRect& Dest, const TPixelSurface& Source, const 
   const uint32_t key = ColorToPixel(TransparentColor);
   const TCopyMode mode = copy_mode_;
   for (int64_t y = cy0; y < cy1; ++y) {
-    const Cover cy = ymap[size_t(y - dt)];
+    const Cover cy = ymap[size_t(y - cy0)];
     const int ry0 = std::max(cy.First + st, 0), ry1 = std::min(cy.Last + st, Source.Height);
     if (ry0 >= ry1) continue;
     uint32_t* drow = target_.Row(int(y));
     for (int64_t x = cx0; x < cx1; ++x) {
-      const Cover cx = xmap[size_t(x - dl)];
+      const Cover cx = xmap[size_t(x - cx0)];
       const int rx0 = std::max(cx.First + sl, 0), rx1 = std::min(cx.Last + sl, Source.Width);
       if (rx0 >= rx1) continue;
       const uint32_t s = (rx1 - rx0 == 1 && ry1 - ry0 == 1)

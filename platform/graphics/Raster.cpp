@@ -82,10 +82,21 @@ int64_t FloorDiv(__int128 A, __int128 B) {  // B > 0
 }
 int64_t CeilDiv(__int128 A, __int128 B) { return -FloorDiv(-A, B); }
 
+// The visible part of a line: Count pixels from (X, Y), a step along the major axis each, the
+// minor axis stepping when the error term Rem reaches TwoMaj.
+struct Walk {
+  int X, Y;
+  int64_t Count;
+  bool XMajor;
+  int SM, SN;
+  int64_t Rem, TwoMin, TwoMaj;
+  int64_t Index;  // pattern index of the first pixel
+};
+
 // Walks the pixels of a one-pixel line that fall inside Clip, with Bresenham's rule (the
 // minor coordinate of step i is floor((2·i·dmin + dmaj) / (2·dmaj))). The visible range of
 // steps is solved for in closed form first, so a line far outside costs no more than a short
-// one. Sink receives Plot(x, y, index) and HRun(y, xFirst, xLast, indexOfFirst).
+// one. Sink receives Walk(walk) and HRun(y, xFirst, xLast, indexOfFirst).
 template <typename Sink>
 void WalkLine(int64_t X0, int64_t Y0, int64_t X1, int64_t Y1, const TClipBox& C,
               bool IncludeLast, Sink& S, int64_t& Pos) {
@@ -133,24 +144,33 @@ void WalkLine(int64_t X0, int64_t Y0, int64_t X1, int64_t Y1, const TClipBox& C,
 
   const int64_t two_maj = 2 * dmaj, two_min = 2 * dmin;
   int64_t k = 0, rem = dmaj;
-  if (dmaj > 0) {
+  if (ia > 0 && dmin > 0) {
     const __int128 num = __int128(2) * ia * dmin + dmaj;
     k = FloorDiv(num, two_maj);
     rem = static_cast<int64_t>(num - __int128(k) * two_maj);
   }
-  int64_t m = m0 + sm * ia, n = n0 + sn * k;
+  const int64_t m = m0 + sm * ia, n = n0 + sn * k;
   if (dmin == 0 && xmajor) {
     S.HRun(int(n), int(m), int(m0 + sm * ib), pos0 + ia);
     return;
   }
-  for (int64_t i = ia; i <= ib; ++i) {
-    if (xmajor) S.Plot(int(m), int(n), pos0 + i);
-    else S.Plot(int(n), int(m), pos0 + i);
-    m += sm;
-    rem += two_min;
-    if (rem >= two_maj) {
-      rem -= two_maj;
-      n += sn;
+  Walk W{int(xmajor ? m : n), int(xmajor ? n : m), ib - ia + 1, xmajor, sm, sn, rem, two_min,
+         two_maj, pos0 + ia};
+  S.Walk(W);
+}
+
+// Plots a walk pixel by pixel (for sinks without a faster loop of their own).
+template <typename Sink>
+void PlotWalk(Sink& S, const Walk& W) {
+  int x = W.X, y = W.Y;
+  int64_t rem = W.Rem;
+  for (int64_t i = 0; i < W.Count; ++i) {
+    S.Plot(x, y, W.Index + i);
+    if (W.XMajor) x += W.SM; else y += W.SM;
+    rem += W.TwoMin;
+    if (rem >= W.TwoMaj) {
+      rem -= W.TwoMaj;
+      if (W.XMajor) y += W.SN; else x += W.SN;
     }
   }
 }
@@ -166,6 +186,23 @@ struct SolidSink {
   void HRun(int Y, int XA, int XB, int64_t) {
     if (XA > XB) std::swap(XA, XB);
     FillRun<M>(S.Row(Y) + XA, XB - XA + 1, C);
+  }
+  // Moves a pointer instead of recomputing addresses.
+  void Walk(const detail::Walk& W) {
+    uint32_t* p = S.Row(W.Y) + W.X;
+    const std::ptrdiff_t stride = S.Stride;
+    const std::ptrdiff_t major = W.XMajor ? W.SM : W.SM * stride;
+    const std::ptrdiff_t minor = W.XMajor ? W.SN * stride : W.SN;
+    int64_t rem = W.Rem;
+    for (int64_t i = 0; i < W.Count; ++i) {
+      *p = Op<M>(C, *p);
+      p += major;
+      rem += W.TwoMin;
+      if (rem >= W.TwoMaj) {
+        rem -= W.TwoMaj;
+        p += minor;
+      }
+    }
   }
 };
 
@@ -186,6 +223,7 @@ struct StyledSink {
       if (x == XB) break;
     }
   }
+  void Walk(const detail::Walk& W) { PlotWalk(*this, W); }
 };
 
 struct CollectSink {
@@ -213,6 +251,7 @@ struct CollectSink {
       if (x == XB) break;
     }
   }
+  void Walk(const detail::Walk& W) { PlotWalk(*this, W); }
 };
 
 // Appends the clipped spans of a disc of radius R about (CX, CY).
@@ -336,10 +375,38 @@ void LineCollect(const TClipBox& Clip, int64_t X0, int64_t Y0, int64_t X1, int64
 void PolylinePaint(const TPixelSurface& S, const TClipBox& Clip, const int64_t* XY, int N,
                    TPenMode Mode, uint32_t Color) {
   WithMode(Mode, [&](auto M) {
-    SolidSink<decltype(M)::value> sink{S, Color};
+    constexpr TPenMode kMode = decltype(M)::value;
+    SolidSink<kMode> sink{S, Color};
     int64_t pos = 0;
-    for (int i = 1; i < N; ++i)
-      WalkLine(XY[2 * i - 2], XY[2 * i - 1], XY[2 * i], XY[2 * i + 1], Clip, false, sink, pos);
+    const std::ptrdiff_t stride = S.Stride;
+    for (int i = 1; i < N; ++i) {
+      const int64_t x0 = XY[2 * i - 2], y0 = XY[2 * i - 1], x1 = XY[2 * i], y1 = XY[2 * i + 1];
+      const bool inside = x0 >= Clip.Left && x0 < Clip.Right && x1 >= Clip.Left &&
+                          x1 < Clip.Right && y0 >= Clip.Top && y0 < Clip.Bottom &&
+                          y1 >= Clip.Top && y1 < Clip.Bottom;
+      if (!inside) {
+        WalkLine(x0, y0, x1, y1, Clip, false, sink, pos);
+        continue;
+      }
+      // The usual case of a chart series: a short segment wholly visible. Same rule as
+      // WalkLine, without its clipping arithmetic.
+      const int dx = int(x1 - x0), dy = int(y1 - y0);
+      const int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+      const std::ptrdiff_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -stride : stride;
+      const bool xmajor = adx >= ady;
+      const std::ptrdiff_t major = xmajor ? sx : sy, minor = xmajor ? sy : sx;
+      const int dmaj = xmajor ? adx : ady, two_maj = 2 * dmaj, two_min = 2 * (xmajor ? ady : adx);
+      uint32_t* p = S.Row(int(y0)) + x0;
+      int rem = dmaj;
+      for (int k = 0; k < dmaj; ++k) {
+        *p = Op<kMode>(Color, *p);
+        p += major;
+        rem += two_min;
+        const int carry = rem >= two_maj;
+        rem -= two_maj & -carry;
+        p += minor & -std::ptrdiff_t(carry);
+      }
+    }
   });
 }
 
@@ -410,9 +477,35 @@ void StrokeWide(const double* X, const double* Y, int N, bool Closed, double Wid
 
 void Normalize(SpanList& L) {
   if (L.empty()) return;
-  std::sort(L.begin(), L.end(), [](const Span& a, const Span& b) {
-    return a.Y != b.Y ? a.Y < b.Y : a.X0 < b.X0;
-  });
+  // Spans come in path order over few rows: bucket them by row, then sort each short row.
+  int ymin = L[0].Y, ymax = L[0].Y;
+  for (const Span& s : L) {
+    ymin = std::min(ymin, s.Y);
+    ymax = std::max(ymax, s.Y);
+  }
+  static thread_local SpanList sorted;
+  static thread_local std::vector<uint32_t> start;
+  const int64_t rows = int64_t(ymax) - ymin + 1;
+  if (rows <= int64_t(4 * L.size() + 64)) {
+    start.assign(size_t(rows) + 1, 0);
+    for (const Span& s : L) ++start[size_t(s.Y - ymin) + 1];
+    for (size_t r = 1; r < start.size(); ++r) start[r] += start[r - 1];
+    sorted.resize(L.size());
+    for (const Span& s : L) sorted[start[size_t(s.Y - ymin)]++] = s;
+    L.swap(sorted);
+    size_t b = 0;
+    while (b < L.size()) {
+      size_t e = b + 1;
+      while (e < L.size() && L[e].Y == L[b].Y) ++e;
+      std::sort(L.begin() + std::ptrdiff_t(b), L.begin() + std::ptrdiff_t(e),
+                [](const Span& a, const Span& c) { return a.X0 < c.X0; });
+      b = e;
+    }
+  } else {
+    std::sort(L.begin(), L.end(), [](const Span& a, const Span& b) {
+      return a.Y != b.Y ? a.Y < b.Y : a.X0 < b.X0;
+    });
+  }
   size_t w = 0;
   for (size_t i = 0; i < L.size(); ++i) {
     Span s = L[i];

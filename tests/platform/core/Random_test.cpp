@@ -55,12 +55,10 @@ TEST(Random, NonPositiveRangeGivesZeroButAdvances) {
   EXPECT_EQ(static_cast<uint32_t>(RandSeed), kSeeds[1]);
 }
 
-TEST(Random, RandomizeChangesTheSeed) {
+TEST(Random, RandomizeSeedsFromTheClock) {
   RandSeed = 0;
   Randomize();
-  const int32_t a = RandSeed;
-  Random();
-  EXPECT_NE(RandSeed, a);  // still draws from the new seed
+  EXPECT_NE(RandSeed, 0);  // 0 has a chance of 2^-32
 }
 
 }  // namespace

@@ -303,8 +303,13 @@ TEST(StringList, AssignAndOwnership) {
     owner.AddObject("c", new Counted(&alive));
     owner.Delete(0);
     EXPECT_EQ(alive, 2);
-    owner.SetObjects(0, new Counted(&alive));  // replaces and frees the old one
+    TObject* b = owner.Objects(0);  // swapping objects between lines frees nothing
+    owner.SetObjects(0, owner.Objects(1));
+    owner.SetObjects(1, b);
     EXPECT_EQ(alive, 2);
+    owner.Clear();
+    EXPECT_EQ(alive, 0);
+    owner.AddObject("d", new Counted(&alive));
   }
   EXPECT_EQ(alive, 0);
 }

@@ -190,6 +190,7 @@ TEST(SysUtils, FloatToStrFFormats) {
       {-0.001, ffFixed, 15, 2, "0.00"},         // no sign on a text of zeros
       {2.5, ffFixed, 15, 0, "3"},
       {0.125, ffFixed, 15, 2, "0.13"},
+      {1.0L / 3, ffGeneral, 18, 0, "0.333333333333333333"},  // extended keeps 18 digits
   };
   for (const auto& c : cases)
     EXPECT_EQ(FloatToStrF(c.v, c.f, c.p, c.d), c.s) << static_cast<double>(c.v) << " " << int(c.f);

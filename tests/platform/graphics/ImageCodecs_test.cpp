@@ -464,14 +464,15 @@ TBytes ZlibStored(const TBytes& Raw) {
   return Z;
 }
 
-// Rows of raw samples (filter byte 0 is added) into a whole PNG file.
+// Rows of raw samples (filter byte 0 is added) into a whole PNG file. An interlaced file gives
+// the rows of its passes one after the other.
 TBytes MakePng(int W, int H, int Depth, int ColorType, const std::vector<TBytes>& Rows,
-               const TBytes& Plte = {}, const TBytes& Trns = {}) {
+               const TBytes& Plte = {}, const TBytes& Trns = {}, bool Interlaced = false) {
   TBytes Png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   TBytes Ihdr;
   Put32BE(Ihdr, uint32_t(W));
   Put32BE(Ihdr, uint32_t(H));
-  Ihdr.insert(Ihdr.end(), {uint8_t(Depth), uint8_t(ColorType), 0, 0, 0});
+  Ihdr.insert(Ihdr.end(), {uint8_t(Depth), uint8_t(ColorType), 0, 0, uint8_t(Interlaced)});
   Chunk(Png, "IHDR", Ihdr);
   if (!Plte.empty()) Chunk(Png, "PLTE", Plte);
   if (!Trns.empty()) Chunk(Png, "tRNS", Trns);
@@ -507,6 +508,9 @@ TEST(ImageCodecs, PngColourTypesExpandToRgb) {
        2, false},
       {"palette with transparency", MakePng(2, 1, 8, 3, {{0, 3}}, Plte, {0}), {0xFF0000, 0x0A141E},
        8, true},
+      // 2 x 2 in Adam7 passes: (0,0) in pass 1, (1,0) in pass 6, the second row in pass 7.
+      {"interlaced", MakePng(2, 2, 8, 0, {{0x10}, {0x20}, {0x30, 0x40}}, {}, {}, true),
+       {0x101010, 0x202020, 0x303030, 0x404040}, 8, false},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);

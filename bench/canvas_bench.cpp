@@ -1,0 +1,237 @@
+// Throughput of the canvas rasteriser on a 1920x1080 bitmap: lines, filled rectangles, polygons
+// and text, and the two chart workloads (a million-point random-walk polyline, 100,000 tiny filled
+// rectangles) drawn also with cairo, anti-aliasing off, for a speed ratio in the same run.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "platform/graphics/Graphics.h"
+
+#ifdef QUOR_HAVE_CAIRO
+#include <cairo.h>
+#endif
+
+namespace {
+
+using namespace quor;
+
+constexpr int kW = 1920, kH = 1080;
+
+struct TRectItem {
+  int X, Y, W, H;
+  TColor Color;
+};
+
+// The same random scenes for every engine.
+const std::vector<TPoint>& RandomWalk() {
+  static const std::vector<TPoint> points = [] {
+    std::mt19937 rng(42);
+    std::uniform_int_distribution<int> step(-3, 3);
+    std::vector<TPoint> p(1000000);
+    int y = kH / 2;
+    for (size_t i = 0; i < p.size(); ++i) {
+      y = std::clamp(y + step(rng), 0, kH - 1);
+      p[i] = Point(int(int64_t(i) * (kW - 1) / int64_t(p.size() - 1)), y);
+    }
+    return p;
+  }();
+  return points;
+}
+
+const std::vector<TRectItem>& TinyRects() {
+  static const std::vector<TRectItem> rects = [] {
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> x(0, kW - 5), y(0, kH - 5), s(1, 4), c(0, 0xFFFFFF);
+    std::vector<TRectItem> r(100000);
+    for (TRectItem& i : r) i = {x(rng), y(rng), s(rng), s(rng), c(rng)};
+    return r;
+  }();
+  return rects;
+}
+
+double Seconds(std::chrono::steady_clock::duration D) {
+  return std::chrono::duration<double>(D).count();
+}
+
+// Mean seconds per iteration of the last quor run of each workload, for the cairo ratio.
+double quor_walk_seconds = 0, quor_rects_seconds = 0;
+
+void BM_Lines(benchmark::State& state) {
+  TBitmap bmp(kW, kH);
+  TCanvas* c = bmp.Canvas();
+  std::mt19937 rng(1);
+  std::uniform_int_distribution<int> x(0, kW - 1), y(0, kH - 1), d(-100, 100);
+  std::vector<int> coords(4 * 4096);
+  for (size_t i = 0; i < coords.size(); i += 4)
+    coords[i] = x(rng), coords[i + 1] = y(rng), coords[i + 2] = d(rng), coords[i + 3] = d(rng);
+  size_t i = 0;
+  for (auto _ : state) {
+    c->MoveTo(coords[i], coords[i + 1]);
+    c->LineTo(coords[i] + coords[i + 2], coords[i + 1] + coords[i + 3]);
+    i = (i + 4) % coords.size();
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetLabel("lines of up to 100 px");
+}
+BENCHMARK(BM_Lines);
+
+void BM_FilledRectangles(benchmark::State& state) {
+  TBitmap bmp(kW, kH);
+  TCanvas* c = bmp.Canvas();
+  std::mt19937 rng(2);
+  std::uniform_int_distribution<int> x(0, kW - 60), y(0, kH - 60), s(5, 50);
+  std::vector<int> v(4 * 4096);
+  for (size_t i = 0; i < v.size(); i += 4) v[i] = x(rng), v[i + 1] = y(rng), v[i + 2] = s(rng), v[i + 3] = s(rng);
+  c->Brush()->SetColor(clSkyBlue);
+  size_t i = 0;
+  for (auto _ : state) {
+    c->Rectangle(v[i], v[i + 1], v[i] + v[i + 2], v[i + 1] + v[i + 3]);
+    i = (i + 4) % v.size();
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetLabel("outlined and filled, 5 to 50 px");
+}
+BENCHMARK(BM_FilledRectangles);
+
+void BM_Polygons(benchmark::State& state) {
+  TBitmap bmp(kW, kH);
+  TCanvas* c = bmp.Canvas();
+  std::mt19937 rng(3);
+  std::uniform_int_distribution<int> x(50, kW - 50), y(50, kH - 50), d(-40, 40);
+  std::vector<TPoint> pts(5 * 1024);
+  for (size_t i = 0; i < pts.size(); i += 5) {
+    const int cx = x(rng), cy = y(rng);
+    for (int k = 0; k < 5; ++k) pts[i + k] = Point(cx + d(rng), cy + d(rng));
+  }
+  c->Brush()->SetColor(clMoneyGreen);
+  size_t i = 0;
+  for (auto _ : state) {
+    c->Polygon(&pts[i], 5);
+    i = (i + 5) % pts.size();
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetLabel("5 random vertices within 80 px");
+}
+BENCHMARK(BM_Polygons);
+
+void BM_Text(benchmark::State& state) {
+  TBitmap bmp(kW, kH);
+  TCanvas* c = bmp.Canvas();
+  c->Font()->SetName("Arial");
+  c->Font()->SetSize(9);
+  c->Brush()->SetStyle(bsClear);
+  std::mt19937 rng(4);
+  std::uniform_int_distribution<int> x(0, kW - 100), y(0, kH - 20);
+  for (auto _ : state) c->TextOut(x(rng), y(rng), "Sample 12.5");
+  state.SetItemsProcessed(state.iterations());
+  state.SetLabel("11 characters, 9 pt");
+}
+BENCHMARK(BM_Text);
+
+void BM_RandomWalkPolyline(benchmark::State& state) {
+  TBitmap bmp(kW, kH);
+  TCanvas* c = bmp.Canvas();
+  const std::vector<TPoint>& p = RandomWalk();
+  c->Pen()->SetColor(clNavy);
+  double total = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    c->Polyline(p);
+    total += Seconds(std::chrono::steady_clock::now() - t0);
+  }
+  quor_walk_seconds = total / double(state.iterations());
+  state.SetItemsProcessed(state.iterations() * int64_t(p.size()));
+  state.counters["ms"] = quor_walk_seconds * 1e3;
+  state.SetLabel("1,000,000 points, target <= 34 ms");
+}
+BENCHMARK(BM_RandomWalkPolyline)->Unit(benchmark::kMillisecond);
+
+void BM_TinyFilledRects(benchmark::State& state) {
+  TBitmap bmp(kW, kH);
+  TCanvas* c = bmp.Canvas();
+  const std::vector<TRectItem>& r = TinyRects();
+  double total = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (const TRectItem& i : r) {
+      c->Brush()->SetColor(i.Color);
+      c->FillRect(Rect(i.X, i.Y, i.X + i.W, i.Y + i.H));
+    }
+    total += Seconds(std::chrono::steady_clock::now() - t0);
+  }
+  quor_rects_seconds = total / double(state.iterations());
+  state.SetItemsProcessed(state.iterations() * int64_t(r.size()));
+  state.counters["ms"] = quor_rects_seconds * 1e3;
+  state.SetLabel("100,000 rectangles of 1 to 4 px, each its own colour, target <= 4.5 ms");
+}
+BENCHMARK(BM_TinyFilledRects)->Unit(benchmark::kMillisecond);
+
+#ifdef QUOR_HAVE_CAIRO
+
+struct CairoTarget {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kW, kH);
+  cairo_t* cr = cairo_create(surface);
+  CairoTarget() {
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+  }
+  ~CairoTarget() {
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+  }
+};
+
+void BM_Cairo_RandomWalkPolyline(benchmark::State& state) {
+  CairoTarget t;
+  const std::vector<TPoint>& p = RandomWalk();
+  cairo_set_line_width(t.cr, 1);
+  cairo_set_source_rgb(t.cr, 0, 0, 0.5);
+  double total = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    cairo_move_to(t.cr, p[0].X + 0.5, p[0].Y + 0.5);  // pixel centres, as our lines run
+    for (size_t i = 1; i < p.size(); ++i) cairo_line_to(t.cr, p[i].X + 0.5, p[i].Y + 0.5);
+    cairo_stroke(t.cr);
+    cairo_surface_flush(t.surface);
+    total += Seconds(std::chrono::steady_clock::now() - t0);
+  }
+  const double mean = total / double(state.iterations());
+  state.SetItemsProcessed(state.iterations() * int64_t(p.size()));
+  state.counters["ms"] = mean * 1e3;
+  if (quor_walk_seconds > 0) state.counters["quor_speedup"] = mean / quor_walk_seconds;
+  state.SetLabel("same polyline, one stroke, no anti-aliasing");
+}
+BENCHMARK(BM_Cairo_RandomWalkPolyline)->Unit(benchmark::kMillisecond);
+
+void BM_Cairo_TinyFilledRects(benchmark::State& state) {
+  CairoTarget t;
+  const std::vector<TRectItem>& r = TinyRects();
+  double total = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (const TRectItem& i : r) {
+      cairo_set_source_rgb(t.cr, GetRValue(i.Color) / 255.0, GetGValue(i.Color) / 255.0,
+                           GetBValue(i.Color) / 255.0);
+      cairo_rectangle(t.cr, i.X, i.Y, i.W, i.H);
+      cairo_fill(t.cr);
+    }
+    cairo_surface_flush(t.surface);
+    total += Seconds(std::chrono::steady_clock::now() - t0);
+  }
+  const double mean = total / double(state.iterations());
+  state.SetItemsProcessed(state.iterations() * int64_t(r.size()));
+  state.counters["ms"] = mean * 1e3;
+  if (quor_rects_seconds > 0) state.counters["quor_speedup"] = mean / quor_rects_seconds;
+  state.SetLabel("same rectangles, one fill each, no anti-aliasing");
+}
+BENCHMARK(BM_Cairo_TinyFilledRects)->Unit(benchmark::kMillisecond);
+
+#endif
+
+}  // namespace
+
+BENCHMARK_MAIN();

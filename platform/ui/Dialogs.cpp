@@ -1,0 +1,225 @@
+// Message boxes. The request goes to the backend first (headless answers from its queue); a
+// window backend gets a small modal form with the text and a row of classic push buttons.
+#include "platform/ui/Dialogs.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/ui/Application.h"
+
+namespace quor {
+
+namespace {
+
+struct TButtonSpec {
+  std::string Caption;
+  int Result;
+};
+
+// A plain 3-D push button of the message form; the toolkit's widgets are not needed here.
+class TMsgButton : public TCustomControl {
+ public:
+  TMsgButton(TComponent* AOwner, const TButtonSpec& Spec) : TCustomControl(AOwner), result_(Spec.Result) {
+    SetCaption(Spec.Caption);
+    SetTabStop(true);
+    SetColor(clBtnFace);
+  }
+  int Result() const { return result_; }
+
+ protected:
+  void Paint() override {
+    TCanvas* c = Canvas();
+    const int w = Width(), h = Height();
+    const bool down = pressed_ && inside_;
+    c->Pen()->SetColor(down ? clBtnShadow : clBtnHighlight);
+    c->MoveTo(0, h - 1);
+    c->LineTo(0, 0);
+    c->LineTo(w - 1, 0);
+    c->Pen()->SetColor(down ? clBtnHighlight : cl3DDkShadow);
+    c->LineTo(w - 1, h - 1);
+    c->LineTo(-1, h - 1);
+    if (!down) {
+      c->Pen()->SetColor(clBtnShadow);
+      c->MoveTo(w - 2, 1);
+      c->LineTo(w - 2, h - 2);
+      c->LineTo(0, h - 2);
+    }
+    c->Font()->Assign(Font());
+    c->Brush()->SetStyle(bsClear);
+    std::string text;
+    for (size_t i = 0; i < Caption().size(); ++i)
+      if (Caption()[i] != '&') text += Caption()[i];
+    const int tw = c->TextWidth(text), th = c->TextHeight(text);
+    const int d = down ? 1 : 0;
+    c->TextOut((w - tw) / 2 + d, (h - th) / 2 + d, text);
+    c->Brush()->SetStyle(bsSolid);
+    if (Focused()) c->DrawFocusRect(Rect(4, 4, w - 4, h - 4));
+  }
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override {
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+    if (Button != mbLeft) return;
+    pressed_ = inside_ = true;
+    if (CanFocus()) SetFocus();
+    Invalidate();
+  }
+  void MouseMove(TShiftState Shift, int X, int Y) override {
+    TCustomControl::MouseMove(Shift, X, Y);
+    const bool in = PtInRect(ClientRect(), Point(X, Y));
+    if (pressed_ && in != inside_) {
+      inside_ = in;
+      Invalidate();
+    }
+  }
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override {
+    TCustomControl::MouseUp(Button, Shift, X, Y);
+    pressed_ = false;
+    Invalidate();
+  }
+  void Click() override {
+    if (auto* f = GetParentForm(this)) f->SetModalResult(result_);
+  }
+  void KeyPress(char& Key) override {
+    if (Key == ' ' || Key == 13) {
+      Click();
+      Key = 0;
+    }
+  }
+
+ private:
+  int result_;
+  bool pressed_ = false;
+  bool inside_ = false;
+};
+
+class TMessageForm : public TForm {
+ public:
+  TMessageForm(const std::string& Caption, const std::string& Text,
+               const std::vector<TButtonSpec>& Buttons, int DefaultResult, int CancelResult)
+      : TForm(nullptr), text_(Text), default_(DefaultResult), cancel_(CancelResult) {
+    SetBorderStyle(bsDialog);
+    SetPosition(poMainFormCenter);
+    SetCaption(Caption);
+    SetKeyPreview(true);
+    TCanvas measure;
+    measure.Font()->Assign(Font());
+    text_rect_ = Rect(0, 0, 400, 0);
+    measure.TextRect(text_rect_, text_, TTextFormat{tfCalcRect, tfWordBreak});
+    const int bw = 75, bh = 25, gap = 6;
+    const int row = static_cast<int>(Buttons.size()) * (bw + gap) - gap;
+    const int cw = std::max({text_rect_.Width() + 24, row + 24, 160});
+    const int ch = text_rect_.Height() + 16 + 16 + bh + 12;
+    SetClientWidth(cw);
+    SetClientHeight(ch);
+    OffsetRect(text_rect_, 12, 16);
+    int x = (cw - row) / 2;
+    for (const TButtonSpec& b : Buttons) {
+      auto* btn = new TMsgButton(this, b);
+      btn->SetBounds(x, ch - bh - 12, bw, bh);
+      btn->SetParent(this);
+      if (b.Result == default_) SetActiveControl(btn);
+      x += bw + gap;
+    }
+  }
+
+ protected:
+  void Paint() {
+    TCanvas* c = Canvas();
+    c->Font()->Assign(Font());
+    c->Brush()->SetStyle(bsClear);
+    TRect r = text_rect_;
+    c->TextRect(r, text_, TTextFormat{tfWordBreak});
+    c->Brush()->SetStyle(bsSolid);
+  }
+  void PaintControl() override { Paint(); }
+  void KeyDown(Word& Key, TShiftState Shift) override {
+    TForm::KeyDown(Key, Shift);
+    if (Key == VK_ESCAPE && cancel_ != 0) {
+      SetModalResult(cancel_);
+      Key = 0;
+    } else if (Key == VK_RETURN) {
+      auto* b = dynamic_cast<TMsgButton*>(ActiveControl());
+      SetModalResult(b != nullptr ? b->Result() : default_);
+      Key = 0;
+    }
+  }
+
+ private:
+  std::string text_;
+  TRect text_rect_;
+  int default_;
+  int cancel_;
+};
+
+int RunBox(const std::string& Kind, const std::string& Caption, const std::string& Text,
+           const std::vector<TButtonSpec>& Buttons, int DefaultResult, int CancelResult) {
+  TDialogRequest req;
+  req.Kind = Kind;
+  req.Caption = Caption;
+  req.Text = Text;
+  for (const TButtonSpec& b : Buttons) req.Buttons.push_back(b.Result);
+  req.DefaultResult = DefaultResult;
+  TDialogAnswer answer;
+  TApplication& app = Application();
+  if (app.Driver().AnswerDialog(req, answer)) return answer.Result != 0 ? answer.Result : DefaultResult;
+  TMessageForm form(Caption, Text, Buttons, DefaultResult, CancelResult);
+  const int r = form.ShowModal();
+  return r == mrNone ? (CancelResult != 0 ? CancelResult : DefaultResult) : r;
+}
+
+}  // namespace
+
+const char* MsgDlgButtonCaption(TMsgDlgBtn Button) {
+  static const char* const kCaptions[] = {"&Yes", "&No", "OK", "Cancel", "&Abort", "&Retry",
+                                          "&Ignore", "&All", "N&o to All", "Yes to &All", "&Help"};
+  return kCaptions[Button];
+}
+
+int MsgDlgButtonResult(TMsgDlgBtn Button) {
+  static const int kResults[] = {mrYes, mrNo, mrOk, mrCancel, mrAbort, mrRetry,
+                                 mrIgnore, mrAll, mrNoToAll, mrYesToAll, mrNone};
+  return kResults[Button];
+}
+
+void ShowMessage(const std::string& Msg) {
+  RunBox("ShowMessage", Application().Title(), Msg, {{"OK", mrOk}}, mrOk, mrOk);
+}
+
+int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx) {
+  static const char* const kCaptions[] = {"Warning", "Error", "Information", "Confirm", ""};
+  std::string caption = kCaptions[DlgType];
+  if (DlgType == mtCustom) caption = Application().Title();
+  std::vector<TButtonSpec> specs;
+  for (int b = mbYes; b <= mbHelp; ++b) {
+    const auto btn = static_cast<TMsgDlgBtn>(b);
+    if (Buttons.Contains(btn)) specs.push_back({MsgDlgButtonCaption(btn), MsgDlgButtonResult(btn)});
+  }
+  if (specs.empty()) specs.push_back({"OK", mrOk});
+  // OK or Yes is the default when offered; Cancel, or else No, answers Escape.
+  int def = specs.front().Result;
+  if (Buttons.Contains(mbOK)) def = mrOk;
+  else if (Buttons.Contains(mbYes)) def = mrYes;
+  int cancel = Buttons.Contains(mbCancel) ? mrCancel : Buttons.Contains(mbNo) ? mrNo : 0;
+  if (specs.size() == 1) cancel = specs.front().Result;
+  return RunBox("MessageDlg", caption, Msg, specs, def, cancel);
+}
+
+int MessageBox(const std::string& Text, const std::string& Caption, uint32_t Flags) {
+  std::vector<TButtonSpec> specs;
+  switch (Flags & 0x0F) {
+    case MB_OKCANCEL: specs = {{"OK", IDOK}, {"Cancel", IDCANCEL}}; break;
+    case MB_ABORTRETRYIGNORE: specs = {{"&Abort", IDABORT}, {"&Retry", IDRETRY}, {"&Ignore", IDIGNORE}}; break;
+    case MB_YESNOCANCEL: specs = {{"&Yes", IDYES}, {"&No", IDNO}, {"Cancel", IDCANCEL}}; break;
+    case MB_YESNO: specs = {{"&Yes", IDYES}, {"&No", IDNO}}; break;
+    case MB_RETRYCANCEL: specs = {{"&Retry", IDRETRY}, {"Cancel", IDCANCEL}}; break;
+    default: specs = {{"OK", IDOK}}; break;
+  }
+  const size_t def_index = std::min<size_t>((Flags >> 8) & 0x0F, specs.size() - 1);
+  int cancel = 0;
+  for (const TButtonSpec& s : specs)
+    if (s.Result == IDCANCEL) cancel = IDCANCEL;
+  if (specs.size() == 1) cancel = specs.front().Result;
+  return RunBox("MessageBox", Caption.empty() ? std::string("Error") : Caption, Text, specs,
+                specs[def_index].Result, cancel);
+}
+
+}  // namespace quor

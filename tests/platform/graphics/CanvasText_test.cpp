@@ -1,0 +1,145 @@
+// Tests of text on the canvas: where TextOut's ink lands against TextExtent, the opaque cell,
+// rotation, TextRect clipping and its layout formats.
+#include "platform/graphics/Graphics.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+#include <string>
+
+namespace quor {
+namespace {
+
+constexpr uint32_t kWhitePx = 0x00FFFFFF;
+
+// Box of the pixels that differ from Background (right and bottom exclusive).
+TRect InkBox(TBitmap& B, uint32_t Background = kWhitePx) {
+  TRect r{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+  for (int y = 0; y < B.Height(); ++y)
+    for (int x = 0; x < B.Width(); ++x)
+      if (B.ScanLine(y)[x] != Background) {
+        r.Left = std::min(r.Left, x);
+        r.Top = std::min(r.Top, y);
+        r.Right = std::max(r.Right, x + 1);
+        r.Bottom = std::max(r.Bottom, y + 1);
+      }
+  return r.Left == INT_MAX ? TRect{} : r;
+}
+
+bool Contains(const TRect& Outer, const TRect& Inner) {
+  return Inner.Left >= Outer.Left && Inner.Top >= Outer.Top && Inner.Right <= Outer.Right &&
+         Inner.Bottom <= Outer.Bottom;
+}
+
+class CanvasText : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    bmp = std::make_unique<TBitmap>(200, 120);
+    c = bmp->Canvas();
+    c->Font()->SetName("Arial");
+    c->Font()->SetSize(14);
+    c->Font()->SetColor(clBlack);
+  }
+  std::unique_ptr<TBitmap> bmp;
+  TCanvas* c = nullptr;
+};
+
+TEST_F(CanvasText, InkLiesInsideTheReportedExtent) {
+  c->Brush()->SetStyle(bsClear);
+  const std::string text = "Quartz 123";
+  const TSize ext = c->TextExtent(text);
+  EXPECT_EQ(ext.cx, c->TextWidth(text));
+  EXPECT_EQ(ext.cy, c->TextHeight(text));
+  EXPECT_GT(ext.cx, 40);
+  c->TextOut(20, 30, text);
+  const TRect ink = InkBox(*bmp);
+  EXPECT_FALSE(IsRectEmpty(ink));
+  EXPECT_TRUE(Contains(Bounds(20, 30, ext.cx, ext.cy), ink));
+  EXPECT_GT(ink.Width(), ext.cx / 2);
+  EXPECT_EQ(c->PenPos(), Point(20 + ext.cx, 30));  // TextOut moves the pen past the text
+}
+
+TEST_F(CanvasText, SolidBrushFillsTheCellClearBrushLeavesIt) {
+  c->Brush()->SetColor(clYellow);
+  const TSize ext = c->TextExtent("Ab");
+  c->TextOut(10, 10, "Ab");
+  // The whole cell is painted: the ink box against white is exactly the cell.
+  EXPECT_EQ(InkBox(*bmp), Bounds(10, 10, ext.cx, ext.cy));
+  EXPECT_EQ(bmp->ScanLine(10)[10], 0x00FFFF00u);
+
+  bmp = std::make_unique<TBitmap>(200, 120);
+  c = bmp->Canvas();
+  c->Font()->SetSize(14);
+  c->Brush()->SetStyle(bsClear);
+  c->TextOut(10, 10, "Ab");
+  const TRect ink = InkBox(*bmp);
+  EXPECT_FALSE(IsRectEmpty(ink));
+  EXPECT_NE(ink, Bounds(10, 10, ext.cx, ext.cy));
+}
+
+TEST_F(CanvasText, RotatedTextIsTallerThanWide) {
+  c->Brush()->SetStyle(bsClear);
+  c->Font()->SetOrientation(900);
+  c->TextOut(60, 110, "Vertical");
+  const TRect ink = InkBox(*bmp);
+  ASSERT_FALSE(IsRectEmpty(ink));
+  EXPECT_GT(ink.Height(), 2 * ink.Width());
+  EXPECT_LE(ink.Bottom, 111);  // turned about the reference point, upwards from it
+}
+
+TEST_F(CanvasText, TextRectClipsToItsBox) {
+  c->Brush()->SetStyle(bsClear);
+  const TRect box = Rect(20, 20, 45, 32);
+  c->TextRect(box, 15, 15, "Clipped text running far");
+  const TRect ink = InkBox(*bmp);
+  EXPECT_FALSE(IsRectEmpty(ink));
+  EXPECT_TRUE(Contains(box, ink));
+
+  // With a brush the box is filled first.
+  c->Brush()->SetColor(clAqua);
+  c->TextRect(Rect(100, 50, 140, 70), 100, 50, "x");
+  EXPECT_EQ(bmp->ScanLine(69)[139], 0x0000FFFFu);
+  EXPECT_EQ(bmp->ScanLine(70)[139], kWhitePx);
+}
+
+TEST_F(CanvasText, TextRectFormats) {
+  c->Brush()->SetStyle(bsClear);
+  const int w = c->TextWidth("abc"), h = c->TextHeight("Wg");
+
+  TRect calc = Rect(10, 10, 10, 10);
+  c->TextRect(calc, "abc", TTextFormat{tfCalcRect, tfSingleLine});
+  EXPECT_EQ(calc, Rect(10, 10, 10 + w, 10 + h));
+  EXPECT_TRUE(IsRectEmpty(InkBox(*bmp)));  // measuring draws nothing
+
+  TRect two = Rect(0, 0, 0, 0);
+  c->TextRect(two, "abc\r\nabcabc", TTextFormat{tfCalcRect});
+  EXPECT_EQ(two.Height(), 2 * h);
+  EXPECT_EQ(two.Width(), c->TextWidth("abcabc"));
+
+  TRect wrap = Rect(0, 0, c->TextWidth("one two") + 1, 0);
+  c->TextRect(wrap, "one two three", TTextFormat{tfCalcRect, tfWordBreak});
+  EXPECT_EQ(wrap.Height(), 2 * h);
+
+  TRect centred = Rect(0, 40, 200, 80);
+  c->TextRect(centred, "abc", TTextFormat{tfCenter, tfVerticalCenter, tfSingleLine});
+  const TRect ink = InkBox(*bmp);
+  EXPECT_NEAR((ink.Left + ink.Right) / 2.0, 100, 4);
+  EXPECT_NEAR((ink.Top + ink.Bottom) / 2.0, 60, 6);
+
+  // An ellipsis shortens what does not fit.
+  TRect narrow = Rect(0, 0, c->TextWidth("abcdef"), 0);
+  c->TextRect(narrow, "abcdefghijklmnop", TTextFormat{tfCalcRect, tfSingleLine, tfEndEllipsis});
+  EXPECT_LE(narrow.Width(), c->TextWidth("abcdef"));
+  EXPECT_GT(narrow.Width(), 0);
+
+  // Prefix marks are not drawn unless asked: "&&" is one ampersand.
+  TRect p1 = Rect(0, 0, 0, 0), p2 = Rect(0, 0, 0, 0);
+  c->TextRect(p1, "&File", TTextFormat{tfCalcRect, tfSingleLine});
+  c->TextRect(p2, "&File", TTextFormat{tfCalcRect, tfSingleLine, tfNoPrefix});
+  EXPECT_EQ(p1.Width(), c->TextWidth("File"));
+  EXPECT_EQ(p2.Width(), c->TextWidth("&File"));
+}
+
+}  // namespace
+}  // namespace quor
