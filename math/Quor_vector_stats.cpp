@@ -24,8 +24,8 @@ Pair LoadPair(const double* p) {
   return v;
 }
 
-// Sum with four interleaved accumulators: a fixed order, so results are reproducible, and four
-// independent dependency chains instead of one.
+// Sum in four interleaved lanes: a fixed order, so results are reproducible, and four independent
+// dependency chains instead of one.
 double SumOf(const double* p, size_t n) {
   Pair s0 = {0, 0}, s1 = {0, 0};
   size_t i = 0;

@@ -126,18 +126,23 @@ TCustomForm* THeadlessDriver::Prepare(TControl* Control, int& X, int& Y) {
   return form;
 }
 
-void THeadlessDriver::MovedTo(TCustomForm* Form, int X, int Y) {
+// A real mouse moves before it presses somewhere else: the move (and so enter and leave) comes
+// first.
+bool THeadlessDriver::MovedTo(TCustomForm* Form, int X, int Y) {
   if (mouse_sink_ != nullptr && mouse_sink_ != Form) mouse_sink_->InputMouseLeave();
-  mouse_sink_ = Form;
   const TPoint o = Form->ClientOrigin();
-  mouse_x_ = o.X + X;
-  mouse_y_ = o.Y + Y - Form->MenuBarHeight();
+  const int sx = o.X + X, sy = o.Y + Y - Form->MenuBarHeight();
+  const bool moved = mouse_sink_ != Form || sx != mouse_x_ || sy != mouse_y_;
+  mouse_sink_ = Form;
+  mouse_x_ = sx;
+  mouse_y_ = sy;
+  return moved;
 }
 
 void THeadlessDriver::SimulateMouseDown(TControl* Control, TMouseButton Button, int X, int Y,
                                         TShiftState Shift) {
   TCustomForm* form = Prepare(Control, X, Y);
-  MovedTo(form, X, Y);
+  if (MovedTo(form, X, Y)) form->InputMouseMove(Shift, X, Y);
   form->InputMouseDown(Button, Shift, X, Y);
   Application().ProcessMessages();
 }
@@ -145,7 +150,7 @@ void THeadlessDriver::SimulateMouseDown(TControl* Control, TMouseButton Button, 
 void THeadlessDriver::SimulateMouseUp(TControl* Control, TMouseButton Button, int X, int Y,
                                       TShiftState Shift) {
   TCustomForm* form = Prepare(Control, X, Y);
-  MovedTo(form, X, Y);
+  if (MovedTo(form, X, Y)) form->InputMouseMove(Shift, X, Y);
   form->InputMouseUp(Button, Shift, X, Y);
   Application().ProcessMessages();
 }
@@ -160,7 +165,7 @@ void THeadlessDriver::SimulateMouseMove(TControl* Control, int X, int Y, TShiftS
 void THeadlessDriver::SimulateMouseWheel(TControl* Control, int WheelDelta, int X, int Y,
                                          TShiftState Shift) {
   TCustomForm* form = Prepare(Control, X, Y);
-  MovedTo(form, X, Y);
+  if (MovedTo(form, X, Y)) form->InputMouseMove(Shift, X, Y);
   form->InputMouseWheel(Shift, WheelDelta, X, Y);
   Application().ProcessMessages();
 }

@@ -79,7 +79,7 @@ class THeadlessDriver : public TDriver {
  private:
   friend class THeadlessWindow;
   TCustomForm* Prepare(TControl* Control, int& X, int& Y);
-  void MovedTo(TCustomForm* Form, int X, int Y);
+  bool MovedTo(TCustomForm* Form, int X, int Y);
   THeadlessWindow* WindowOf(const TWindowSink* Sink) const;
   THeadlessWindow* WindowAt(int X, int Y) const;
 

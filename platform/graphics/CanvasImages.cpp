@@ -12,8 +12,8 @@ namespace {
 
 // Source index range [First, Last) that destination pixel K of N covers when N pixels show M.
 struct Cover {
-  int First;
-  int Last;
+  int64_t First;
+  int64_t Last;
 };
 
 // For destination pixels K0..K1-1 of N showing M source pixels. Nearest neighbour: the source
@@ -35,7 +35,7 @@ std::vector<Cover> Mapping(int64_t N, int64_t M, bool Flip, bool Average, int64_
       a = fa;
       b = fb;
     }
-    map[static_cast<size_t>(k - K0)] = Cover{int(a), int(b)};
+    map[static_cast<size_t>(k - K0)] = Cover{a, b};
   }
   return map;
 }
@@ -164,12 +164,14 @@ void TCanvas::DrawSurface(const TRect& Dest, const TPixelSurface& Source, const 
   const TCopyMode mode = copy_mode_;
   for (int64_t y = cy0; y < cy1; ++y) {
     const Cover cy = ymap[size_t(y - cy0)];
-    const int ry0 = std::max(cy.First + st, 0), ry1 = std::min(cy.Last + st, Source.Height);
+    const int ry0 = int(std::max<int64_t>(cy.First + st, 0));
+    const int ry1 = int(std::min<int64_t>(cy.Last + st, Source.Height));
     if (ry0 >= ry1) continue;
     uint32_t* drow = target_.Row(int(y));
     for (int64_t x = cx0; x < cx1; ++x) {
       const Cover cx = xmap[size_t(x - cx0)];
-      const int rx0 = std::max(cx.First + sl, 0), rx1 = std::min(cx.Last + sl, Source.Width);
+      const int rx0 = int(std::max<int64_t>(cx.First + sl, 0));
+      const int rx1 = int(std::min<int64_t>(cx.Last + sl, Source.Width));
       if (rx0 >= rx1) continue;
       const uint32_t s = (rx1 - rx0 == 1 && ry1 - ry0 == 1)
                              ? src.Row(ry0 - yoff)[rx0] & 0x00FFFFFF

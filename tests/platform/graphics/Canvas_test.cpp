@@ -175,6 +175,24 @@ TEST_F(CanvasTest, PolylinePaintsEachJointOnceAndLeavesOutTheLastPoint) {
   EXPECT_EQ(c->PenPos(), Point(0, 0));  // Polyline leaves the pen where it was
 }
 
+TEST_F(CanvasTest, PolyBezierRunsThroughItsEndPointsAndLeavesOutTheLast) {
+  // Control points on a line make the line itself.
+  c->PolyBezier(std::vector<TPoint>{{2, 5}, {8, 5}, {14, 5}, {20, 5}});
+  EXPECT_EQ(Row(5, 0, 22), "..##################..");
+  // A curve bends towards its control points and joins the next segment.
+  Reset(40, 40);
+  c->PolyBezier(std::vector<TPoint>{{2, 30}, {2, 2}, {30, 2}, {30, 30}, {30, 36}, {36, 36}, {38, 30}});
+  EXPECT_TRUE(Set(2, 30));
+  EXPECT_TRUE(Set(30, 30));
+  EXPECT_FALSE(Set(38, 30));
+  EXPECT_TRUE(Set(16, 9) || Set(16, 8) || Set(15, 9) || Set(17, 9));  // the top of the arch
+  EXPECT_EQ(Count(kWhitePx) < 40 * 40 - 60, true);
+  // Too few points draw nothing.
+  Reset(40, 40);
+  c->PolyBezier(std::vector<TPoint>{{2, 5}, {8, 5}, {14, 5}});
+  EXPECT_EQ(Count(kWhitePx), 40 * 40);
+}
+
 TEST_F(CanvasTest, DrawingEverythingTwiceWithXorRestoresEveryPixel) {
   for (TPenMode mode : {pmXor, pmNot, pmNotXor}) {
     Reset(60, 60);

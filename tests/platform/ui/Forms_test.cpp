@@ -23,12 +23,14 @@ TEST_F(FormsTest, ClickComesBetweenDownAndUpOnlyWhenReleasedInside) {
   TProbe* p = Probe(Form.get(), "", Rect(10, 10, 60, 60));
   TakeLog();
   H->SimulateClick(p, 5, 6);
-  EXPECT_EQ(TakeLog(), (Strings{"enter", "down 5,6", "click", "up 5,6"}));
+  EXPECT_EQ(TakeLog(), (Strings{"enter", "move 5,6", "down 5,6", "click", "up 5,6"}));
+  H->AdvanceClock(1000);
   H->SimulateMouseDown(p, mbLeft, 5, 6);
   H->SimulateMouseUp(p, mbLeft, 80, 6);  // released outside: captured, no click
-  EXPECT_EQ(TakeLog(), (Strings{"down 5,6", "up 80,6", "leave"}));
+  EXPECT_EQ(TakeLog(), (Strings{"down 5,6", "move 80,6", "up 80,6", "leave"}));
+  H->AdvanceClock(1000);
   H->SimulateClick(p, 5, 6, mbRight);  // only the left button clicks
-  EXPECT_EQ(TakeLog(), (Strings{"enter", "down 5,6", "up 5,6"}));
+  EXPECT_EQ(TakeLog(), (Strings{"enter", "move 5,6", "down 5,6", "up 5,6"}));
 }
 
 TEST_F(FormsTest, DoubleClickOrderAndThresholds) {
@@ -142,24 +144,23 @@ TEST_F(FormsTest, TabMovesTheFocusInTabOrderSkippingWhatCannotTakeIt) {
   ShowForm();  // the first control in tab order takes the focus
   EXPECT_EQ(Form->ActiveControl(), d);
   EXPECT_TRUE(d->Focused());
-  Strings order;
+  std::vector<TWinControl*> order;
   for (int i = 0; i < 5; ++i) {
     H->SimulateKey(VK_TAB);
-    order.push_back(Form->ActiveControl()->Name().empty() ? "?" : "");
+    order.push_back(Form->ActiveControl());
   }
+  EXPECT_EQ(order, (std::vector<TWinControl*>{a, c, b, d, a}));
   TakeLog();
-  H->SimulateKey(VK_TAB);  // from a (after wrapping d a c b d a) to the panel's first child
-  Strings log = TakeLog();
-  EXPECT_EQ(log, (Strings{"a:keydown 9", "a:blur", "p:focus", "c:focus"}));
+  H->SimulateKey(VK_TAB);  // into the panel: it is entered before its first child
+  EXPECT_EQ(TakeLog(), (Strings{"a:keydown 9", "a:blur", "p:focus", "c:focus"}));
   H->SimulateKey(VK_TAB, {ssShift});
   EXPECT_EQ(TakeLog(), (Strings{"c:keydown 9", "c:blur", "p:blur", "a:focus"}));
   EXPECT_EQ(Form->ActiveControl(), a);
-  (void)b;
 }
 
 TEST_F(FormsTest, KeyHandlersMayChangeOrClearTheKey) {
   TProbe* a = Probe(Form.get(), "a", Rect(0, 0, 20, 20));
-  TProbe* b = Probe(Form.get(), "b", Rect(30, 0, 50, 20));
+  Probe(Form.get(), "b", Rect(30, 0, 50, 20));  // a second control that must not see the key
   ShowForm();
   ASSERT_EQ(Form->ActiveControl(), a);
   struct Case {

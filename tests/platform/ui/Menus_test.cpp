@@ -1,0 +1,169 @@
+// Menus: item trees and radio groups, shortcuts, pop-ups opened by a right click and driven by
+// synthetic mouse and keys, sub-menus, the drawn look of the highlighted item, the menu bar.
+#include "platform/ui/Menus.h"
+
+#include "tests/platform/ui/UiFixture.h"
+
+namespace quor::test {
+namespace {
+
+class MenusTest : public UiTest {
+ protected:
+  TMenuItem* Item(TMenuItem* Parent, const std::string& Caption, std::string* Chosen = nullptr) {
+    auto* it = new TMenuItem(Form.get());
+    it->SetCaption(Caption);
+    if (Chosen) it->OnClick = [Chosen, Caption](TObject*) { *Chosen = Caption; };
+    Parent->Add(it);
+    return it;
+  }
+};
+
+TEST(MenuText, HotkeysAreStripped) {
+  struct Case {
+    const char* Caption;
+    const char* Text;
+  } cases[] = {{"&File", "File"}, {"Save &As...", "Save As..."}, {"Fish && Chips", "Fish & Chips"},
+               {"Plain", "Plain"}, {"End&", "End"}};
+  for (const Case& c : cases) EXPECT_EQ(StripHotkey(c.Caption), c.Text);
+}
+
+TEST_F(MenusTest, RadioItemsOfAGroupExcludeEachOther) {
+  TPopupMenu menu(nullptr);
+  TMenuItem* a = Item(menu.Items(), "A");
+  TMenuItem* b = Item(menu.Items(), "B");
+  TMenuItem* other = Item(menu.Items(), "C");
+  for (TMenuItem* i : {a, b}) i->SetRadioItem(true);
+  other->SetRadioItem(true);
+  other->SetGroupIndex(1);
+  other->SetChecked(true);
+  a->SetChecked(true);
+  b->SetChecked(true);
+  EXPECT_FALSE(a->Checked());
+  EXPECT_TRUE(b->Checked());
+  EXPECT_TRUE(other->Checked());
+  b->SetAutoCheck(true);
+  b->Click();
+  EXPECT_FALSE(b->Checked());
+  EXPECT_EQ(menu.Items()->Find("b"), nullptr);
+  EXPECT_EQ(menu.Items()->Find("B"), b);
+  delete b;
+  EXPECT_EQ(menu.Items()->Count(), 2);
+}
+
+TEST_F(MenusTest, RightClickOpensThePopupAndAClickChoosesAnItem) {
+  ShowForm();
+  TProbe* p = Probe(Form.get(), "", Rect(20, 20, 120, 120));
+  auto* menu = new TPopupMenu(Form.get());
+  std::string chosen;
+  Item(menu->Items(), "&Rotate", &chosen);
+  Item(menu->Items(), "-", &chosen);
+  TMenuItem* pan = Item(menu->Items(), "&Pan", &chosen);
+  TMenuItem* zoom = Item(menu->Items(), "&Zoom", &chosen);
+  zoom->SetEnabled(false);
+  p->SetPopupMenu(menu);
+  bool popped = false;
+  menu->OnPopup = [&](TObject*) { popped = true; };
+  H->SimulateClick(p, 10, 10, mbRight);
+  ASSERT_TRUE(MenuIsOpen());
+  EXPECT_TRUE(popped);
+  EXPECT_EQ(menu->PopupComponent(), p);
+  // The menu opens at the pointer.
+  const TRect rotate = MenuItemScreenRect(menu->Items()->Items(0));
+  const TPoint at = p->ClientToScreen(Point(10, 10));
+  EXPECT_LE(std::abs(rotate.Left - at.X), 4);
+  EXPECT_LE(std::abs(rotate.Top - at.Y), 4);
+  // A disabled item and the separator do nothing; the menu stays open.
+  const TRect z = MenuItemScreenRect(zoom);
+  H->SimulateScreenClick(z.Left + 5, z.Top + 5);
+  EXPECT_TRUE(MenuIsOpen());
+  const TRect r = MenuItemScreenRect(pan);
+  H->SimulateScreenClick(r.Left + 5, r.Top + 5);
+  EXPECT_FALSE(MenuIsOpen());
+  EXPECT_EQ(chosen, "&Pan");
+  // The controls take the mouse again.
+  TakeLog();
+  H->SimulateClick(p, 30, 30);
+  EXPECT_NE(std::find(Log.begin(), Log.end(), "click"), Log.end());
+}
+
+TEST_F(MenusTest, AClickOutsideClosesWithoutChoosingAndIsEaten) {
+  ShowForm();
+  TProbe* p = Probe(Form.get(), "", Rect(150, 100, 250, 180));
+  auto* menu = new TPopupMenu(Form.get());
+  std::string chosen;
+  Item(menu->Items(), "One", &chosen);
+  menu->Popup(Form->ClientOrigin().X + 5, Form->ClientOrigin().Y + 5);
+  ASSERT_TRUE(MenuIsOpen());
+  TakeLog();
+  H->SimulateClick(p, 10, 10);
+  EXPECT_FALSE(MenuIsOpen());
+  EXPECT_TRUE(chosen.empty());
+  for (const std::string& e : Log) EXPECT_TRUE(e != "click" && e.rfind("down", 0) != 0) << e;
+}
+
+TEST_F(MenusTest, KeysWalkTheMenuAndItsSubMenus) {
+  ShowForm();
+  auto* menu = new TPopupMenu(Form.get());
+  std::string chosen;
+  Item(menu->Items(), "First", &chosen);
+  Item(menu->Items(), "-");
+  TMenuItem* more = Item(menu->Items(), "More");
+  Item(more, "Inner A", &chosen);
+  Item(more, "Inner B", &chosen);
+  menu->Popup(Form->ClientOrigin().X + 10, Form->ClientOrigin().Y + 10);
+  H->SimulateKey(VK_DOWN);   // First
+  H->SimulateKey(VK_DOWN);   // More (the separator is skipped)
+  H->SimulateKey(VK_RIGHT);  // opens More, nothing hot yet
+  ASSERT_FALSE(IsRectEmpty(MenuItemScreenRect(more->Items(1))));
+  H->SimulateKey(VK_DOWN);
+  H->SimulateKey(VK_DOWN);
+  H->SimulateKey(VK_RETURN);
+  EXPECT_EQ(chosen, "Inner B");
+  EXPECT_FALSE(MenuIsOpen());
+  menu->Popup(Form->ClientOrigin().X + 10, Form->ClientOrigin().Y + 10);
+  H->SimulateKey(VK_ESCAPE);
+  EXPECT_FALSE(MenuIsOpen());
+}
+
+TEST_F(MenusTest, HoveringHighlightsInTheClassicColours) {
+  ShowForm();
+  auto* menu = new TPopupMenu(Form.get());
+  TMenuItem* a = Item(menu->Items(), "Alpha");
+  Item(menu->Items(), "Beta");
+  menu->Popup(Form->ClientOrigin().X + 10, Form->ClientOrigin().Y + 10);
+  const TRect r = MenuItemScreenRect(a);
+  const TPoint c = Form->ScreenToClient(Point(r.Right - 3, r.Top + 2));
+  H->SimulateMouseMove(Form.get(), c.X, c.Y);
+  Form->UpdateNow();
+  EXPECT_EQ(PixelAt(Form.get(), c.X, c.Y), ColorToRGB(clHighlight));
+  const TRect b = MenuItemScreenRect(menu->Items()->Items(1));
+  const TPoint d = Form->ScreenToClient(Point(b.Right - 3, b.Top + 2));
+  EXPECT_EQ(PixelAt(Form.get(), d.X, d.Y), ColorToRGB(clMenu));
+  Form->CloseOverlay();
+  EXPECT_EQ(PixelAt(Form.get(), c.X, c.Y), clWhite);  // the form shows again underneath
+}
+
+TEST_F(MenusTest, MainMenuBarAndShortcuts) {
+  auto* main = new TMainMenu(Form.get());
+  std::string chosen;
+  TMenuItem* file = Item(main->Items(), "&File");
+  TMenuItem* open = Item(file, "&Open...", &chosen);
+  open->SetShortCut(ShortCut('O', {ssCtrl}));
+  Form->SetMenu(main);
+  EXPECT_EQ(Form->ClientHeight(), 200);  // the frame grew by the bar
+  EXPECT_EQ(Form->Surface()->Height(), 200 + MenuBarHeightPx);
+  ShowForm();
+  H->SimulateKey('O', {ssCtrl});
+  EXPECT_EQ(chosen, "&Open...");
+  chosen.clear();
+  // A click on "File" in the bar (above the client area) opens its menu.
+  const TPoint bar = Form->ScreenToClient(Point(Form->ClientOrigin().X + 10, Form->ClientOrigin().Y - 8));
+  H->SimulateClick(Form.get(), bar.X, bar.Y);
+  ASSERT_TRUE(MenuIsOpen());
+  const TRect r = MenuItemScreenRect(open);
+  H->SimulateScreenClick(r.Left + 5, r.Top + 5);
+  EXPECT_EQ(chosen, "&Open...");
+}
+
+}  // namespace
+}  // namespace quor::test
