@@ -14,24 +14,24 @@ namespace quor {
 namespace {
 
 // Every prime up to the square root of the largest int, so trial division of any int by the
-// table alone is complete.
+// table alone is complete. Built once at load: a sieve this size exceeds clang's constexpr step
+// limit.
 constexpr int PrimeCount = 4792;
 constexpr int LargestTablePrime = 46337;
 
-constexpr std::array<int, PrimeCount> MakePrimeTable() {
+std::array<int, PrimeCount> MakePrimeTable() {
   std::array<bool, LargestTablePrime + 1> composite{};
   std::array<int, PrimeCount> table{};
   int found = 0;
   for (int i = 2; i <= LargestTablePrime; ++i) {
     if (composite[i]) continue;
-    table[found++] = i;
+    if (found < PrimeCount) table[found++] = i;
     for (int j = i * 2; j <= LargestTablePrime; j += i) composite[j] = true;
   }
   return table;
 }
 
-constexpr std::array<int, PrimeCount> PrimeTable = MakePrimeTable();
-static_assert(PrimeTable[PrimeCount - 1] == LargestTablePrime);
+const std::array<int, PrimeCount> PrimeTable = MakePrimeTable();
 
 constexpr std::array<uint8_t, 256> MakeBitReversalTable() {
   std::array<uint8_t, 256> t{};

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer programs with clang in build-fuzz/ and runs each for FUZZ_SECONDS
+# (default 60) from its seeds in tests/fuzz/corpus/<name>/, all at once. Any crash, hang
+# (a run over 10 s), leak or sanitizer report fails the script.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${FUZZ_SECONDS:-60}"
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DQUOR_FUZZ=ON -DQUOR_BUILD_TESTS=OFF \
+  -DQUOR_BUILD_BENCH=OFF -DQUOR_BUILD_DEMOS=OFF >/dev/null
+cmake --build build-fuzz -j "$(nproc)" >build-fuzz/build.log 2>&1 || { tail -50 build-fuzz/build.log; exit 1; }
+mkdir -p build-fuzz/runs
+pids=()
+names=()
+for exe in build-fuzz/tests/fuzz/*_fuzz; do
+  [ -x "$exe" ] || continue
+  n=$(basename "$exe")
+  work="build-fuzz/runs/$n"
+  rm -rf "$work" && mkdir -p "$work/corpus"
+  if [ -d "tests/fuzz/corpus/$n" ]; then cp -r "tests/fuzz/corpus/$n/." "$work/corpus/"; fi
+  ( cd "$work" && ASAN_OPTIONS=detect_leaks=1 "../../../$exe" -max_total_time="$seconds" \
+      -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 -print_final_stats=1 corpus \
+      >log.txt 2>&1 ) &
+  pids+=("$!")
+  names+=("$n")
+done
+failed=0
+for i in "${!pids[@]}"; do
+  if wait "${pids[$i]}"; then
+    echo "fuzz: ${names[$i]} ok ($(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' \
+      "build-fuzz/runs/${names[$i]}/log.txt" | grep -o '[0-9]*$') runs)"
+  else
+    echo "fuzz: ${names[$i]} FAILED"; tail -40 "build-fuzz/runs/${names[$i]}/log.txt"; failed=1
+  fi
+done
+exit "$failed"
