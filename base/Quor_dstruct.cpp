@@ -3,6 +3,7 @@
 #include "base/Quor_dstruct.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -15,6 +16,11 @@
 namespace quor {
 
 namespace {
+
+// Off only while tests compare the processor-specific paths with the portable code.
+std::atomic<bool> ExtensionsAllowed{true};
+
+[[maybe_unused]] bool Allowed() { return ExtensionsAllowed.load(std::memory_order_relaxed); }
 
 // ---- CRC tables
 
@@ -108,13 +114,19 @@ __attribute__((target("pclmul,sse2"))) uint32_t UpdateCRC32Folded(uint32_t crc, 
   return UpdateCRC32Sliced(0, Rest, 16);
 }
 
-const bool HasCarrylessMultiply = __builtin_cpu_supports("pclmul");
+// The feature query may run before the run-time library's own constructors, hence the init.
+bool DetectCarrylessMultiply() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse2");
+}
+
+const bool HasCarrylessMultiply = DetectCarrylessMultiply();
 #endif
 
 // Register update over a run of bytes, without start value or final inversion.
 uint32_t UpdateCRC32(uint32_t crc, const uint8_t* p, std::size_t n) {
 #if defined(__x86_64__)
-  if (n >= 64 && HasCarrylessMultiply) crc = UpdateCRC32Folded(crc, p, n);
+  if (n >= 64 && HasCarrylessMultiply && Allowed()) crc = UpdateCRC32Folded(crc, p, n);
 #endif
   return UpdateCRC32Sliced(crc, p, n);
 }
@@ -182,8 +194,10 @@ __attribute__((target("sha,ssse3,sse4.1"))) void CompressSHANI(uint32_t (&h)[5],
   h[4] = static_cast<uint32_t>(_mm_extract_epi32(E0, 3));
 }
 
+// SHA (leaf 7, EBX bit 29) together with SSSE3 and SSE4.1 (leaf 1, ECX bits 9 and 19).
 bool DetectShaExtensions() {
   unsigned a, b, c, d;
+  if (!__get_cpuid(1, &a, &b, &c, &d) || (c & (1u << 9)) == 0 || (c & (1u << 19)) == 0) return false;
   return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & (1u << 29)) != 0;
 }
 
@@ -231,7 +245,7 @@ class TSHA1 {
 
   void Compress(const uint8_t* p, std::size_t Blocks) {
 #if defined(__x86_64__)
-    if (HasShaExtensions) {
+    if (HasShaExtensions && Allowed()) {
       CompressSHANI(h_, p, Blocks);
       return;
     }
@@ -328,6 +342,8 @@ bool NextASCII85Char(TByteReader& In, uint8_t& c) {
 }
 
 }  // namespace
+
+bool detail::UseProcessorExtensions(bool On) { return ExtensionsAllowed.exchange(On); }
 
 // ---------------------------------------------------------------------------------------------
 // CRC-16 and CRC-32

@@ -82,4 +82,13 @@ bool NextPermutation(TCombination& Perm);
 int IndexOfNearestArrayValue(double x, std::span<const double> Data);
 int IndexOfNearestArrayValue(int x, std::span<const int> Data);
 
+// ---------------------------------------------------------------------------------------------
+
+namespace detail {
+// Lets the CRC-32 and SHA-1 routines use the processor's carry-less multiply and SHA
+// instructions where present (the default), or only the portable code; returns the previous
+// setting. Tests use it to hold both paths to the same results.
+bool UseProcessorExtensions(bool On);
+}  // namespace detail
+
 }  // namespace quor

@@ -112,14 +112,17 @@ std::string FormatData(double x, int Width, int Decimals) {
 
 std::string SigDigStr(double x, int Width, int SigDigits) {
   if (x == 0) return StrF(x, Width, SigDigits - 1);
-  const int e = static_cast<int>(std::floor(std::log(std::fabs(x)) / std::log(10.0) + 1));
   const int n = SigDigits;
+  const auto Scientific = [&] { return strff(x, std::max(Width, n + 6), -2); };
+  // The digit count stays a double: for an infinity or a NaN it has no integer value.
+  const double e = std::floor(std::log(std::fabs(x)) / std::log(10.0) + 1);
+  if (!std::isfinite(e)) return Scientific();
   if (n < e) {
-    if (Width - 1 < e) return strff(x, std::max(Width, n + 6), -2);
+    if (Width - 1 < e) return Scientific();
     return StrF(x, Width, 0);
   }
-  if (n - Width + 3 > e) return strff(x, std::max(Width, n + 6), -2);
-  return StrF(x, Width, n - e);
+  if (n - Width + 3 > e) return Scientific();
+  return StrF(x, Width, n - static_cast<int>(e));
 }
 
 std::string SigDigStr(double x, int Width, int SigDigits, bool StripBlanks) {
@@ -597,7 +600,8 @@ int SplitTokens(const std::string& s, const std::string& Delimiter, int Escape,
   while (!Delimiter.empty() && static_cast<int>(Parts.size()) < MaxTokens - 1) {
     const std::size_t At = s.find(Delimiter, Search);
     if (At == std::string::npos) break;
-    if (Escape >= 0 && At > 0 && s[At - 1] == static_cast<char>(Escape)) {
+    // Only a character of the part itself escapes: the rest begins behind the last delimiter.
+    if (Escape >= 0 && At > From && s[At - 1] == static_cast<char>(Escape)) {
       Search = At + 1;
       continue;
     }

@@ -117,6 +117,27 @@ void BM_Polygons(benchmark::State& state) {
 }
 BENCHMARK(BM_Polygons);
 
+// Chart marks: small circles and triangles, each outlined and filled.
+void BM_SmallMarks(benchmark::State& state) {
+  TBitmap bmp(kW, kH);
+  TCanvas* c = bmp.Canvas();
+  std::mt19937 rng(5);
+  std::uniform_int_distribution<int> x(4, kW - 5), y(4, kH - 5);
+  std::vector<TPoint> at(4096);
+  for (TPoint& p : at) p = Point(x(rng), y(rng));
+  c->Brush()->SetColor(clYellow);
+  size_t i = 0;
+  for (auto _ : state) {
+    const TPoint p = at[i];
+    if (i & 1) c->Ellipse(p.X - 3, p.Y - 3, p.X + 4, p.Y + 4);
+    else c->Polygon({Point(p.X, p.Y - 3), Point(p.X + 3, p.Y + 3), Point(p.X - 3, p.Y + 3)});
+    i = (i + 1) % at.size();
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetLabel("7 px circles and triangles, alternating");
+}
+BENCHMARK(BM_SmallMarks);
+
 void BM_Text(benchmark::State& state) {
   TBitmap bmp(kW, kH);
   TCanvas* c = bmp.Canvas();
@@ -168,6 +189,23 @@ void BM_TinyFilledRects(benchmark::State& state) {
   state.SetLabel("100,000 rectangles of 1 to 4 px, each its own colour, target <= 4.5 ms");
 }
 BENCHMARK(BM_TinyFilledRects)->Unit(benchmark::kMillisecond);
+
+// The same boxes as a chart draws its bars and square marks: Rectangle with pen and brush.
+void BM_TinyRectangles(benchmark::State& state) {
+  TBitmap bmp(kW, kH);
+  TCanvas* c = bmp.Canvas();
+  const std::vector<TRectItem>& r = TinyRects();
+  for (auto _ : state) {
+    for (const TRectItem& i : r) {
+      c->Pen()->SetColor(i.Color);
+      c->Brush()->SetColor(i.Color ^ 0x808080);
+      c->Rectangle(i.X, i.Y, i.X + i.W, i.Y + i.H);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(r.size()));
+  state.SetLabel("100,000 outlined and filled rectangles of 1 to 4 px");
+}
+BENCHMARK(BM_TinyRectangles)->Unit(benchmark::kMillisecond);
 
 #ifdef QUOR_HAVE_CAIRO
 

@@ -79,24 +79,6 @@ bool WithTypedArray(void* Data, TVarKind Kind, F&& f) {
   }
 }
 
-// Moves the pivot to Low and partitions Low..High around it; returns its final position.
-int Partition(double* x, int Low, int High, int PivotIx) {
-  const double pivot = x[PivotIx];
-  x[PivotIx] = x[Low];
-  x[Low] = pivot;
-  int i = Low + 1;
-  while (i <= High && x[i] < pivot) ++i;
-  for (int j = i + 1; j <= High; ++j) {
-    if (x[j] < pivot) {
-      ExChange(x[j], x[i]);
-      ++i;
-    }
-  }
-  x[Low] = x[i - 1];
-  x[i - 1] = pivot;
-  return i - 1;
-}
-
 }  // namespace
 
 void SortArray(std::span<double> Data, bool Ascending) { CombSort(Data.data(), Data.size(), Ascending); }
@@ -117,15 +99,25 @@ double QuickSelect(std::span<double> Data, int k, int Low, int High) {
   bool allEqual = true;
   for (int i = Low + 1; i <= High && allEqual; ++i) allEqual = x[i] == x[Low];
   if (allEqual) return x[Low];
-  // Every step leaves k inside Low..High and shrinks the range, so the loop ends.
+  // Hoare's partition: both scans stop at values equal to the pivot, so runs of equal values
+  // are split evenly and selection stays linear on data with many ties (two-valued data,
+  // matrices that are mostly zeros). The first scans stop at the pivot itself and later ones at
+  // the values just exchanged, so neither leaves Low..High; each step shrinks the range.
   for (;;) {
-    const int p = Partition(x, Low, High, Low + (High - Low) / 2);
-    if (p > k)
-      High = p;
-    else if (p < k)
-      Low = p + 1;
+    if (Low >= High) return x[k];
+    const double pivot = x[Low + (High - Low) / 2];
+    int i = Low, j = High;
+    while (i <= j) {
+      while (x[i] < pivot) ++i;
+      while (pivot < x[j]) --j;
+      if (i <= j) ExChange(x[i++], x[j--]);
+    }
+    if (k <= j)
+      High = j;
+    else if (k >= i)
+      Low = i;
     else
-      return x[k];
+      return x[k];  // between the two parts every value equals the pivot
   }
 }
 

@@ -1,6 +1,7 @@
 // TMatrix: the suite's two-dimensional container of doubles, columns first and 1-based, with
 // forgiving access, resizing that keeps the overlapping block, copying to and from vectors and
-// arrays, filling, elementwise arithmetic and an OnChange event. Stands on TVector and the base library.
+// arrays, filling, elementwise arithmetic and an OnChange event; block statistics, normalisation,
+// sorting, searching and distances. Stands on TVector and the base library.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,16 @@
 namespace quor {
 
 QUOR_DECLARE_EXCEPTION(EQuorMatrixError, EQuorError);
+
+// Distance (or similarity) of two rows, the columns taken as features.
+enum TDistMode : uint8_t { dmJaccard, dmManhattan, dmEuclid, dmEuclidSqr, dmDice, dmUserDef };
+// How an edge vector combines a row or a column.
+enum TEdgeOp : uint8_t { eopMin, eopMax, eopSum, eopMean };
+
+// Display names of the distance modes, indexed by TDistMode.
+inline constexpr const char* DistModeId[] = {"Jaccard coefficient", "Manhattan", "Euclidean",
+                                             "squared Euclidean", "Dice coefficient",
+                                             "user defined"};
 
 using TOnCalcDistanceEvent =
     std::function<void(TObject* Sender, int Row1, int Row2, double& Distance)>;
@@ -90,6 +101,49 @@ class TMatrix : public TComponent {
 
   std::string CRCofData() const;
 
+  // ---- statistics over a block (Quor_matrix_stats.cpp); note the differing argument orders
+  int CountValues(int LowCol, int HighCol, int LowRow, int HighRow, double RangeLow,
+                  double RangeHigh) const;
+  void MinMax(int LowCol, int LowRow, int HighCol, int HighRow, double& Minimum,
+              double& Maximum) const;
+  double Sum(int LoC, int LoR, int HiC, int HiR) const;
+  double Trace() const;
+  void MeanVar(int LowCol, int LowRow, int HighCol, int HighRow, double& Mean,
+               double& Variance) const;
+  double GeometricMean(int LowCol, int LowRow, int HighCol, int HighRow) const;
+  double HarmonicMean(int LowCol, int LowRow, int HighCol, int HighRow) const;
+  void SkewKurt(int LowCol, int LowRow, int HighCol, int HighRow, double& Skewness,
+                double& Kurtosis) const;
+  void SkewKurtSample(int LowCol, int LowRow, int HighCol, int HighRow, double& Skewness,
+                      double& Kurtosis) const;
+  bool Quartiles(int LowCol, int LowRow, int HighCol, int HighRow, double& Q1, double& Q2,
+                 double& Q3) const;
+  double Percentile(double prob, int LowCol, int LowRow, int HighCol, int HighRow) const;
+  double Percentile(double prob, int LowCol, int LowRow, int HighCol, int HighRow,
+                    int SampleSize) const;
+  bool Histogram(int LoX, int LoY, int HiX, int HiY, double FirstBin, double LastBin,
+                 double BinWidth, TIntVector* Histo, int& Underflow, int& Overflow,
+                 int& MaxCnt) const;
+  void MeanVec(TDims Dim, TVector* Means) const;
+  void MeanCenterColumns(TVector* Means);
+  void MeanCenterRows(TVector* Means);
+  void StandardizeColumns(TVector* Means, TVector* StdDevs);
+  void StandardizeRows(TVector* Means, TVector* StdDevs);
+  void QNormalizeColumns(double RefQuant, TVector* Medians, TVector* QuantDiffs);
+  void QNormalizeRows(double RefQuant, TVector* Medians, TVector* QuantDiffs);
+  double Correlate(const TMatrix* OtherMat) const;
+
+  // ---- sorting, searching, distances, edge vectors, differences (Quor_matrix_sort.cpp)
+  void SortRows(int SortColIx, bool Ascending, int LowCol, int LowRow, int HighCol, int HighRow);
+  void SortCols(int SortRowIx, bool Ascending, int LowCol, int LowRow, int HighCol, int HighRow);
+  void Find(int LowCol, int HighCol, int LowRow, int HighRow, double Value, int& ColIx,
+            int& RowIx) const;
+  int FindInSortedColumn(int Col, bool ColIsAscending, double Value) const;
+  double DistanceOfObjects(TDistMode Mode, int obj1, int obj2) const;
+  int CalcDistMat(TDistMode Mode, TMatrix* DMat);
+  void EdgeVector(TOrientation Orient, TEdgeOp EdgeOp, TVector* DestVec) const;
+  void Diff(int Order);
+
   TNotifyEvent OnChange;
   TSortExchgEvent OnSortExchange;
   TOnCalcDistanceEvent OnCalcDistance;
@@ -107,6 +161,11 @@ class TMatrix : public TComponent {
            static_cast<uint32_t>(Nr) - 1u < static_cast<uint32_t>(FNRow);
   }
   [[noreturn]] void Error(const std::string& Tail) const;
+  // The shared computation of SkewKurt and SkewKurtSample; NumData is the block's size.
+  void SkewKurtIntern(int LowCol, int LowRow, int HighCol, int HighRow, double& Skewness,
+                      double& Kurtosis, int& NumData) const;
+  // Copy of a normalised block, column by column; empty when the matrix reports no element.
+  TDoubleArray BlockValues(int LowCol, int LowRow, int HighCol, int HighRow) const;
   // Applies Op to the first FNRow elements of each of the first FNCol columns.
   template <typename Op>
   void ForEachElem(Op op);

@@ -1,6 +1,6 @@
 // TVector: the suite's resizable array of doubles with 1-based element numbers, forgiving access,
-// arithmetic, sorting, statistics and an OnChange event; TIntVector, its integer twin, serves as
-// the count vector of histograms. Stands on the platform's component model and the base library.
+// arithmetic, sorting, statistics and an OnChange event, and TIntVector, its integer twin and the
+// count vector of histograms. Stands on the platform's component model and the base library.
 #pragma once
 
 #include <cstdint>
@@ -132,14 +132,18 @@ class TVector : public TComponent {
 void MeanVar1DArray(const TDoubleArray& Data, int LowIx, int HighIx, double& Mean,
                     double& Variance);
 
-// The integer vector's storage, access and events: the part that histograms need.
+// The integer twin of TVector: the same forgiving access, sorting and statistics on 32-bit
+// elements. Integer results wrap around like 32-bit two's-complement arithmetic; statistics
+// with a double result are formed in floating point and do not overflow.
 class TIntVector : public TComponent {
  public:
   explicit TIntVector(TComponent* AOwner);
   ~TIntVector() override;
 
+  // Copies size, IsEmpty, values and both handlers from another TIntVector, without an event.
   void Assign(TPersistent* Source) override;
 
+  // ---- size and access
   int NrOfElem() const { return FNElem; }
   void SetNrOfElem(int NE) { SetIntVecSize(NE); }
   void SetIntVecSize(int NE);
@@ -158,8 +162,49 @@ class TIntVector : public TComponent {
   void MakeValidElemRange(int& LowElem, int& HighElem) const;
   void Changed();
 
+  // ---- copying
+  void Clone(const TIntVector* VecSource);
+  void CopyFrom(const TIntVector* VecSource, int SourceElemLo, int SourceElemHi, int DestElem);
+
+  // ---- filling and element-wise operations
   void Fill(int value);
   void Clear();
+  void AbsVal();
+  void SMult(int scalar);
+  void Add(const TIntVector* OtherVec);
+  void Subtract(const TIntVector* OtherVec);
+  void Mirror();
+  void ShuffleElems();
+  void SortElems(bool Ascending, int RangeFirst, int RangeLast);
+
+  // ---- products, distances and length
+  int DotProduct(const TIntVector* OtherVec) const;
+  int Correlate(const TIntVector* OtherVec, int ElemShift) const;
+  double EuclideanDistance(const TIntVector* OtherVec) const;
+  double PearsonCorrCoeff(const TIntVector* OtherVec) const;
+  double CalcVecLeng() const;
+  double Leng() const { return CalcVecLeng(); }
+
+  // ---- searching and fingerprint
+  int Find(int LowElem, int HighElem, int value) const;
+  int FindInSortedVector(bool Ascending, int Value) const;
+  std::string CRCofData() const;
+
+  // ---- statistics; none of them raises OnChange
+  void MinMax(int LowElem, int HighElem, int& Minimum, int& Maximum) const;
+  void MinMax(int LowElem, int HighElem, int& Minimum, int& Maximum, int& MinIx,
+              int& MaxIx) const;
+  int Sum(int LowElem, int HighElem) const;
+  void MeanVar(int LowElem, int HighElem, double& Mean, double& Variance) const;
+  double GeometricMean(int LowElem, int HighElem) const;
+  double HarmonicMean(int LowElem, int HighElem) const;
+  void SkewKurt(int LowElem, int HighElem, double& Skewness, double& Kurtosis) const;
+  void SkewKurtSample(int LowElem, int HighElem, double& Skewness, double& Kurtosis) const;
+  bool Quartiles(int LowElem, int HighElem, double& Q1, double& Q2, double& Q3) const;
+  double Percentile(double prob, int LowElem, int HighElem) const;
+  int Mode(int LowElem, int HighElem) const;
+  bool Histogram(int FirstElem, int LastElem, int FirstBin, int LastBin, int BinWidth,
+                 TIntVector* Histo, int& Underflow, int& Overflow, int& MaxCnt) const;
 
   TNotifyEvent OnChange;
   TSortExchgEvent OnSortExchange;
@@ -172,6 +217,8 @@ class TIntVector : public TComponent {
     return static_cast<uint32_t>(Elem) - 1u < static_cast<uint32_t>(FNElem);
   }
   [[noreturn]] void Error(const std::string& Tail) const;
+  // Copy of the range LowElem..HighElem (already valid), sorted ascending.
+  TIntArray SortedRange(int LowElem, int HighElem) const;
 
   int FNElem = 1;
   TIntArray FVec;

@@ -105,6 +105,9 @@ class TDriver {
   virtual void Beep() = 0;
   // Opens a document or URL with the desktop's handler (an argument vector, never a shell line).
   virtual void OpenURL(const std::string& URL) = 0;
+  // A program gets Parameters split at blanks as its arguments; anything else is a document or
+  // an address for OpenURL. Returns above 32 on success, 2 when the program cannot start.
+  virtual int ShellExecute(const std::string& File, const std::string& Parameters);
   virtual void CursorChanged(int Cursor) = 0;
 
   virtual std::string ClipboardText() { return clipboard_text_; }

@@ -79,6 +79,12 @@ void THeadlessDriver::QueueAction(std::function<void(TCustomForm*)> Action, int 
   answers_.push_back(std::move(a));
 }
 
+int THeadlessDriver::ShellExecute(const std::string& File, const std::string& Parameters) {
+  if (File.empty()) return 2;
+  shell_requests_.push_back(Parameters.empty() ? File : File + " " + Parameters);
+  return 42;
+}
+
 void THeadlessDriver::ClearRecords() {
   dialogs_.clear();
   beeps_ = 0;

@@ -28,6 +28,8 @@ class THeadlessDriver : public TDriver {
   bool AnswerDialog(const TDialogRequest& Request, TDialogAnswer& Answer) override;
   void Beep() override { ++beeps_; }
   void OpenURL(const std::string& URL) override { shell_requests_.push_back(URL); }
+  // Recorded as the file, a blank and the parameters (when there are any); nothing starts.
+  int ShellExecute(const std::string& File, const std::string& Parameters) override;
   void CursorChanged(int Cursor) override { cursor_changes_.push_back(Cursor); }
   void CursorPos(int& X, int& Y) const override { X = mouse_x_; Y = mouse_y_; }
 

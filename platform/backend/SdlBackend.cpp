@@ -2,6 +2,7 @@
 // included), event translation to the forms' input, clipboard, cursors and the shell.
 #include "platform/backend/SdlBackend.h"
 
+#include <dlfcn.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -16,6 +17,7 @@
 
 #if defined(QUOR_HAVE_SDL2)
 #include <SDL.h>
+#include <SDL_syswm.h>
 #endif
 
 extern char** environ;
@@ -177,6 +179,27 @@ class TSdlWindow : public TWindowDriver {
     return true;
   }
 
+  // The X connection SDL opened for the window, or nullptr.
+  void* NativeDisplay() const {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window_, &info)) return nullptr;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (info.subsystem == SDL_SYSWM_X11) return info.info.x11.display;
+#endif
+    return nullptr;
+  }
+
+  unsigned long Native() const {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window_, &info)) return 0;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (info.subsystem == SDL_SYSWM_X11) return static_cast<unsigned long>(info.info.x11.window);
+#endif
+    return 0;
+  }
+
   TWindowSink* Sink() const { return sink_; }
   uint32_t Id() const { return id_; }
 
@@ -279,6 +302,8 @@ TSdlDriver::TSdlDriver() : impl_(std::make_unique<Impl>()) {
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_Init(SDL_INIT_VIDEO) != 0)
     throw EOSError(std::string("Cannot start the window system: ") + SDL_GetError());
   impl_->wake_event = SDL_RegisterEvents(1);
+  // A click that activates a window also reaches the control under it, as users expect.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_StartTextInput();
 }
 
@@ -307,12 +332,52 @@ void TSdlDriver::Wake() {
 
 uint64_t TSdlDriver::Now() const { return SDL_GetTicks64(); }
 
-void TSdlDriver::Beep() {}
+// SDL has no bell; X11's is called through the library SDL itself loaded.
+void TSdlDriver::Beep() {
+  void* display = nullptr;
+  for (auto& [id, w] : impl_->windows)
+    if ((display = w->NativeDisplay()) != nullptr) break;
+  if (display == nullptr) return;
+  void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (x11 == nullptr) return;
+  auto bell = reinterpret_cast<int (*)(void*, int)>(dlsym(x11, "XBell"));
+  auto flush = reinterpret_cast<int (*)(void*)>(dlsym(x11, "XFlush"));
+  if (bell != nullptr && flush != nullptr) {
+    bell(display, 0);
+    flush(display);
+  }
+  dlclose(x11);
+}
 
 void TSdlDriver::OpenURL(const std::string& URL) { SpawnOpen(URL); }
 
+// An application's cursor from its AND and XOR masks; SDL's bits say: data 1 mask 1 black,
+// data 0 mask 1 white, data 0 mask 0 transparent, data 1 mask 0 inverted.
+static SDL_Cursor* DrawnCursor(const TCursorShape& S) {
+  const size_t n = size_t(S.Width) * size_t(S.Height);
+  if (S.Width <= 0 || S.Height <= 0 || S.AndMask.size() < n || S.XorMask.size() < n) return nullptr;
+  const int row = (S.Width + 7) / 8;
+  std::vector<Uint8> data(size_t(row) * size_t(S.Height)), mask(data.size());
+  for (int y = 0; y < S.Height; ++y)
+    for (int x = 0; x < S.Width; ++x) {
+      const size_t i = size_t(y) * size_t(S.Width) + size_t(x);
+      const bool keep = S.AndMask[i] != 0, flip = S.XorMask[i] != 0;
+      const Uint8 bit = static_cast<Uint8>(0x80 >> (x % 8));
+      const size_t b = size_t(y) * size_t(row) + size_t(x / 8);
+      if (keep == flip) data[b] |= bit;  // black or inverted
+      if (!keep) mask[b] |= bit;         // black or white
+    }
+  return SDL_CreateCursor(data.data(), mask.data(), row * 8, S.Height, S.HotSpotX, S.HotSpotY);
+}
+
 void TSdlDriver::CursorChanged(int Cursor) {
-  SDL_Cursor* c = SDL_CreateSystemCursor(SystemCursor(Cursor));
+  SDL_Cursor* c = nullptr;
+  if (Cursor > 0) {
+    HCURSOR shape = Screen().Cursors(static_cast<TCursor>(Cursor));
+    if (shape && shape->Stock == crDefault) c = DrawnCursor(*shape);
+    else if (shape) Cursor = shape->Stock;
+  }
+  if (c == nullptr) c = SDL_CreateSystemCursor(SystemCursor(Cursor));
   if (c == nullptr) return;
   SDL_SetCursor(c);
   if (impl_->cursor != nullptr) SDL_FreeCursor(impl_->cursor);
@@ -366,6 +431,12 @@ bool TSdlDriver::ReadWindowPixels(TCustomForm* Form, std::vector<uint32_t>& Pixe
   return false;
 }
 
+unsigned long TSdlDriver::NativeWindow(TCustomForm* Form) const {
+  for (auto& [id, w] : impl_->windows)
+    if (w->Sink() == Form) return w->Native();
+  return 0;
+}
+
 #else  // no SDL in this build
 
 struct TSdlDriver::Impl {};
@@ -387,6 +458,7 @@ int TSdlDriver::ScreenHeight() const { return 1080; }
 void TSdlDriver::CursorPos(int& X, int& Y) const { X = Y = 0; }
 void TSdlDriver::PushMouseClick(TCustomForm*, int, int, TMouseButton) {}
 bool TSdlDriver::ReadWindowPixels(TCustomForm*, std::vector<uint32_t>&, int&, int&) { return false; }
+unsigned long TSdlDriver::NativeWindow(TCustomForm*) const { return 0; }
 
 #endif
 

@@ -43,6 +43,8 @@ class TSdlDriver : public TDriver {
   void PushMouseClick(TCustomForm* Form, int X, int Y, TMouseButton Button = mbLeft);
   // The pixels the form's window shows now (0x00RRGGBB, row 0 first).
   bool ReadWindowPixels(TCustomForm* Form, std::vector<uint32_t>& Pixels, int& Width, int& Height);
+  // The X11 window that shows the form (0 when it has none or SDL runs on another system).
+  unsigned long NativeWindow(TCustomForm* Form) const;
 
   struct Impl;
 

@@ -10,12 +10,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
+#include <new>
 
 namespace quor {
 
 namespace {
 
-// New position for Seek on a stream of Size bytes; negative offsets below the start clamp to 0.
+// New position for Seek on a stream of Size bytes; negative offsets below the start clamp to 0,
+// and an offset read from an untrusted file cannot overflow the sum.
 int64_t SeekTarget(int64_t Pos, int64_t Size, int64_t Offset, TSeekOrigin Origin) {
   int64_t base = 0;
   switch (Origin) {
@@ -23,10 +26,30 @@ int64_t SeekTarget(int64_t Pos, int64_t Size, int64_t Offset, TSeekOrigin Origin
     case soCurrent: base = Pos; break;
     case soEnd: base = Size; break;
   }
-  return std::max<int64_t>(0, base + Offset);
+  int64_t target = 0;
+  if (__builtin_add_overflow(base, Offset, &target))
+    target = Offset > 0 ? std::numeric_limits<int64_t>::max() : 0;
+  return std::max<int64_t>(0, target);
 }
 
 std::string ReasonOf(int Err) { return std::strerror(Err); }
+
+// Makes room for Count bytes at Pos. False, with nothing changed, when the end would lie beyond
+// what memory can hold (a position sought far past the end): the write is then short.
+template <typename Buffer>
+bool GrowFor(Buffer& Data, int64_t Pos, int64_t Count) {
+  int64_t end = 0;
+  if (__builtin_add_overflow(Pos, Count, &end) ||
+      static_cast<uint64_t>(end) > static_cast<uint64_t>(Data.max_size()))
+    return false;
+  if (end <= static_cast<int64_t>(Data.size())) return true;
+  try {
+    Data.resize(static_cast<size_t>(end));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -83,8 +106,7 @@ int64_t TMemoryStream::Read(void* Buffer, int64_t Count) {
 }
 
 int64_t TMemoryStream::Write(const void* Buffer, int64_t Count) {
-  if (Count <= 0) return 0;
-  if (pos_ + Count > Size()) data_.resize(static_cast<size_t>(pos_ + Count));
+  if (Count <= 0 || !GrowFor(data_, pos_, Count)) return 0;
   std::memcpy(data_.data() + pos_, Buffer, static_cast<size_t>(Count));
   pos_ += Count;
   return Count;
@@ -221,8 +243,7 @@ int64_t TStringStream::Read(void* Buffer, int64_t Count) {
 }
 
 int64_t TStringStream::Write(const void* Buffer, int64_t Count) {
-  if (Count <= 0) return 0;
-  if (pos_ + Count > Size()) data_.resize(static_cast<size_t>(pos_ + Count));
+  if (Count <= 0 || !GrowFor(data_, pos_, Count)) return 0;
   std::memcpy(data_.data() + pos_, Buffer, static_cast<size_t>(Count));
   pos_ += Count;
   return Count;

@@ -369,14 +369,16 @@ TCanvas::TCanvas(TCanvasKind AKind)
       pen_(std::make_unique<TPen>()),
       brush_(std::make_unique<TBrush>()),
       font_(std::make_unique<TFont>()) {
-  brush_->owner_changed_ = [this] { BrushChanged(); };
+  brush_->canvas_ = this;
   BrushChanged();
 }
 
 TCanvas::~TCanvas() = default;
 
 void TCanvas::BrushChanged() {
-  if (brush_->Style() == bsSolid && !brush_->Bitmap()) {
+  brush_plain_ = brush_->Style() == bsSolid && !brush_->Bitmap();
+  brush_pixel_ = ColorToPixel(brush_->Color());
+  if (brush_plain_) {
     bk_mode_ = bkOpaque;
     bk_color_ = brush_->Color();
   } else {
@@ -548,24 +550,35 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
     const int64_t r = int64_t(X2) + origin_.X, b = int64_t(Y2) + origin_.Y;
     const TPenStyle ps = pen_->Style();
     if (ps == psClear || (Raster::PenWidth(*this) == 1 && !IsDashed(ps))) {
-      // The common case: spans straight from the box.
+      // The common case: spans straight from the box. Copied solid colours go straight to
+      // memory; the flags come from the canvas, not from a freshly built ink, whose fields the
+      // processor could only read back once the stores queued before them had landed.
       const bool pen = ps != psClear;
       const int inset = pen ? 1 : 0;
-      auto box = [&](int64_t L, int64_t T, int64_t R, int64_t B, const Ink& ink) {
+      const bool copy = pen_->Mode() == pmCopy;
+      auto box = [&](int64_t L, int64_t T, int64_t R, int64_t B, bool Plain, uint32_t Color,
+                     auto MakeInk) {
         const int64_t x0 = std::max<int64_t>(L, clip_.Left), x1 = std::min<int64_t>(R, clip_.Right);
         const int64_t y0 = std::max<int64_t>(T, clip_.Top), y1 = std::min<int64_t>(B, clip_.Bottom);
-        for (int64_t y = y0; y < y1 && x0 < x1; ++y)
-          detail::PaintSpan(target_, ink, int(y), int(x0), int(x1));
+        if (x0 >= x1 || y0 >= y1) return;
+        if (Plain) {
+          detail::FillBox(target_, int(x0), int(y0), int(x1), int(y1), Color);
+          return;
+        }
+        const Ink ink = MakeInk();
+        for (int64_t y = y0; y < y1; ++y) detail::PaintSpan(target_, ink, int(y), int(x0), int(x1));
       };
       if (brush_->Style() != bsClear && r - l > 2 * inset && b - t > 2 * inset)
-        box(l + inset, t + inset, r - inset, b - inset, detail::BrushInk(*this, pen_->Mode()));
+        box(l + inset, t + inset, r - inset, b - inset, copy && brush_plain_, brush_pixel_,
+            [&] { return detail::BrushInk(*this, pen_->Mode()); });
       if (pen) {
-        const Ink ink = detail::PenInk(*this);
-        box(l, t, r, t + 1, ink);
-        if (b - t > 1) box(l, b - 1, r, b, ink);
+        const uint32_t c = ColorToPixel(pen_->Color());
+        auto ink = [&] { return detail::PenInk(*this); };
+        box(l, t, r, t + 1, copy, c, ink);
+        if (b - t > 1) box(l, b - 1, r, b, copy, c, ink);
         if (b - t > 2) {
-          box(l, t + 1, l + 1, b - 1, ink);
-          if (r - l > 1) box(r - 1, t + 1, r, b - 1, ink);
+          box(l, t + 1, l + 1, b - 1, copy, c, ink);
+          if (r - l > 1) box(r - 1, t + 1, r, b - 1, copy, c, ink);
         }
       }
     } else {
@@ -667,13 +680,9 @@ void TCanvas::FillRect(const TRect& R) {
     const int64_t y0 = std::max<int64_t>(int64_t(t) + origin_.Y, clip_.Top);
     const int64_t y1 = std::min<int64_t>(int64_t(b) + origin_.Y, clip_.Bottom);
     if (x0 < x1 && y0 < y1) {
-      const TBrushStyle bs = brush_->Style();
-      if (bs == bsSolid && !brush_->Bitmap()) {
-        const uint32_t c = ColorToPixel(brush_->Color());
-        uint32_t* row = target_.Row(int(y0));
-        for (int64_t y = y0; y < y1; ++y, row += target_.Stride)
-          for (int64_t x = x0; x < x1; ++x) row[x] = c;
-      } else if (bs != bsClear || brush_->Bitmap()) {
+      if (brush_plain_) {
+        detail::FillBox(target_, int(x0), int(y0), int(x1), int(y1), brush_pixel_);
+      } else if (brush_->Style() != bsClear || brush_->Bitmap()) {
         const Ink ink = detail::BrushInk(*this, pmCopy);
         for (int64_t y = y0; y < y1; ++y) detail::PaintSpan(target_, ink, int(y), int(x0), int(x1));
       }

@@ -176,7 +176,7 @@ class TGraphicsObject : public TPersistent {
 
  private:
   friend class TCanvas;
-  std::function<void()> owner_changed_;  // the canvas that uses this object, before OnChange
+  TCanvas* canvas_ = nullptr;  // the canvas whose brush this is; told before OnChange
 };
 
 enum TPenStyle : uint8_t {
@@ -562,6 +562,7 @@ class TCanvas : public TPersistent {
 
  private:
   struct Raster;  // the shape pipeline, in Canvas.cpp
+  friend class TGraphicsObject;
   void UpdateClip();
   void BrushChanged();
 
@@ -581,6 +582,10 @@ class TCanvas : public TPersistent {
   TStretchBltMode stretch_mode_ = sbmColorOnColor;
   TBkMode bk_mode_ = bkOpaque;
   TColor bk_color_ = clWhite;
+  // The brush as FillRect needs it, kept up to date by BrushChanged: charts fill hundreds of
+  // thousands of tiny boxes, each in its own colour.
+  uint32_t brush_pixel_ = 0x00FFFFFF;
+  bool brush_plain_ = true;  // solid, without a pattern bitmap
   int lock_count_ = 0;
 };
 

@@ -17,7 +17,7 @@ bool Update(T& Field, const T& Value) {
 }  // namespace
 
 void TGraphicsObject::Changed() {
-  if (owner_changed_) owner_changed_();
+  if (canvas_) canvas_->BrushChanged();
   if (OnChange) OnChange(this);
 }
 
@@ -53,9 +53,9 @@ void TPen::Assign(TPersistent* Source) {
 TBrush::~TBrush() = default;
 
 void TBrush::SetColor(TColor Value) {
-  const bool was_clear = style_ == bsClear;
+  if (Value == color_ && style_ != bsClear) return;
   color_ = Value;
-  if (was_clear) style_ = bsSolid;
+  if (style_ == bsClear) style_ = bsSolid;
   Changed();
 }
 void TBrush::SetStyle(TBrushStyle Value) {

@@ -52,6 +52,8 @@ constexpr uint32_t EMR_POLYGON16 = 86;
 constexpr uint32_t EMR_POLYLINE16 = 87;
 constexpr uint32_t EMR_POLYPOLYLINE16 = 90;
 constexpr uint32_t EMR_POLYPOLYGON16 = 91;
+constexpr uint32_t EMR_EXTCREATEPEN = 95;
+constexpr uint32_t EMR_ALPHABLEND = 114;
 }  // namespace emr
 
 // One record of the file: its type and the bytes after the 8-byte type and size.
@@ -72,7 +74,7 @@ class TMetafile : public TGraphic {
   TMetafile();
   ~TMetafile() override;
 
-  // Screen pixels (96 per inch) of the picture's frame.
+  // Screen pixels (96 per inch) of the picture's frame, rounded.
   int Width() const override;
   int Height() const override;
   void SetWidth(int Value) override;
@@ -101,6 +103,9 @@ class TMetafile : public TGraphic {
   // A file that is no valid EMF raises EInvalidGraphic and leaves the metafile as it was.
   void LoadFromStream(TStream& Stream) override;
   void SaveToStream(TStream& Stream) override;
+  void LoadFromBuffer(const uint8_t* Data, size_t Size);
+  // The whole file: header, records and end record.
+  std::vector<uint8_t> SaveToBuffer() const;
 
   // From another metafile; nullptr clears.
   void Assign(TPersistent* Source) override;
@@ -125,7 +130,11 @@ class TMetafile : public TGraphic {
 };
 
 // Records every drawing operation as EMF records; the metafile gets the picture when the canvas
-// is destroyed. Text is measured with the same font engine as on a bitmap.
+// is destroyed. It has no pixels (Pixels reads -1). Coordinates are recorded as device pixels of
+// the reference device (logical + Origin); the clip rectangle and the tools in force are written
+// before each operation that uses them. Text is measured with the same font engine as on a
+// bitmap, and the font's PixelsPerInch is the reference device's. Pattern-bitmap brushes are
+// recorded as solid brushes of the brush colour.
 class TMetafileCanvas : public TCanvas {
  public:
   explicit TMetafileCanvas(TMetafile* AMetafile, const TReferenceDevice& Reference = {});
@@ -161,8 +170,20 @@ class TMetafileCanvas : public TCanvas {
   using TCanvas::Rectangle;
   using TCanvas::Ellipse;
 
+  // The device drawn for, its size resolved (never 0).
+  TReferenceDevice Reference() const;
+
  private:
   struct Recorder;  // in Metafile.cpp
+  TPoint Device(int X, int Y) const;
+  TRect Device(const TRect& R) const;
+  void LineState();
+  void ShapeState();
+  void TextState();
+  void PolyRecord(uint32_t Type32, uint32_t Type16, const TPoint* Points, int Count, bool Filled);
+  void BoxRecord(uint32_t Type, int X1, int Y1, int X2, int Y2);
+  void ArcRecord(uint32_t Type, int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4);
+  void FrameRecord(const TRect& R, TPenStyle Style, TColor Color, TPenMode Mode);
   TMetafile* metafile_;
   std::unique_ptr<Recorder> rec_;
 };

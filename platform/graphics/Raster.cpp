@@ -414,8 +414,14 @@ void FillPolygon(const double* X, const double* Y, int N, const TClipBox& C, Spa
   struct Edge {
     double y0, y1, x0, slope;
   };
-  static thread_local std::vector<Edge> edges;
-  static thread_local std::vector<double> xs;
+  // Scratch kept per thread; bound to references once, as every use of a thread-local in a
+  // shared library is a call.
+  static thread_local std::vector<Edge> tls_edges;
+  static thread_local std::vector<double> tls_xs;
+  static thread_local std::vector<const Edge*> tls_active;
+  std::vector<Edge>& edges = tls_edges;
+  std::vector<double>& xs = tls_xs;
+  std::vector<const Edge*>& active = tls_active;
   edges.clear();
   double ymin = INFINITY, ymax = -INFINITY;
   for (int i = 0; i < N; ++i) {
@@ -436,7 +442,6 @@ void FillPolygon(const double* X, const double* Y, int N, const TClipBox& C, Spa
   const double ry1 = std::min<double>(C.Bottom - 1, std::ceil(ymax) - 1);
   if (ry0 > ry1) return;
   // Active edges: those with y0 <= y < y1 for the current row.
-  static thread_local std::vector<const Edge*> active;
   active.clear();
   size_t next = 0;
   for (int y = int(ry0); y <= int(ry1); ++y) {
@@ -449,7 +454,9 @@ void FillPolygon(const double* X, const double* Y, int N, const TClipBox& C, Spa
       if (e->y0 <= y) xs.push_back(e->x0 + (y - e->y0) * e->slope);
     }
     active.resize(w);
-    std::sort(xs.begin(), xs.end());
+    // Rows of ordinary shapes cross a handful of edges: insertion sort beats the general one.
+    for (size_t i = 1; i < xs.size(); ++i)
+      for (size_t j = i; j > 0 && xs[j] < xs[j - 1]; --j) std::swap(xs[j], xs[j - 1]);
     for (size_t k = 0; k + 1 < xs.size(); k += 2) {
       const double xa = std::max<double>(C.Left, std::ceil(xs[k]));
       const double xb = std::min<double>(C.Right, std::ceil(xs[k + 1]));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/graphics/Graphics.h"
@@ -41,6 +42,38 @@ uint32_t Rop2(TPenMode Mode, uint32_t P, uint32_t D);
 uint32_t Rop3(TCopyMode Code, uint32_t P, uint32_t S, uint32_t D);
 // The brush value at a device pixel; false where a hatch gap is transparent.
 bool InkPixel(const Ink& I, int X, int Y, uint32_t& Value);
+
+// Copies C into the box X0..X1-1, Y0..Y1-1 (inside the surface, not empty). Boxes a few pixels
+// wide, the marks and bars of a dense chart, take a fixed number of stores a row.
+inline void FillBox(const TPixelSurface& S, int X0, int Y0, int X1, int Y1, uint32_t C) {
+  uint32_t* row = S.Row(Y0) + X0;
+  const std::ptrdiff_t stride = S.Stride;
+  const int w = X1 - X0;
+  const uint64_t c2 = C | (uint64_t(C) << 32);
+  switch (w) {
+    case 1:
+      for (int y = Y0; y < Y1; ++y, row += stride) row[0] = C;
+      return;
+    case 2:
+      for (int y = Y0; y < Y1; ++y, row += stride) std::memcpy(row, &c2, 8);
+      return;
+    case 3:
+      for (int y = Y0; y < Y1; ++y, row += stride) {
+        std::memcpy(row, &c2, 8);
+        row[2] = C;
+      }
+      return;
+    case 4:
+      for (int y = Y0; y < Y1; ++y, row += stride) {
+        std::memcpy(row, &c2, 8);
+        std::memcpy(row + 2, &c2, 8);
+      }
+      return;
+    default:
+      for (int y = Y0; y < Y1; ++y, row += stride)
+        for (int x = 0; x < w; ++x) row[x] = C;
+  }
+}
 
 // Spans must already lie inside the surface.
 void PaintSpan(const TPixelSurface& S, const Ink& I, int Y, int X0, int X1);

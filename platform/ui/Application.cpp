@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <fstream>
 
 #include "platform/ui/Dialogs.h"
 
@@ -43,10 +44,20 @@ TApplication::~TApplication() {
   driver_.reset();
 }
 
-void TApplication::Initialize() {}
+// A program block that passes no arguments still gets its command line, from the process.
+void TApplication::Initialize() {
+  std::ifstream in("/proc/self/cmdline", std::ios::binary);
+  std::vector<std::string> args;
+  std::string arg;
+  while (std::getline(in, arg, '\0')) args.push_back(arg);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  Initialize(static_cast<int>(argv.size()), argv.data());
+}
 
 void TApplication::Initialize(int argc, char** argv) {
   args_.clear();
+  screenshot_file_.clear();
   for (int i = 0; i < argc; ++i) args_.emplace_back(argv[i] ? argv[i] : "");
   if (!args_.empty()) {
     exe_name_ = args_[0];
@@ -124,6 +135,8 @@ void TApplication::SetDriver(std::unique_ptr<TDriver> Value) {
 void TApplication::Run() {
   running_ = true;
   terminated_ = false;
+  // A screenshot never needs a window, even when one was opened before Run.
+  if (!screenshot_file_.empty() && !Driver().IsHeadless()) SetDriver(CreateDefaultDriver(true));
   if (main_form_ != nullptr && show_main_form_) main_form_->Show();
   if (!screenshot_file_.empty()) {
     ProcessMessages();
@@ -311,6 +324,12 @@ void TApplication::ShowException(const Exception& E) {
   } catch (...) {
   }
   handling_exception_ = false;
+}
+
+void Beep() { Application().Driver().Beep(); }
+
+int ShellExecute(const std::string& File, const std::string& Parameters) {
+  return Application().Driver().ShellExecute(File, Parameters);
 }
 
 int TApplication::MessageBox(const std::string& Text, const std::string& Caption, uint32_t Flags) {

@@ -129,6 +129,13 @@ class TApplication : public TComponent {
   bool handling_exception_ = false;
 };
 
+// Rings the window system's bell (the headless backend counts it).
+void Beep();
+// Opens a web address or document with the desktop's handler, or starts a program with
+// Parameters split at blanks; never through a shell. Returns a value above 32 on success, 2
+// when the program cannot be started (the classic shell results).
+int ShellExecute(const std::string& File, const std::string& Parameters = "");
+
 // The process's application object, made on first use.
 TApplication& Application();
 // False before the first use and once the application object is gone (at process exit).

@@ -134,6 +134,16 @@ TControl::~TControl() {
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   AWidth = std::max(0, AWidth);
   AHeight = std::max(0, AHeight);
+  if (AWidth != width_ || AHeight != height_) {
+    int w = AWidth, h = AHeight;
+    if (CanResize(w, h)) {
+      AWidth = std::max(0, w);
+      AHeight = std::max(0, h);
+    } else {
+      AWidth = width_;
+      AHeight = height_;
+    }
+  }
   constraints_->Apply(AWidth, AHeight);
   const bool sized = AWidth != width_ || AHeight != height_;
   const bool moved = ALeft != left_ || ATop != top_;
@@ -470,9 +480,36 @@ void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
 }
 bool TControl::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
+  constexpr int kNotch = 120;
   bool handled = false;
   if (OnMouseWheel) OnMouseWheel(this, Shift, WheelDelta, MousePos, handled);
+  if (handled) return true;
+  // Fine-grained wheels send less than a notch at a time; whole notches count.
+  wheel_accumulator_ += WheelDelta;
+  while (wheel_accumulator_ <= -kNotch || wheel_accumulator_ >= kNotch) {
+    const bool down = wheel_accumulator_ < 0;
+    wheel_accumulator_ += down ? kNotch : -kNotch;
+    handled = (down ? DoMouseWheelDown(Shift, MousePos) : DoMouseWheelUp(Shift, MousePos)) || handled;
+  }
   return handled;
+}
+bool TControl::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
+  bool handled = false;
+  if (OnMouseWheelDown) OnMouseWheelDown(this, Shift, MousePos, handled);
+  return handled;
+}
+bool TControl::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
+  bool handled = false;
+  if (OnMouseWheelUp) OnMouseWheelUp(this, Shift, MousePos, handled);
+  return handled;
+}
+void TControl::DoContextPopup(TPoint MousePos, bool& Handled) {
+  if (OnContextPopup) OnContextPopup(this, MousePos, Handled);
+}
+bool TControl::CanResize(int& NewWidth, int& NewHeight) {
+  bool resize = true;
+  if (OnCanResize) OnCanResize(this, NewWidth, NewHeight, resize);
+  return resize;
 }
 void TControl::MouseEnter() {
   if (OnMouseEnter) OnMouseEnter(this);

@@ -50,6 +50,11 @@ using TMouseEvent =
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 using TMouseWheelEvent = std::function<void(TObject* Sender, TShiftState Shift, int WheelDelta,
                                             TPoint MousePos, bool& Handled)>;
+using TMouseWheelUpDownEvent =
+    std::function<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
+using TContextPopupEvent = std::function<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
+using TCanResizeEvent =
+    std::function<void(TObject* Sender, int& NewWidth, int& NewHeight, bool& Resize)>;
 using TKeyEvent = std::function<void(TObject* Sender, Word& Key, TShiftState Shift)>;
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 
@@ -203,8 +208,15 @@ class TControl : public TComponent {
   TMouseMoveEvent OnMouseMove;
   TMouseEvent OnMouseUp;
   TMouseWheelEvent OnMouseWheel;
+  // Raised per notch when OnMouseWheel left the wheel unhandled.
+  TMouseWheelUpDownEvent OnMouseWheelUp;
+  TMouseWheelUpDownEvent OnMouseWheelDown;
   TNotifyEvent OnMouseEnter;
   TNotifyEvent OnMouseLeave;
+  // Before the pop-up menu opens on a right click (client coordinates); Handled keeps it shut.
+  TContextPopupEvent OnContextPopup;
+  // Before a size change; the handler may change the new size or refuse it.
+  TCanResizeEvent OnCanResize;
   TNotifyEvent OnResize;
 
   // --- entry points of the input router (the form); they call the virtual handlers below
@@ -214,6 +226,11 @@ class TControl : public TComponent {
   bool InputMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
     return DoMouseWheel(Shift, WheelDelta, MousePos);
   }
+  bool InputContextPopup(TPoint MousePos) {
+    bool handled = false;
+    DoContextPopup(MousePos, handled);
+    return handled;
+  }
 
  protected:
   virtual void Click();
@@ -221,8 +238,14 @@ class TControl : public TComponent {
   virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
   virtual void MouseMove(TShiftState Shift, int X, int Y);
   virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
-  // Raises OnMouseWheel; true when handled (otherwise the parent gets the wheel).
+  // Raises OnMouseWheel, then OnMouseWheelUp or OnMouseWheelDown for every whole notch; true
+  // when handled (otherwise the parent gets the wheel).
   virtual bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos);
+  virtual bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos);
+  virtual bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos);
+  virtual void DoContextPopup(TPoint MousePos, bool& Handled);
+  // Raises OnCanResize; false keeps the present size.
+  virtual bool CanResize(int& NewWidth, int& NewHeight);
   virtual void MouseEnter();
   virtual void MouseLeave();
   virtual void Resize();
@@ -282,6 +305,7 @@ class TControl : public TComponent {
   std::string hint_;
   bool show_hint_ = false;
   bool parent_show_hint_ = true;
+  int wheel_accumulator_ = 0;  // wheel movement short of a whole notch
   TPopupMenu* popup_menu_ = nullptr;
   std::string text_;
   TControlStyle control_style_{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};

@@ -737,9 +737,11 @@ void TCustomForm::InputMouseUp(TMouseButton Button, TShiftState Shift, int X, in
     const TPoint p = ToControl(target, X, Y);
     target->InputMouseUp(Button, Modifiers(Shift) + ButtonState(buttons_), p.X, p.Y);
     // The context menu follows the right button's release: the control's own, or the nearest
-    // parent's.
+    // parent's; a control whose OnContextPopup handles it keeps the menu shut.
     if (Button == mbRight && Contains(this, target)) {
       for (TControl* c = target; c != nullptr; c = c->Parent()) {
+        const TPoint at = ToControl(c, X, Y);
+        if (c->InputContextPopup(at)) break;
         TPopupMenu* menu = c->PopupMenu();
         if (menu == nullptr) continue;
         if (menu->AutoPopup()) {
@@ -820,14 +822,14 @@ Word TCustomForm::InputKeyDown(Word Key, TShiftState Shift) {
       return;
     }
     if (key_preview_) {
-      TWinControl::KeyDown(k, Shift);
+      KeyDown(k, Shift);
       if (k == 0) return;
     }
     if (active_control_ != nullptr) {
       active_control_->InputKeyDown(k, Shift);
       if (k == 0) return;
     } else if (!key_preview_) {
-      TWinControl::KeyDown(k, Shift);
+      KeyDown(k, Shift);
       if (k == 0) return;
     }
     if (menu_ != nullptr && menu_->IsShortCut(k, Shift)) {
@@ -844,11 +846,11 @@ void TCustomForm::InputKeyUp(Word Key, TShiftState Shift) {
     if (overlay_ || InputBlocked()) return;
     Word k = Key;
     if (key_preview_) {
-      TWinControl::KeyUp(k, Shift);
+      KeyUp(k, Shift);
       if (k == 0) return;
     }
     if (active_control_ != nullptr) active_control_->InputKeyUp(k, Shift);
-    else if (!key_preview_) TWinControl::KeyUp(k, Shift);
+    else if (!key_preview_) KeyUp(k, Shift);
   });
 }
 
@@ -858,11 +860,11 @@ void TCustomForm::InputText(const std::string& Text) {
       if (overlay_ || InputBlocked()) return;
       char c = ch;
       if (key_preview_) {
-        TWinControl::KeyPress(c);
+        KeyPress(c);
         if (c == 0) return;
       }
       if (active_control_ != nullptr) active_control_->InputKeyPress(c);
-      else if (!key_preview_) TWinControl::KeyPress(c);
+      else if (!key_preview_) KeyPress(c);
     });
   }
 }

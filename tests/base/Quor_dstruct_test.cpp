@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -77,16 +78,44 @@ TEST(Quor_dstruct, BufferCountIsClamped) {
   EXPECT_EQ(CRC32ofBuffer(TBytes{}, 5), 0u);
 }
 
-// The multi-byte inner loop gives the byte-wise register at every length and alignment.
-TEST(Quor_dstruct, CRC32EqualsTheBytewiseDefinition) {
-  const TBytes B = PseudoRandomBytes(4096 + 64, 7);
-  for (std::size_t Offset : {0u, 1u, 3u, 7u}) {
-    for (std::size_t n : {0u, 1u, 15u, 16u, 17u, 33u, 63u, 64u, 65u, 79u, 127u, 128u, 200u, 4096u}) {
-      uint32_t crc = 0xFFFFFFFFu;
-      for (std::size_t i = 0; i < n; ++i) crc = CalcNextCRC32(B[Offset + i], crc);
-      EXPECT_EQ(CRC32ofBuffer(B.data() + Offset, n), ~crc) << Offset << " " << n;
-    }
+// Runs a check once with the processor's CRC and SHA instructions allowed (where present) and
+// once with the portable code only.
+template <typename F>
+void WithAndWithoutExtensions(F&& Check) {
+  for (bool On : {true, false}) {
+    SCOPED_TRACE(On ? "processor extensions" : "portable code");
+    const bool Before = detail::UseProcessorExtensions(On);
+    Check();
+    detail::UseProcessorExtensions(Before);
   }
+}
+
+uint32_t BytewiseCRC32(const uint8_t* p, std::size_t n) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (std::size_t i = 0; i < n; ++i) crc = CalcNextCRC32(p[i], crc);
+  return ~crc;
+}
+
+// The multi-byte paths give the byte-wise register at every length and alignment: the block
+// boundaries of the folding (16, 64) and of the slices, and random lengths and offsets.
+TEST(Quor_dstruct, CRC32EqualsTheBytewiseDefinition) {
+  const TBytes B = PseudoRandomBytes(20000, 7);
+  std::vector<std::pair<std::size_t, std::size_t>> Cases;  // offset, length
+  for (std::size_t Offset : {0u, 1u, 3u, 7u, 8u, 15u})
+    for (std::size_t n : {0u, 1u, 15u, 16u, 17u, 33u, 63u, 64u, 65u, 79u, 127u, 128u, 129u, 200u,
+                          4096u, 4097u})
+      Cases.push_back({Offset, n});
+  std::mt19937 Gen(2024);
+  for (int i = 0; i < 400; ++i) {
+    const std::size_t n = Gen() % (i < 300 ? 600 : 19000);
+    Cases.push_back({Gen() % (B.size() - n), n});
+  }
+  EXPECT_EQ(BytewiseCRC32(reinterpret_cast<const uint8_t*>(Digits.data()), 9), 0xCBF43926u);
+  WithAndWithoutExtensions([&] {
+    for (const auto& [Offset, n] : Cases)
+      ASSERT_EQ(CRC32ofBuffer(B.data() + Offset, n), BytewiseCRC32(B.data() + Offset, n))
+          << "offset " << Offset << ", length " << n;
+  });
 }
 
 TEST(Quor_dstruct, CalcNextCRC16ChainsToTheBufferResult) {
@@ -117,8 +146,10 @@ TEST(Quor_dstruct, SHA1TestVectors) {
        "84983E441C3BD26EBAAE4AA1F95129E5E54670F1"},
       {std::string(1000000, 'a'), "34AA973CD4C4DAA4F61EEB2BDBAD27316534016F"},
   };
-  for (const auto& c : Cases)
-    EXPECT_EQ(SHA1DigestToHex(SHA1FromString(c.Message)), c.Digest) << c.Message.size();
+  WithAndWithoutExtensions([&] {
+    for (const auto& c : Cases)
+      EXPECT_EQ(SHA1DigestToHex(SHA1FromString(c.Message)), c.Digest) << c.Message.size();
+  });
 }
 
 TEST(Quor_dstruct, SHA1OfAnEmptyStream) {
@@ -141,13 +172,27 @@ class TTrickleStream : public TStringStream {
   }
 };
 
+std::vector<TSHACode> DigestsOfPrefixes(const TBytes& B, bool Extensions) {
+  const bool Before = detail::UseProcessorExtensions(Extensions);
+  std::vector<TSHACode> D;
+  for (std::size_t n = 0; n <= B.size(); ++n)
+    D.push_back(SHA1FromString(std::string(B.begin(), B.begin() + static_cast<std::ptrdiff_t>(n))));
+  detail::UseProcessorExtensions(Before);
+  return D;
+}
+
+// Every length across the padding boundaries (55, 56, 63, 64 bytes in the last block) gives the
+// same digest on both code paths, and fed in small pieces the same as in one string.
 TEST(Quor_dstruct, SHA1IsTheSameInPieces) {
   const TBytes B = PseudoRandomBytes(200, 11);
-  for (std::size_t n = 0; n <= B.size(); ++n) {
-    const std::string S(B.begin(), B.begin() + static_cast<std::ptrdiff_t>(n));
-    TTrickleStream T(S);
-    EXPECT_EQ(SHA1FromStream(&T), SHA1FromString(S)) << n;
-  }
+  const std::vector<TSHACode> Portable = DigestsOfPrefixes(B, false);
+  EXPECT_EQ(DigestsOfPrefixes(B, true), Portable);
+  WithAndWithoutExtensions([&] {
+    for (std::size_t n = 0; n <= B.size(); ++n) {
+      TTrickleStream T(std::string(B.begin(), B.begin() + static_cast<std::ptrdiff_t>(n)));
+      EXPECT_EQ(SHA1FromStream(&T), Portable[n]) << n;
+    }
+  });
 }
 
 TEST_F(TempDir, SHA1FromFile) {
@@ -316,6 +361,8 @@ TEST(Quor_dstruct, IndexOfNearestDouble) {
       {2.5, {1, 2, 3}, 1},  // equal distances: the lowest index
       {10, {4, 9, 11}, 1},
       {-7, {3}, 0},
+      {5, {9, 1, 6, 4}, 2},  // unsorted: a plain scan, the first of the two at distance 1
+      {0, {-2, 3, 2, -0.5, 0.5}, 3},
       {0, {}, -1},
       // Distances that overflow to infinity still name an element.
       {1e308, {-1e308, -1.5e308}, 0},

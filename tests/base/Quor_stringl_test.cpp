@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -77,6 +78,11 @@ TEST(Quor_stringl, SigDigStrAndAutoFormat) {
       {AutoFormatData(0.5, 1), "0.5"},  // digits clamped to 2
   });
   EXPECT_NE(SigDigStr(123456789, 8, 3).find('E'), std::string::npos);
+  // No digit count exists for these; they take the scientific branch instead of a wild cast.
+  const double Inf = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(SigDigStr(Inf, 8, 3, true), "+Inf");
+  EXPECT_EQ(SigDigStr(-Inf, 8, 3, true), "-Inf");
+  EXPECT_EQ(SigDigStr(std::numeric_limits<double>::quiet_NaN(), 8, 3, true), "Nan");
   EXPECT_NE(AutoFormatData(1234.5, 4).find('E'), std::string::npos);
   EXPECT_NE(AutoFormatData(0.05, 3).find('E'), std::string::npos);
 }
@@ -322,6 +328,11 @@ TEST(Quor_stringl, TokenizeWithEscape) {
   EXPECT_EQ(Parts, (TOpenStringArray{"a;b", "c"}));
   EXPECT_EQ(Tokenize("a\\\\b;c", ";", '\\', Parts), 2);
   EXPECT_EQ(Parts, (TOpenStringArray{"a\\b", "c"}));
+  // The escape belongs to the part: the end of the previous delimiter does not escape.
+  EXPECT_EQ(Tokenize("a-+-+b", "-+", '+', Parts), 3);
+  EXPECT_EQ(Parts, (TOpenStringArray{"a", "", "b"}));
+  EXPECT_EQ(Tokenize("a+-+b", "-+", '+', Parts), 1);
+  EXPECT_EQ(Parts, TOpenStringArray{"a-+b"});
 }
 
 std::vector<std::string> AllLines(const std::string& s, int Mode, bool& LastEnded) {

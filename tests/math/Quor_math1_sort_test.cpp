@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -159,6 +160,26 @@ TEST(Math1QuickSelect, AllEqualAndEmptyRange) {
   EXPECT_TRUE(std::signbit(a[1]));
   std::vector<double> b{4, 5};
   EXPECT_EQ(QuickSelect(b, 0, 1, 0), 0);
+}
+
+TEST(Math1QuickSelect, ManyTiesStayLinear) {
+  // Two-valued and mostly-zero data once made every partition step peel off a single element:
+  // a million values took minutes. Now each rank is found in a few passes.
+  const auto start = std::chrono::steady_clock::now();
+  for (int mod : {2, 3}) {
+    std::vector<double> data(1'000'000);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<double>(i % static_cast<size_t>(mod));
+    for (int k : {0, 499'999, 750'000, 999'999}) {
+      std::vector<double> work = data;
+      EXPECT_EQ(QuickSelect(work, k, 0, 999'999), std::floor(static_cast<double>(k) * mod / 1e6)) << mod << " " << k;
+    }
+  }
+  std::vector<double> sparse(1'000'000, 0.0);
+  sparse[17] = 5;
+  sparse[900'000] = -5;
+  EXPECT_EQ(QuickSelect(sparse, 999'999, 0, 999'999), 5);
+  EXPECT_EQ(QuickSelect(sparse, 500'000, 0, 999'999), 0);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10);
 }
 
 TEST(Math1QuickSelect, CallerErrorsRaise) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include "platform/core/System.h"
 
@@ -54,6 +55,25 @@ TEST(Streams, ShortReadsReturnTheCountWhileReadBufferRaises) {
   m.ReadBuffer(buf, 6);
   EXPECT_EQ(std::string(buf, 6), "abcdef");
   m.ReadBuffer(buf, 0);  // nothing asked, nothing raised
+}
+
+// Offsets taken from a damaged file: seeking never overflows, and a write that memory cannot
+// hold is short, leaving the contents as they were.
+TEST(Streams, PositionsFarPastTheEndAreSafe) {
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  TMemoryStream m;
+  TStringStream s("abc");
+  for (TStream* st : {static_cast<TStream*>(&m), static_cast<TStream*>(&s)}) {
+    const int64_t size = st->Size();
+    EXPECT_EQ(st->Seek(kMax - 1, soBeginning), kMax - 1);
+    EXPECT_EQ(st->Seek(100, soCurrent), kMax);
+    EXPECT_EQ(st->Seek(kMax, soEnd), kMax);
+    EXPECT_EQ(st->Write("x", 1), 0);
+    EXPECT_THROW(st->WriteBuffer("x", 1), EWriteError);
+    char c = 0;
+    EXPECT_EQ(st->Read(&c, 1), 0);
+    EXPECT_EQ(st->Size(), size);
+  }
 }
 
 TEST(Streams, MemoryStreamSeekSizeAndGrowth) {

@@ -197,10 +197,22 @@ TEST(Bitmap, FailedLoadRaisesAndLeavesTheBitmapAsItWas) {
   saved.SetPosition(0);
   saved.ReadBuffer(bmp.data(), saved.Size());
 
+  // The same picture claiming 40000 x 40000 pixels.
+  std::vector<uint8_t> huge = bmp;
+  for (size_t at : {size_t(18), size_t(22)}) {
+    huge[at] = 0x40;
+    huge[at + 1] = 0x9C;
+    huge[at + 2] = huge[at + 3] = 0;
+  }
+  const std::vector<uint8_t> png = EncodePNG(good.ToImage()), jpeg = EncodeJPEG(good.ToImage());
+
   struct Case { const char* Name; std::vector<uint8_t> Data; };
   const Case cases[] = {
       {"truncated", std::vector<uint8_t>(bmp.begin(), bmp.begin() + bmp.size() / 2)},
       {"header only", std::vector<uint8_t>(bmp.begin(), bmp.begin() + 20)},
+      {"huge size", huge},
+      {"truncated PNG", std::vector<uint8_t>(png.begin(), png.end() - 20)},
+      {"truncated JPEG", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + jpeg.size() * 2 / 3)},
       {"not an image", {'h', 'e', 'l', 'l', 'o', 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
       {"empty", {}},
   };

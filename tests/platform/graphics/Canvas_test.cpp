@@ -126,6 +126,52 @@ TEST_F(CanvasTest, ShapesCoverTheirBoxWithoutRightAndBottomEdges) {
   }
 }
 
+// Narrow boxes take their own store pattern: none may spill onto a neighbour.
+TEST_F(CanvasTest, FillRectCoversExactlyItsBoxAtEveryWidth) {
+  for (int w = 1; w <= 9; ++w)
+    for (int h : {1, 2, 5}) {
+      Reset(20, 10);
+      c->Brush()->SetColor(clBlack);
+      c->FillRect(Rect(3, 2, 3 + w, 2 + h));
+      EXPECT_EQ(Ink(), (Box{3, 2, 3 + w, 2 + h})) << w << "x" << h;
+      EXPECT_EQ(20 * 10 - Count(kWhitePx), w * h) << w << "x" << h;
+    }
+  // Clipped at the bitmap's right edge.
+  Reset(20, 10);
+  c->Brush()->SetColor(clBlack);
+  c->FillRect(Rect(18, 0, 22, 1));
+  EXPECT_EQ(Row(0, 15, 20), "...##");
+}
+
+// FillRect keeps the brush's pixel value and kind: every way of changing the brush must reach it.
+TEST_F(CanvasTest, FillRectFollowsEveryBrushChange) {
+  TBrush* b = c->Brush();
+  b->SetColor(clRed);
+  c->FillRect(Rect(0, 0, 1, 1));
+  b->SetColor(clBtnFace);  // a system colour, resolved through the theme
+  c->FillRect(Rect(1, 0, 2, 1));
+  TBrush other;
+  other.SetColor(clBlue);
+  c->SetBrush(&other);  // Assign
+  c->FillRect(Rect(2, 0, 3, 1));
+  b->SetStyle(bsClear);
+  c->FillRect(Rect(3, 0, 4, 1));  // a clear brush fills nothing
+  b->SetColor(clBlue);            // the same colour again still makes a clear brush solid
+  EXPECT_EQ(b->Style(), bsSolid);
+  c->FillRect(Rect(4, 0, 5, 1));
+  b->SetStyle(bsCross);  // a hatch: the box's top-left pixel (0 mod 8) is on the hatch line
+  b->SetColor(clLime);
+  EXPECT_EQ(b->Style(), bsCross);
+  c->FillRect(Rect(8, 0, 10, 2));
+  EXPECT_EQ(Px(0, 0), 0x00FF0000u);
+  EXPECT_EQ(Px(1, 0), ColorToPixel(clBtnFace));
+  EXPECT_EQ(Px(2, 0), 0x000000FFu);
+  EXPECT_EQ(Px(3, 0), kWhitePx);
+  EXPECT_EQ(Px(4, 0), 0x000000FFu);
+  EXPECT_EQ(Px(8, 0), 0x0000FF00u);
+  EXPECT_EQ(Px(9, 1), kWhitePx);  // off the hatch, transparent
+}
+
 TEST_F(CanvasTest, RectangleOutlinesWithThePenAndFillsInside) {
   c->Brush()->SetColor(clRed);
   c->Rectangle(2, 3, 8, 7);
@@ -444,6 +490,45 @@ TEST_F(CanvasTest, FarLinesAreClippedWithoutWalkingThem) {
   c->LineTo(-1500000000, -1900000000);
   c->Polygon({{-1000000000, -1000000000}, {1000000000, 0}, {-1000000000, 1000000000}});
   EXPECT_LT(std::chrono::duration<double>(clock::now() - t0).count(), 0.5);
+}
+
+// A line that leaves the clip area is cut, never bent: inside the clip it has the very pixels
+// (and dash phase) of the same line drawn unclipped.
+TEST_F(CanvasTest, ClippedLinesKeepTheirPixelsAndDashPhase) {
+  struct Case { int X0, Y0, X1, Y1; };
+  const Case cases[] = {
+      {1, 3, 38, 17}, {38, 17, 1, 3}, {2, 37, 30, 1}, {30, 1, 2, 37},
+      {0, 20, 39, 21}, {20, 0, 21, 39}, {3, 3, 36, 36}, {36, 12, 4, 12},
+  };
+  const TRect clip = Rect(9, 7, 27, 29);
+  for (TPenStyle style : {psSolid, psDashDot}) {
+    for (const Case& k : cases) {
+      Reset(40, 40);
+      c->Brush()->SetStyle(bsClear);
+      c->Pen()->SetStyle(style);
+      c->MoveTo(k.X0, k.Y0);
+      c->LineTo(k.X1, k.Y1);
+      const std::vector<uint32_t> whole = Snapshot();
+      Reset(40, 40);
+      c->Brush()->SetStyle(bsClear);
+      c->Pen()->SetStyle(style);
+      c->SetClipRect(clip);
+      c->MoveTo(k.X0, k.Y0);
+      c->LineTo(k.X1, k.Y1);
+      const std::vector<uint32_t> cut = Snapshot();
+      int shown = 0;
+      for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+          const size_t i = size_t(y) * 40 + x;
+          const bool inside = PtInRect(clip, Point(x, y));
+          EXPECT_EQ(cut[i], inside ? whole[i] : kWhitePx)
+              << "style " << int(style) << " " << k.X0 << "," << k.Y0 << " -> " << k.X1 << ","
+              << k.Y1 << " at " << x << "," << y;
+          shown += inside && cut[i] != kWhitePx;
+        }
+      EXPECT_GT(shown, 0);
+    }
+  }
 }
 
 TEST_F(CanvasTest, FarPolygonIsFilledWhereItCrossesTheBitmap) {

@@ -103,6 +103,31 @@ TEST_F(ControlsTest, ConstraintsLimitSizeAlsoWhenAligned) {
   EXPECT_EQ(p->BoundsRect(), Rect(0, 0, 300, 50));
 }
 
+TEST_F(ControlsTest, CanResizeMayChangeOrRefuseANewSize) {
+  TProbe* p = Probe(Form.get(), "", Rect(0, 0, 50, 50));
+  int resizes = 0;
+  p->OnResize = [&](TObject*) { ++resizes; };
+  p->OnCanResize = [](TObject*, int& W, int& H, bool& Resize) {
+    W = std::min(W, 100);
+    Resize = H <= 150;
+  };
+  struct Case {
+    TRect Asked;
+    TRect Got;
+  } cases[] = {
+      {Rect(0, 0, 80, 60), Rect(0, 0, 80, 60)},
+      {Rect(0, 0, 300, 70), Rect(0, 0, 100, 70)},     // width cut by the handler
+      {Rect(10, 10, 90, 210), Rect(10, 10, 110, 80)},  // size refused: only moved
+  };
+  for (const Case& c : cases) {
+    p->SetBoundsRect(c.Asked);
+    EXPECT_EQ(p->BoundsRect(), c.Got);
+  }
+  EXPECT_EQ(resizes, 2);
+  p->SetAlign(alClient);  // alignment asks too: 300 x 200 is refused, only the place changes
+  EXPECT_EQ(p->BoundsRect(), Rect(0, 0, 100, 70));
+}
+
 TEST_F(ControlsTest, CompositionFollowsZOrderAndWindowedControlsLieAboveWindowless) {
   ShowForm();
   TProbe* a = Probe(Form.get(), "a", Rect(10, 10, 60, 60), clRed);

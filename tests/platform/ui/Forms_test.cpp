@@ -102,6 +102,31 @@ TEST_F(FormsTest, WheelGoesUpTheParentsUntilHandled) {
   EXPECT_FALSE(form_saw);
 }
 
+TEST_F(FormsTest, UnhandledWheelRaisesUpAndDownPerWholeNotch) {
+  ShowForm();
+  TProbe* p = Probe(Form.get(), "", Rect(0, 0, 100, 100));
+  std::string got;
+  p->OnMouseWheelUp = [&](TObject*, TShiftState, TPoint, bool& Handled) { got += 'u'; Handled = true; };
+  p->OnMouseWheelDown = [&](TObject*, TShiftState, TPoint, bool& Handled) { got += 'd'; Handled = true; };
+  struct Case {
+    int Delta;
+    const char* Got;
+  } cases[] = {
+      {120, "u"}, {-240, "dd"}, {60, ""}, {60, "u"},  // half notches add up
+      {-30, ""}, {-90, "d"},
+  };
+  for (const Case& c : cases) {
+    got.clear();
+    H->SimulateMouseWheel(p, c.Delta, 10, 10);
+    EXPECT_EQ(got, c.Got) << c.Delta;
+  }
+  // A handled OnMouseWheel keeps the notch events away.
+  p->OnMouseWheel = [](TObject*, TShiftState, int, TPoint, bool& Handled) { Handled = true; };
+  got.clear();
+  H->SimulateMouseWheel(p, 120, 10, 10);
+  EXPECT_EQ(got, "");
+}
+
 TEST_F(FormsTest, DisabledControlsTakeNoMouse) {
   ShowForm();
   TProbe* outer = Probe(Form.get(), "", Rect(0, 0, 100, 100));

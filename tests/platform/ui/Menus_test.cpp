@@ -86,6 +86,28 @@ TEST_F(MenusTest, RightClickOpensThePopupAndAClickChoosesAnItem) {
   EXPECT_NE(std::find(Log.begin(), Log.end(), "click"), Log.end());
 }
 
+TEST_F(MenusTest, RightClickUsesTheNearestMenuUpTheParentsUnlessContextPopupHandlesIt) {
+  ShowForm();
+  TProbe* panel = Probe(Form.get(), "", Rect(20, 20, 220, 180));
+  TProbe* child = Probe(panel, "", Rect(10, 10, 60, 60));
+  auto* menu = new TPopupMenu(Form.get());
+  Item(menu->Items(), "Only");
+  panel->SetPopupMenu(menu);
+  H->SimulateClick(child, 5, 6, mbRight);
+  ASSERT_TRUE(MenuIsOpen());
+  EXPECT_EQ(menu->PopupComponent(), panel);
+  Form->CloseOverlay();
+  TPoint asked;
+  child->OnContextPopup = [&](TObject*, TPoint P, bool& Handled) {
+    asked = P;
+    Handled = true;
+  };
+  H->AdvanceClock(1000);
+  H->SimulateClick(child, 7, 8, mbRight);
+  EXPECT_FALSE(MenuIsOpen());
+  EXPECT_EQ(asked, Point(7, 8));
+}
+
 TEST_F(MenusTest, AClickOutsideClosesWithoutChoosingAndIsEaten) {
   ShowForm();
   TProbe* p = Probe(Form.get(), "", Rect(150, 100, 250, 180));

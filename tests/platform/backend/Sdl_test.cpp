@@ -1,0 +1,315 @@
+// The SDL2 window backend on a real X server: a small form in a window, clicks that arrive
+// through SDL's event queue and through the X server itself, and the window's pixels read back
+// from the X server. Without a display the test starts Xvfb on a free display; where neither
+// exists it is skipped.
+#include "platform/backend/SdlBackend.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/backend/Headless.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Forms.h"
+
+// Xlib's types and macros only; its functions are looked up at run time, so the test needs no
+// link to the X libraries and still runs (skipped) where they are missing.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+extern char** environ;
+
+// SDL starts D-Bus for the desktop's services, and libdbus keeps a buffer for the life of the
+// process; the leak checker of sanitizer builds is told so (a system library, not our code).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
+namespace quor::test {
+namespace {
+
+bool OnPath(const char* Program) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    const std::string file = dirs.substr(start, end - start) + "/" + Program;
+    if (access(file.c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// A display for the whole run: the desktop's when DISPLAY is set, else an Xvfb of our own that
+// picks a free display number and tells it through a pipe.
+class XvfbEnvironment : public ::testing::Environment {
+ public:
+  static inline std::string SkipReason;
+
+  void SetUp() override {
+    const char* d = std::getenv("DISPLAY");
+    if (d != nullptr && *d != 0) return;
+    if (!OnPath("Xvfb")) {
+      SkipReason = "no X display and no Xvfb installed: the window backend test needs one";
+      return;
+    }
+    int fds[2];
+    if (pipe(fds) != 0) {
+      SkipReason = "cannot make a pipe for Xvfb";
+      return;
+    }
+    const std::string fd = std::to_string(fds[1]);
+    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
+                          "-nolisten", "tcp", "-noreset", nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const int rc = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (rc != 0) {
+      pid_ = 0;
+      close(fds[0]);
+      SkipReason = "cannot start Xvfb";
+      return;
+    }
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    char buf[32];
+    while (poll(&p, 1, 10000) > 0) {
+      const ssize_t n = read(fds[0], buf, sizeof buf);
+      if (n <= 0) break;
+      number.append(buf, static_cast<size_t>(n));
+      if (number.find('\n') != std::string::npos) break;
+    }
+    close(fds[0]);
+    while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
+    if (number.empty()) {
+      SkipReason = "Xvfb did not report a display";
+      TearDown();
+      return;
+    }
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+  }
+
+  void TearDown() override {
+    if (pid_ == 0) return;
+    kill(pid_, SIGTERM);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = 0;
+  }
+
+ private:
+  pid_t pid_ = 0;
+};
+
+[[maybe_unused]] ::testing::Environment* const g_xvfb =
+    ::testing::AddGlobalTestEnvironment(new XvfbEnvironment);
+
+// The few Xlib calls the test makes, looked up in the installed libraries.
+struct XLib {
+  void* x11 = nullptr;
+  void* xtst = nullptr;
+  Display* (*OpenDisplay)(const char*) = nullptr;
+  int (*CloseDisplay)(Display*) = nullptr;
+  XImage* (*GetImage)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int) = nullptr;
+  int (*Sync)(Display*, int) = nullptr;
+  int (*Flush)(Display*) = nullptr;
+  Bool (*TranslateCoordinates)(Display*, Window, Window, int, int, int*, int*, Window*) = nullptr;
+  int (*FakeMotion)(Display*, int, int, int, unsigned long) = nullptr;
+  int (*FakeButton)(Display*, unsigned, Bool, unsigned long) = nullptr;
+  Display* display = nullptr;
+
+  XLib() {
+    x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (x11 == nullptr) return;
+    OpenDisplay = reinterpret_cast<decltype(OpenDisplay)>(dlsym(x11, "XOpenDisplay"));
+    CloseDisplay = reinterpret_cast<decltype(CloseDisplay)>(dlsym(x11, "XCloseDisplay"));
+    GetImage = reinterpret_cast<decltype(GetImage)>(dlsym(x11, "XGetImage"));
+    Sync = reinterpret_cast<decltype(Sync)>(dlsym(x11, "XSync"));
+    Flush = reinterpret_cast<decltype(Flush)>(dlsym(x11, "XFlush"));
+    TranslateCoordinates =
+        reinterpret_cast<decltype(TranslateCoordinates)>(dlsym(x11, "XTranslateCoordinates"));
+    using Handler = int (*)(Display*, XErrorEvent*);
+    auto set_handler = reinterpret_cast<Handler (*)(Handler)>(dlsym(x11, "XSetErrorHandler"));
+    if (OpenDisplay == nullptr || GetImage == nullptr || set_handler == nullptr) return;
+    // A window that is not mapped yet makes XGetImage fail; that must not end the process.
+    set_handler([](Display*, XErrorEvent*) { return 0; });
+    display = OpenDisplay(nullptr);
+    xtst = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (xtst != nullptr) {
+      FakeMotion = reinterpret_cast<decltype(FakeMotion)>(dlsym(xtst, "XTestFakeMotionEvent"));
+      FakeButton = reinterpret_cast<decltype(FakeButton)>(dlsym(xtst, "XTestFakeButtonEvent"));
+    }
+  }
+  ~XLib() {
+    if (display != nullptr) CloseDisplay(display);
+    // The libraries stay loaded: Xlib keeps handlers that run at exit.
+  }
+  bool Ready() const { return display != nullptr; }
+  bool CanFakeInput() const { return Ready() && FakeMotion != nullptr && FakeButton != nullptr; }
+
+  // The colour (0xRRGGBB) the X server shows at (X, Y) of the window, or -1.
+  long PixelAt(Window W, int X, int Y) {
+    Sync(display, False);
+    XImage* img = GetImage(display, W, X, Y, 1, 1, AllPlanes, ZPixmap);
+    if (img == nullptr) return -1;
+    const long p = static_cast<long>(XGetPixel(img, 0, 0) & 0xFFFFFF);
+    XDestroyImage(img);
+    return p;
+  }
+
+  // Presses and releases the left button at (X, Y) of the window, as a user would.
+  void Click(Window W, int X, int Y) {
+    int sx = 0, sy = 0;
+    Window child = 0;
+    TranslateCoordinates(display, W, DefaultRootWindow(display), X, Y, &sx, &sy, &child);
+    FakeMotion(display, -1, sx, sy, 0);
+    FakeButton(display, 1, True, 0);
+    FakeButton(display, 1, False, 0);
+    Flush(display);
+  }
+};
+
+// A push button reduced to what the test looks at: it shows its colour and turns red when
+// clicked.
+class TSwatch : public TCustomControl {
+ public:
+  using TCustomControl::TCustomControl;
+  int Clicks = 0;
+
+ protected:
+  void Paint() override {
+    Canvas()->Brush()->SetColor(Color());
+    Canvas()->FillRect(ClientRect());
+  }
+  void Click() override {
+    ++Clicks;
+    SetColor(clRed);
+    TCustomControl::Click();
+  }
+};
+
+constexpr long kWhite = 0xFFFFFF;
+constexpr long kBlue = 0x0000FF;
+constexpr long kRed = 0xFF0000;
+
+class SdlBackendTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!XvfbEnvironment::SkipReason.empty()) GTEST_SKIP() << XvfbEnvironment::SkipReason;
+    if (!TSdlDriver::Available())
+      GTEST_SKIP() << "the window backend cannot open the display (a build without SDL2?)";
+    auto driver = std::make_unique<TSdlDriver>();
+    Sdl = driver.get();
+    Application().SetDriver(std::move(driver));
+    Form = std::make_unique<TForm>(nullptr);
+    Form->SetBorderStyle(bsSingle);
+    Form->SetBounds(40, 40, 0, 0);
+    Form->SetClientWidth(200);
+    Form->SetClientHeight(120);
+    Form->SetColor(clWhite);
+    Form->SetCaption("Window backend");
+    Button = new TSwatch(Form.get());
+    Button->SetBounds(20, 30, 80, 40);
+    Button->SetColor(clBlue);
+    Button->SetParent(Form.get());
+  }
+  void TearDown() override {
+    Form.reset();
+    if (Sdl != nullptr) UseHeadless();  // closes SDL's windows before the next test
+  }
+
+  // Runs the loop until Done holds or five seconds passed.
+  bool PumpUntil(const std::function<bool()>& Done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < end) {
+      Application().ProcessMessages();
+      if (Done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return Done();
+  }
+
+  void Pump(int Milliseconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(Milliseconds);
+    while (std::chrono::steady_clock::now() < end) {
+      Application().ProcessMessages();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+
+  // The pixel the X server shows, or SDL's copy of it where Xlib is missing.
+  long ShownPixel(int X, int Y) {
+    if (X11.Ready()) return X11.PixelAt(Sdl->NativeWindow(Form.get()), X, Y);
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    if (!Sdl->ReadWindowPixels(Form.get(), pixels, w, h) || X >= w || Y >= h) return -1;
+    return static_cast<long>(pixels[size_t(Y) * size_t(w) + size_t(X)] & 0xFFFFFF);
+  }
+
+  TSdlDriver* Sdl = nullptr;
+  std::unique_ptr<TForm> Form;
+  TSwatch* Button = nullptr;
+  XLib X11;
+};
+
+TEST_F(SdlBackendTest, FormShowsInAWindowAndAClickFromSdlsQueueReachesTheButton) {
+  Form->Show();
+  EXPECT_FALSE(Application().Driver().IsHeadless());
+  ASSERT_NE(Form->Window(), nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return ShownPixel(50, 50) == kBlue; }))
+      << "the window shows " << std::hex << ShownPixel(50, 50);
+  EXPECT_EQ(ShownPixel(5, 5), kWhite);
+  EXPECT_EQ(ShownPixel(150, 100), kWhite);
+
+  Sdl->PushMouseClick(Form.get(), 50, 50);
+  ASSERT_TRUE(PumpUntil([&] { return Button->Clicks == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return ShownPixel(50, 50) == kRed; }));
+  EXPECT_EQ(ShownPixel(19, 50), kWhite);   // just left of the button
+  EXPECT_EQ(ShownPixel(100, 50), kWhite);  // just right of it
+  EXPECT_EQ(ShownPixel(99, 69), kRed);
+
+  // A click beside the button does not reach it.
+  Sdl->PushMouseClick(Form.get(), 150, 100);
+  Pump(200);
+  EXPECT_EQ(Button->Clicks, 1);
+}
+
+TEST_F(SdlBackendTest, AClickThroughTheXServerIsTranslatedToTheForm) {
+  if (!X11.CanFakeInput()) GTEST_SKIP() << "the X test extension library (libXtst) is missing";
+  Form->Show();
+  ASSERT_TRUE(PumpUntil([&] { return ShownPixel(50, 50) == kBlue; }));
+  X11.Click(Sdl->NativeWindow(Form.get()), 30, 40);
+  ASSERT_TRUE(PumpUntil([&] { return Button->Clicks == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return ShownPixel(30, 40) == kRed; }));
+}
+
+TEST_F(SdlBackendTest, HidingTheFormClosesItsWindowAndShowingMakesANewOne) {
+  Form->Show();
+  ASSERT_TRUE(PumpUntil([&] { return ShownPixel(50, 50) == kBlue; }));
+  Form->Hide();
+  EXPECT_EQ(Form->Window(), nullptr);
+  EXPECT_EQ(Sdl->NativeWindow(Form.get()), 0u);
+  Button->SetColor(clLime);
+  Form->Show();
+  ASSERT_TRUE(PumpUntil([&] { return ShownPixel(50, 50) == 0x00FF00; }));
+}
+
+}  // namespace
+}  // namespace quor::test

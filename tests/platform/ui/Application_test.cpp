@@ -1,0 +1,290 @@
+// The application: the loop that runs until the main form closes, exceptions from handlers shown
+// in a message box while the loop goes on, message boxes and their answers (queued, or the
+// toolkit's own drawn box driven by keys and clicks), the --screenshot option, bell and shell.
+#include "platform/ui/Application.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "platform/graphics/ImageCodecs.h"
+#include "platform/ui/Dialogs.h"
+#include "tests/platform/ui/UiFixture.h"
+
+namespace quor::test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class ApplicationTest : public UiTest {
+ protected:
+  void TearDown() override {
+    const char* argv[] = {"app_test"};
+    Application().Initialize(1, const_cast<char**>(argv));
+    UiTest::TearDown();
+  }
+  using Steps = std::shared_ptr<std::vector<std::function<void()>>>;
+  // Queues the steps so that each runs in its own turn of the loop, after the previous one.
+  static void QueueSteps(std::vector<std::function<void()>> List) {
+    QueueStep(std::make_shared<std::vector<std::function<void()>>>(std::move(List)), 0);
+  }
+  static void QueueStep(const Steps& List, size_t Index) {
+    if (Index >= List->size()) return;
+    Application().QueueAsync([List, Index] {
+      // The next step is queued when this one ends, also when it throws.
+      struct Then {
+        Steps List;
+        size_t Next;
+        ~Then() { QueueStep(List, Next); }
+      } then{List, Index + 1};
+      (*List)[Index]();
+    });
+  }
+};
+
+TEST_F(ApplicationTest, AnExceptionInAHandlerIsShownInAMessageBoxAndTheLoopGoesOn) {
+  Application().SetTitle("Probe");
+  Application().SetMainForm(Form.get());
+  TProbe* p = Probe(Form.get(), "", Rect(10, 10, 60, 60));
+  int clicks = 0;
+  p->OnClick = [&](TObject*) {
+    if (++clicks == 1) throw EConvertError("'abc' is not a valid floating point value");
+  };
+  QueueSteps({
+      [&] { H->SimulateClick(p, 5, 5); },
+      [&] { H->SimulateClick(p, 30, 30); },  // far enough not to be a double click
+      [&] { Form->Close(); },
+  });
+  Application().Run();
+  EXPECT_EQ(clicks, 2);
+  EXPECT_TRUE(Application().Terminated());
+  ASSERT_EQ(H->Dialogs().size(), 1u);
+  EXPECT_EQ(H->Dialogs()[0].Kind, "MessageBox");
+  EXPECT_EQ(H->Dialogs()[0].Caption, "Probe");
+  EXPECT_EQ(H->Dialogs()[0].Text, "'abc' is not a valid floating point value.");
+  EXPECT_EQ(H->Dialogs()[0].Buttons, (std::vector<int>{IDOK}));
+}
+
+TEST_F(ApplicationTest, HandleExceptionGoesToOnExceptionAndIgnoresAbort) {
+  struct Case {
+    std::function<void()> Throw;
+    const char* Shown;  // the text of the box, or nullptr for none
+  } cases[] = {
+      {[] { throw EInvalidOperation("Stop."); }, "Stop."},  // already ends in a full stop
+      {[] { throw std::runtime_error("plain error"); }, "plain error."},
+      {[] { throw 42; }, "Unknown exception."},
+      {[] { throw EAbort("silent"); }, nullptr},
+  };
+  for (const Case& c : cases) {
+    H->ClearDialogs();
+    try {
+      c.Throw();
+    } catch (...) {
+      Application().HandleException(Form.get());
+    }
+    if (c.Shown == nullptr) {
+      EXPECT_TRUE(H->Dialogs().empty());
+    } else {
+      ASSERT_EQ(H->Dialogs().size(), 1u);
+      EXPECT_EQ(H->Dialogs()[0].Text, c.Shown);
+    }
+  }
+  std::string seen;
+  TObject* sender = nullptr;
+  Application().OnException = [&](TObject* S, Exception& E) {
+    sender = S;
+    seen = E.Message();
+  };
+  H->ClearDialogs();
+  try {
+    throw EConvertError("bad");
+  } catch (...) {
+    Application().HandleException(Form.get());
+  }
+  EXPECT_EQ(seen, "bad");
+  EXPECT_EQ(sender, Form.get());
+  EXPECT_TRUE(H->Dialogs().empty());
+}
+
+TEST_F(ApplicationTest, RunShowsTheMainFormAndEndsWhenItCloses) {
+  TForm* main = nullptr;
+  Form.reset();
+  Application().SetMainForm(nullptr);
+  Strings events;
+  Application().CreateForm(main);
+  std::unique_ptr<TForm> owned(main);  // freed here rather than with the application
+  EXPECT_EQ(Application().MainForm(), main);
+  main->OnShow = [&](TObject*) { events.push_back("show"); };
+  main->OnClose = [&](TObject*, TCloseAction&) { events.push_back("close"); };
+  TForm* second = nullptr;
+  Application().CreateForm(second);
+  std::unique_ptr<TForm> owned2(second);
+  EXPECT_EQ(Application().MainForm(), main);  // the first form stays the main one
+  QueueSteps({[&] { events.push_back("turn"); }, [&] { main->Close(); }});
+  Application().Run();
+  EXPECT_EQ(events, (Strings{"show", "turn", "close"}));
+  EXPECT_TRUE(Application().Terminated());
+  Application().SetMainForm(nullptr);
+}
+
+TEST_F(ApplicationTest, ScreenshotOptionWritesTheMainFormAndEndsTheRun) {
+  const std::string file = ::testing::TempDir() + "quor_app_shot.png";
+  std::remove(file.c_str());
+  const char* argv[] = {"/usr/bin/some_demo", "--screenshot", file.c_str()};
+  Application().Initialize(3, const_cast<char**>(argv));
+  EXPECT_EQ(Application().ScreenshotFile(), file);
+  Application().SetMainForm(Form.get());
+  Probe(Form.get(), "", Rect(0, 0, 30, 30), clBlue);
+  bool shown = false;
+  Form->OnShow = [&](TObject*) { shown = true; };
+  Application().Run();
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(Application().Terminated());
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(bytes.empty());
+  const TImageData img = DecodePNG(bytes.data(), bytes.size());
+  EXPECT_EQ(img.Width, 300);
+  EXPECT_EQ(img.Height, 200);
+  EXPECT_EQ(PixelToColor(img.Pixels[size_t(10) * 300 + 10]), clBlue);
+  EXPECT_EQ(PixelToColor(img.Pixels[size_t(100) * 300 + 100]), clWhite);
+  std::remove(file.c_str());
+  // Both spellings of the option, and none.
+  const char* eq[] = {"demo", "--screenshot=x.png"};
+  Application().Initialize(2, const_cast<char**>(eq));
+  EXPECT_EQ(Application().ScreenshotFile(), "x.png");
+  const char* plain[] = {"demo", "--screenshot"};  // no file: ignored
+  Application().Initialize(2, const_cast<char**>(plain));
+  EXPECT_EQ(Application().ScreenshotFile(), "");
+}
+
+TEST_F(ApplicationTest, MessageBoxesGiveTheQueuedAnswerOrTheirDefault) {
+  Application().SetTitle("Demo");
+  struct Case {
+    std::function<int()> Show;
+    int Queued;  // 0: nothing queued
+    int Result;
+    const char* Kind;
+    const char* Caption;
+    std::vector<int> Buttons;
+  } cases[] = {
+      {[] { return MessageDlg("Save?", mtConfirmation, mbYesNoCancel); }, 0, mrYes, "MessageDlg",
+       "Confirm", {mrYes, mrNo, mrCancel}},
+      {[] { return MessageDlg("Save?", mtConfirmation, mbYesNoCancel); }, mrNo, mrNo, "MessageDlg",
+       "Confirm", {mrYes, mrNo, mrCancel}},
+      {[] { return MessageDlg("Careful", mtWarning, {mbOK, mbCancel}); }, mrCancel, mrCancel,
+       "MessageDlg", "Warning", {mrOk, mrCancel}},
+      {[] { return MessageDlg("Failed", mtError, {}); }, 0, mrOk, "MessageDlg", "Error", {mrOk}},
+      {[] { return MessageDlg("Hi", mtCustom, {mbOK}); }, 0, mrOk, "MessageDlg", "Demo", {mrOk}},
+      {[] { return MessageBox("Go on?", "Question", MB_YESNO | MB_DEFBUTTON2); }, 0, IDNO,
+       "MessageBox", "Question", {IDYES, IDNO}},
+      {[] { return MessageBox("Retry?", "", MB_RETRYCANCEL); }, IDCANCEL, IDCANCEL, "MessageBox",
+       "Error", {IDRETRY, IDCANCEL}},
+      {[] { ShowMessage("Done"); return mrOk; }, 0, mrOk, "ShowMessage", "Demo", {mrOk}},
+  };
+  for (const Case& c : cases) {
+    H->ClearDialogs();
+    if (c.Queued != 0) H->QueueAnswer(c.Queued);
+    EXPECT_EQ(c.Show(), c.Result) << c.Kind << " " << c.Caption;
+    ASSERT_EQ(H->Dialogs().size(), 1u);
+    EXPECT_EQ(H->Dialogs()[0].Kind, c.Kind);
+    EXPECT_EQ(H->Dialogs()[0].Caption, c.Caption);
+    EXPECT_EQ(H->Dialogs()[0].Buttons, c.Buttons);
+    EXPECT_EQ(H->PendingAnswers(), 0);
+  }
+}
+
+// A headless backend that leaves message boxes to the toolkit: they become real modal forms,
+// and only the modal loop is answered (by the queued actions).
+class TDrawnBoxes : public THeadlessDriver {
+ public:
+  bool AnswerDialog(const TDialogRequest& Request, TDialogAnswer& Answer) override {
+    if (Request.Kind != "ShowModal") return false;
+    return THeadlessDriver::AnswerDialog(Request, Answer);
+  }
+};
+
+class DrawnMessageBoxTest : public ApplicationTest {
+ protected:
+  void SetUp() override {
+    ApplicationTest::SetUp();
+    auto d = std::make_unique<TDrawnBoxes>();
+    H = d.get();
+    Application().SetDriver(std::move(d));
+  }
+  void TearDown() override {
+    ApplicationTest::TearDown();
+    Application().SetDriver(std::make_unique<THeadlessDriver>());
+  }
+  static TControl* ButtonCaptioned(TCustomForm* F, const std::string& Caption) {
+    for (int i = 0; i < F->ControlCount(); ++i)
+      if (F->Controls(i)->Caption() == Caption) return F->Controls(i);
+    return nullptr;
+  }
+};
+
+TEST_F(DrawnMessageBoxTest, KeysAndClicksAnswerTheToolkitsOwnBox) {
+  ShowForm();
+  struct Case {
+    const char* Name;
+    std::function<void(TCustomForm*)> User;
+    int Result;
+  } cases[] = {
+      {"Enter takes the default", [](TCustomForm*) { Headless()->SimulateKey(VK_RETURN); }, mrYes},
+      {"Escape cancels", [](TCustomForm*) { Headless()->SimulateKey(VK_ESCAPE); }, mrCancel},
+      {"Tab then Enter", [](TCustomForm*) {
+         Headless()->SimulateKey(VK_TAB);
+         Headless()->SimulateKey(VK_RETURN);
+       }, mrNo},
+      {"a click on No", [](TCustomForm* F) { Headless()->SimulateClick(ButtonCaptioned(F, "&No"), 5, 5); },
+       mrNo},
+  };
+  for (const Case& c : cases) {
+    TCustomForm* box = nullptr;
+    bool form_disabled = false;
+    H->QueueAction([&](TCustomForm* F) {
+      box = F;
+      form_disabled = !Form->Enabled();
+      EXPECT_EQ(F->Caption(), "Confirm");
+      EXPECT_TRUE(F->Active());
+      c.User(F);
+    });
+    EXPECT_EQ(MessageDlg("Save the changes?", mtConfirmation, mbYesNoCancel), c.Result) << c.Name;
+    EXPECT_NE(box, nullptr);
+    EXPECT_TRUE(form_disabled) << c.Name;
+    EXPECT_TRUE(Form->Enabled());
+    EXPECT_TRUE(Form->Active()) << "the owner form is active again after " << c.Name;
+  }
+}
+
+TEST_F(DrawnMessageBoxTest, TheBoxShowsItsTextAndButtons) {
+  ShowForm();
+  int buttons = 0;
+  int ink = 0;
+  H->QueueAction([&](TCustomForm* F) {
+    buttons = F->ControlCount();
+    F->UpdateNow();
+    // Dark text pixels in the upper part, where the message is written.
+    TBitmap* s = F->Surface();
+    for (int y = 0; y < s->Height() / 2; ++y)
+      for (int x = 0; x < s->Width(); ++x)
+        if ((s->ScanLine(y)[x] & 0xFF) < 0x40) ++ink;
+    Headless()->SimulateKey(VK_RETURN);
+  });
+  EXPECT_EQ(MessageBox("A rather long line of text for the box", "Note", MB_ABORTRETRYIGNORE), IDABORT);
+  EXPECT_EQ(buttons, 3);
+  EXPECT_GT(ink, 20);
+}
+
+TEST_F(ApplicationTest, BellAndShellRequestsAreRecordedHeadless) {
+  Beep();
+  Beep();
+  EXPECT_EQ(H->Beeps(), 2);
+  EXPECT_GT(ShellExecute("http://example.org/x"), 32);
+  EXPECT_GT(ShellExecute("/usr/bin/env", "A=1  B=2"), 32);
+  EXPECT_EQ(ShellExecute(""), 2);
+  EXPECT_EQ(H->ShellRequests(), (Strings{"http://example.org/x", "/usr/bin/env A=1  B=2"}));
+}
+
+}  // namespace
+}  // namespace quor::test
