@@ -1,9 +1,11 @@
 // Checksums, SHA-1, the ASCII85 coder and the combinatorial helpers of Quor_dstruct.
-// The CRC tables are computed at compile time from their polynomials.
+// The CRC tables are computed at compile time from their polynomials; long CRC-32 runs use the
+// processor's carry-less multiply where present, else interleaved table lanes.
 #include "base/Quor_dstruct.h"
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -51,9 +53,27 @@ constexpr TCRC32Slices MakeCRC32Slices() {
   return T;
 }
 
+// Interleaved lanes of 8-byte words: lane j takes words j, j + Lanes, ... Each lane's register
+// skips the other lanes' words, so its tables advance a byte through 8 * (Lanes - 1) more zero
+// bytes than the slices do; the lanes are independent and run side by side.
+constexpr int CRC32Lanes = 5;
+using TCRC32Braid = std::array<std::array<uint32_t, 256>, 8>;
+
+constexpr TCRC32Braid MakeCRC32Braid(const TCRC32Slices& T) {
+  TCRC32Braid B{};
+  for (std::size_t k = 0; k < 8; ++k)
+    for (std::size_t i = 0; i < 256; ++i) {
+      uint32_t c = T[7 - k][i];  // byte k through the rest of its word
+      for (int z = 0; z < 8 * (CRC32Lanes - 1); ++z) c = (c >> 8) ^ T[0][c & 0xFF];
+      B[k][i] = c;
+    }
+  return B;
+}
+
 constexpr std::array<uint16_t, 256> CRC16Table = MakeCRC16Table();
 constexpr TCRC32Slices CRC32Slices = MakeCRC32Slices();
 constexpr const std::array<uint32_t, 256>& CRC32Table = CRC32Slices[0];
+constexpr TCRC32Braid CRC32Braid = MakeCRC32Braid(CRC32Slices);
 
 inline uint32_t LoadLE32(const uint8_t* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -61,6 +81,50 @@ inline uint32_t LoadLE32(const uint8_t* p) {
 
 inline uint32_t LoadBE32(const uint8_t* p) {
   return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+inline uint64_t LoadLE64(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+  return v;
+}
+
+// The eight bytes of x, low byte first, each through its table: Tables[k] for byte k.
+inline uint32_t FoldWord(const std::array<uint32_t, 256>* Tables, uint64_t x) {
+  // In 32-bit halves the top byte of each needs no mask.
+  const auto lo = static_cast<uint32_t>(x), hi = static_cast<uint32_t>(x >> 32);
+  return Tables[0][lo & 0xFF] ^ Tables[1][(lo >> 8) & 0xFF] ^ Tables[2][(lo >> 16) & 0xFF] ^
+         Tables[3][lo >> 24] ^ Tables[4][hi & 0xFF] ^ Tables[5][(hi >> 8) & 0xFF] ^
+         Tables[6][(hi >> 16) & 0xFF] ^ Tables[7][hi >> 24];
+}
+
+// Slicing by 8 with byte k through slice 7 - k, in the order FoldWord takes.
+constexpr TCRC32Braid MakeCRC32Slice8(const TCRC32Slices& T) {
+  TCRC32Braid S{};
+  for (std::size_t k = 0; k < 8; ++k) S[k] = T[7 - k];
+  return S;
+}
+
+constexpr TCRC32Braid CRC32Slice8 = MakeCRC32Slice8(CRC32Slices);
+
+// Register update over whole rounds of CRC32Lanes words; the last round is folded in word by
+// word, each lane's register joining the data of its own last word.
+uint32_t UpdateCRC32Braided(uint32_t crc, const uint8_t*& p, std::size_t& n) {
+  constexpr std::size_t Round = 8 * CRC32Lanes;
+  const std::size_t Rounds = n / Round;
+  if (Rounds < 2) return crc;
+  uint32_t L[CRC32Lanes] = {crc};
+  for (std::size_t r = 1; r < Rounds; ++r, p += Round) {
+#pragma GCC unroll 8
+    for (int j = 0; j < CRC32Lanes; ++j) L[j] = FoldWord(CRC32Braid.data(), LoadLE64(p + 8 * j) ^ L[j]);
+  }
+  crc = 0;
+  for (int j = 0; j < CRC32Lanes; ++j)
+    crc = FoldWord(CRC32Slice8.data(), LoadLE64(p + 8 * j) ^ L[j] ^ crc);
+  p += Round;
+  n -= Rounds * Round;
+  return crc;
 }
 
 // Register update, 16 bytes per step through the slice tables.
@@ -128,6 +192,7 @@ uint32_t UpdateCRC32(uint32_t crc, const uint8_t* p, std::size_t n) {
 #if defined(__x86_64__)
   if (n >= 64 && HasCarrylessMultiply && Allowed()) crc = UpdateCRC32Folded(crc, p, n);
 #endif
+  crc = UpdateCRC32Braided(crc, p, n);
   return UpdateCRC32Sliced(crc, p, n);
 }
 

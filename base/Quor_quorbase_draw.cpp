@@ -10,6 +10,7 @@
 
 #include "platform/core/Codepage.h"
 #include "platform/graphics/FontEngine.h"
+#include "platform/graphics/Printer.h"
 #include "platform/graphics/Screen.h"
 
 namespace quor {
@@ -319,7 +320,8 @@ void DrawFrame(TCanvas* Canvas, TFrameStyle FrameStyle, int left, int top, int r
   Corner(b.D, {right - 1, top + 2}, {right - 1, bottom - 1}, {left, bottom - 1});
 }
 
-void PrintBitmap(TCanvas* PrinterCanvas, TBitmap* Bitmap, int X, int Y) {
+void PrintBitmap(TBitmap* Bitmap, int X, int Y) {
+  TCanvas* PrinterCanvas = Printer().Canvas();
   if (PrinterCanvas == nullptr || Bitmap == nullptr || Bitmap->Empty()) return;
   const int W = Bitmap->Width();
   const int H = Bitmap->Height();

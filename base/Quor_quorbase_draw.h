@@ -33,11 +33,9 @@ void DrawFrame(TCanvas* Canvas, TFrameStyle FrameStyle, int left, int top, int r
                TColor ColLight1, TColor ColLight2, TColor ColDark1, TColor ColDark2,
                TColor ColFrame);
 
-// Copies the bitmap onto the printer's canvas, top-left corner at (X, Y), one bitmap pixel a
-// printer pixel.
+// Copies the bitmap onto the page the printer is printing, top-left corner at (X, Y), one
+// bitmap pixel a printer pixel; outside a document nothing is drawn.
 void PrintBitmap(TBitmap* Bitmap, int X, int Y);
-// The same onto a given (printer) canvas.
-void PrintBitmap(TCanvas* PrinterCanvas, TBitmap* Bitmap, int X, int Y);
 
 // Sets the font's point size so that its pixel height is that of the same size on the screen:
 // text on a printer canvas then has as many device pixels as on the screen.

@@ -29,7 +29,8 @@ TMatrix* FilledMatrix(TComponent* owner, int nc, int nr) {
 
 // The same values as FilledMatrix, column by column.
 std::vector<std::vector<double>> FilledPlain(int nc, int nr) {
-  std::vector<std::vector<double>> cols(static_cast<size_t>(nc), std::vector<double>(static_cast<size_t>(nr)));
+  std::vector<std::vector<double>> cols(static_cast<size_t>(nc),
+                                        std::vector<double>(static_cast<size_t>(nr)));
   RandSeed = 1;
   for (auto& col : cols)
     for (double& x : col) x = -1 + Random() * 2;
@@ -92,7 +93,8 @@ void BM_PlainColumnPercentiles(benchmark::State& state) {
     for (const auto& col : cols)
       for (double p : {10.0, 50.0, 90.0}) {
         work.assign(col.begin(), col.end());
-        const auto k = work.begin() + static_cast<std::ptrdiff_t>(std::lround((work.size() - 1) * p / 100));
+        const auto k =
+            work.begin() + static_cast<std::ptrdiff_t>(std::lround((work.size() - 1) * p / 100));
         std::nth_element(work.begin(), k, work.end());
         acc += *k;
       }
@@ -125,7 +127,9 @@ void BM_PlainSortRows(benchmark::State& state) {
     state.ResumeTiming();
     std::iota(idx.begin(), idx.end(), 0);
     const auto& key = cols[0];
-    std::sort(idx.begin(), idx.end(), [&](int a, int b) { return key[static_cast<size_t>(a)] < key[static_cast<size_t>(b)]; });
+    std::sort(idx.begin(), idx.end(), [&](int a, int b) {
+      return key[static_cast<size_t>(a)] < key[static_cast<size_t>(b)];
+    });
     for (auto& col : cols) {
       for (size_t i = 0; i < idx.size(); ++i) tmp[i] = col[static_cast<size_t>(idx[i])];
       std::copy(tmp.begin(), tmp.end(), col.begin());

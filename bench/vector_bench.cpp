@@ -2,6 +2,7 @@
 // statistics, resizing), each next to a plain loop over std::vector<double> doing the same work.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -137,10 +138,36 @@ void BM_VectorMinMax(benchmark::State& state) {
   }
 }
 
+void BM_PlainMinMax(benchmark::State& state) {
+  const std::vector<double> p = FilledPlain(kVecSize);
+  for (auto _ : state) {
+    double lo = p[0], hi = p[0];
+    for (double x : p) {
+      if (x < lo) lo = x;
+      if (x > hi) hi = x;
+    }
+    benchmark::DoNotOptimize(lo);
+    benchmark::DoNotOptimize(hi);
+  }
+}
+
 void BM_VectorPercentile(benchmark::State& state) {
   TComponent owner(nullptr);
-  TVector* v = FilledVector(&owner, 1'000'000);
+  TVector* v = FilledVector(&owner, kVecSize);
   for (auto _ : state) benchmark::DoNotOptimize(v->Percentile(90, 0, 0));
+}
+// A copy, the value at the position and its successor, interpolated.
+void BM_PlainPercentile(benchmark::State& state) {
+  const std::vector<double> p = FilledPlain(kVecSize);
+  std::vector<double> work;
+  for (auto _ : state) {
+    work.assign(p.begin(), p.end());
+    const double pos = static_cast<double>(work.size() - 1) * 0.9;
+    const auto k = work.begin() + static_cast<std::ptrdiff_t>(pos);
+    std::nth_element(work.begin(), k, work.end());
+    const double a = *k, b = *std::min_element(k + 1, work.end());
+    benchmark::DoNotOptimize(a + (pos - std::floor(pos)) * (b - a));
+  }
 }
 
 void BM_VectorResize(benchmark::State& state) {
@@ -227,7 +254,9 @@ BENCHMARK(BM_PlainSum)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VectorMeanVar)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainMeanVar)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VectorMinMax)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainMinMax)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VectorPercentile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainPercentile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VectorResize)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MatrixFill)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainMatrixFill)->Unit(benchmark::kMillisecond);

@@ -296,7 +296,8 @@ std::string TIntVector::CRCofData() const {
   std::fill(reg, reg + 4, 0xFFFFFFFFu);
   for (int x : FVec) {
     const uint32_t bits = U(x);
-    for (int j = 0; j < 4; ++j) reg[j] = CalcNextCRC32(static_cast<uint8_t>(bits >> (8 * j)), reg[j]);
+    for (int j = 0; j < 4; ++j)
+      reg[j] = CalcNextCRC32(static_cast<uint8_t>(bits >> (8 * j)), reg[j]);
   }
   std::string s;
   for (uint32_t r : reg) s += Hex(static_cast<int>(r ^ 0xFFFFFFFFu), 8);

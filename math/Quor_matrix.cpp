@@ -101,11 +101,15 @@ void TMatrix::Clone(const TMatrix* MatSource) {
 // ---- dimensions
 
 bool TMatrix::Resize(int Nc, int Nr) {
-  if (Nc == FNCol && Nr == FNRow) return true;
+  // Negative dimensions count as 0 before the comparison, so that only a real change of the
+  // dimensions is reported.
   Nc = std::max(Nc, 0);
   Nr = std::max(Nr, 0);
+  if (Nc == FNCol && Nr == FNRow) return true;
   const size_t sc = static_cast<size_t>(std::max(Nc, 1));
   const size_t sr = static_cast<size_t>(std::max(Nr, 1));
+  // A block larger than any array can hold is refused before anything is allocated.
+  if (sc > TDoubleArray().max_size() / sr) Error(": not enough memory on heap");
   // Columns whose row count stays are moved; all others are built fresh first, so a failed
   // allocation leaves the matrix as it was.
   const bool keepColumns = Nr == FNRow;

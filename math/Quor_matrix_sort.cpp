@@ -85,10 +85,13 @@ void TMatrix::SortRows(int SortColIx, bool Ascending, int LowCol, int LowRow, in
 
   if (OnSortExchange) {
     // A handler sees every exchange as it happens, with the matrix in step.
-    CombSort(LowRow, HighRow, Ascending, [key](int r) { return key[r]; }, [&](int i, int j) {
-      for (size_t c : cols) std::swap(Mat[c][static_cast<size_t>(i) - 1], Mat[c][static_cast<size_t>(j) - 1]);
-      SortExchange(kExchgRows, i, j, LowCol, HighCol);
-    });
+    CombSort(
+        LowRow, HighRow, Ascending, [key](int r) { return key[r]; },
+        [&](int i, int j) {
+          for (size_t c : cols)
+            std::swap(Mat[c][static_cast<size_t>(i) - 1], Mat[c][static_cast<size_t>(j) - 1]);
+          SortExchange(kExchgRows, i, j, LowCol, HighCol);
+        });
   } else {
     // Without a handler the same exchanges are played on the keys alone and the rows are
     // moved once at the end, which touches each column only once.
@@ -112,14 +115,15 @@ void TMatrix::SortCols(int SortRowIx, bool Ascending, int LowCol, int LowRow, in
   if (HighCol - LowCol <= 0) return;
   const size_t keyRow = static_cast<size_t>(SortRowIx) - 1;
   const bool keyOutside = SortRowIx < LowRow || SortRowIx > HighRow;
-  CombSort(LowCol, HighCol, Ascending,
-           [&](int c) { return Mat[static_cast<size_t>(c) - 1][keyRow]; }, [&](int i, int j) {
-             auto& a = Mat[static_cast<size_t>(i) - 1];
-             auto& b = Mat[static_cast<size_t>(j) - 1];
-             std::swap_ranges(a.begin() + (LowRow - 1), a.begin() + HighRow, b.begin() + (LowRow - 1));
-             if (keyOutside) std::swap(a[keyRow], b[keyRow]);
-             SortExchange(kExchgColumns, i, j, LowRow, HighRow);
-           });
+  CombSort(
+      LowCol, HighCol, Ascending, [&](int c) { return Mat[static_cast<size_t>(c) - 1][keyRow]; },
+      [&](int i, int j) {
+        auto& a = Mat[static_cast<size_t>(i) - 1];
+        auto& b = Mat[static_cast<size_t>(j) - 1];
+        std::swap_ranges(a.begin() + (LowRow - 1), a.begin() + HighRow, b.begin() + (LowRow - 1));
+        if (keyOutside) std::swap(a[keyRow], b[keyRow]);
+        SortExchange(kExchgColumns, i, j, LowRow, HighRow);
+      });
   Changed();
 }
 
@@ -217,16 +221,21 @@ void TMatrix::EdgeVector(TOrientation Orient, TEdgeOp EdgeOp, TVector* DestVec) 
   DestVec->SetVecSize(lines);
   // Infinite start values, so that no finite element is missed by the extremes.
   const double inf = std::numeric_limits<double>::infinity();
-  std::vector<double> acc(static_cast<size_t>(lines),
-                          EdgeOp == eopMin ? inf : EdgeOp == eopMax ? -inf : 0.0);
+  std::vector<double> acc(static_cast<size_t>(lines), EdgeOp == eopMin   ? inf
+                                                      : EdgeOp == eopMax ? -inf
+                                                                         : 0.0);
   for (int c = 0; c < FNCol; ++c) {
     const double* col = Mat[static_cast<size_t>(c)].data();
     for (int r = 0; r < FNRow; ++r) {
       double& a = acc[static_cast<size_t>(vert ? r : c)];
       const double x = col[r];
       switch (EdgeOp) {
-        case eopMin: if (x < a) a = x; break;
-        case eopMax: if (x > a) a = x; break;
+        case eopMin:
+          if (x < a) a = x;
+          break;
+        case eopMax:
+          if (x > a) a = x;
+          break;
         default: a += x;
       }
     }

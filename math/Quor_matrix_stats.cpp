@@ -140,7 +140,8 @@ TDoubleArray TMatrix::BlockValues(int LowCol, int LowRow, int HighCol, int HighR
   } catch (const std::length_error&) {
     Error(": not enough memory on heap");
   }
-  ForEachSegment(*this, b, [&](const double* p, size_t n) { values.insert(values.end(), p, p + n); });
+  ForEachSegment(*this, b,
+                 [&](const double* p, size_t n) { values.insert(values.end(), p, p + n); });
   return values;
 }
 
@@ -201,9 +202,12 @@ double TMatrix::GeometricMean(int LowCol, int LowRow, int HighCol, int HighRow) 
   double s = 0;
   ForEachSegment(*this, b, [&](const double* p, size_t n) {
     for (size_t i = 0; i < n; ++i) {
-      if (p[i] < 0) negative = true;
-      else if (p[i] == 0) zero = true;
-      else s += std::log(p[i]);
+      if (p[i] < 0)
+        negative = true;
+      else if (p[i] == 0)
+        zero = true;
+      else
+        s += std::log(p[i]);
     }
   });
   if (negative) Error(": negative argument passed to GeometricMean");
@@ -217,8 +221,10 @@ double TMatrix::HarmonicMean(int LowCol, int LowRow, int HighCol, int HighRow) c
   double s = 0;
   ForEachSegment(*this, b, [&](const double* p, size_t n) {
     for (size_t i = 0; i < n; ++i) {
-      if (p[i] <= 0) bad = true;
-      else s += 1 / p[i];
+      if (p[i] <= 0)
+        bad = true;
+      else
+        s += 1 / p[i];
     }
   });
   if (bad) Error(": negative or zero argument passed to HarmonicMean");
@@ -226,8 +232,8 @@ double TMatrix::HarmonicMean(int LowCol, int LowRow, int HighCol, int HighRow) c
   return static_cast<double>(b.Count()) / s;
 }
 
-void TMatrix::SkewKurtIntern(int LowCol, int LowRow, int HighCol, int HighRow,
-                             double& Skewness, double& Kurtosis, int& NumData) const {
+void TMatrix::SkewKurtIntern(int LowCol, int LowRow, int HighCol, int HighRow, double& Skewness,
+                             double& Kurtosis, int& NumData) const {
   Skewness = 0;
   Kurtosis = 0;
   const Block b = MakeBlock(*this, LowCol, LowRow, HighCol, HighRow);
@@ -265,8 +271,8 @@ void TMatrix::SkewKurt(int LowCol, int LowRow, int HighCol, int HighRow, double&
   SkewKurtIntern(LowCol, LowRow, HighCol, HighRow, Skewness, Kurtosis, n);
 }
 
-void TMatrix::SkewKurtSample(int LowCol, int LowRow, int HighCol, int HighRow,
-                             double& Skewness, double& Kurtosis) const {
+void TMatrix::SkewKurtSample(int LowCol, int LowRow, int HighCol, int HighRow, double& Skewness,
+                             double& Kurtosis) const {
   int num;
   double g, k;
   SkewKurtIntern(LowCol, LowRow, HighCol, HighRow, g, k, num);
@@ -281,8 +287,8 @@ void TMatrix::SkewKurtSample(int LowCol, int LowRow, int HighCol, int HighRow,
 
 // ---- order statistics
 
-bool TMatrix::Quartiles(int LowCol, int LowRow, int HighCol, int HighRow, double& Q1,
-                        double& Q2, double& Q3) const {
+bool TMatrix::Quartiles(int LowCol, int LowRow, int HighCol, int HighRow, double& Q1, double& Q2,
+                        double& Q3) const {
   Q1 = Q2 = Q3 = 0;
   TDoubleArray x = BlockValues(LowCol, LowRow, HighCol, HighRow);
   const size_t n = x.size();
@@ -349,7 +355,8 @@ bool TMatrix::Histogram(int LoX, int LoY, int HiX, int HiY, double FirstBin, dou
   const double bins = std::fabs(LastBin - FirstBin) / BinWidth;
   if (!(bins <= 500.5)) return false;
   const int ne = static_cast<int>(Round(bins));
-  if (ne > 500) return false;
+  // A count vector holds at least one bin; fewer than one cannot be counted into.
+  if (ne < 1 || ne > 500) return false;
   if (Histo->NrOfElem() != ne) Histo->Resize(ne);
   Histo->Clear();
   Underflow = 0;
@@ -384,8 +391,10 @@ void TMatrix::MeanVec(TDims Dim, TVector* Means) const {
   if (Dim == dimX) {
     Means->Resize(FNCol);
     for (int c = 1; c <= FNCol; ++c)
-      Means->SetVal(c, FNRow == 0 ? 0 : SumOf(Mat[static_cast<size_t>(c) - 1].data(),
-                                              static_cast<size_t>(FNRow)) / FNRow);
+      Means->SetVal(c, FNRow == 0 ? 0
+                                  : SumOf(Mat[static_cast<size_t>(c) - 1].data(),
+                                          static_cast<size_t>(FNRow)) /
+                                        FNRow);
     return;
   }
   Means->Resize(FNRow);
@@ -407,14 +416,17 @@ template <typename Op>
 void ForEachLine(TMatrix& m, bool ByRows, Op op) {
   const int nc = m.NrOfColumns(), nr = m.NrOfRows();
   if (!ByRows) {
-    for (int c = 1; c <= nc; ++c) op(m.Mat[static_cast<size_t>(c) - 1].data(), static_cast<size_t>(nr), c);
+    for (int c = 1; c <= nc; ++c)
+      op(m.Mat[static_cast<size_t>(c) - 1].data(), static_cast<size_t>(nr), c);
     return;
   }
   std::vector<double> row(static_cast<size_t>(nc));
   for (int r = 1; r <= nr; ++r) {
-    for (int c = 0; c < nc; ++c) row[static_cast<size_t>(c)] = m.Mat[static_cast<size_t>(c)][static_cast<size_t>(r) - 1];
+    for (int c = 0; c < nc; ++c)
+      row[static_cast<size_t>(c)] = m.Mat[static_cast<size_t>(c)][static_cast<size_t>(r) - 1];
     op(row.data(), row.size(), r);
-    for (int c = 0; c < nc; ++c) m.Mat[static_cast<size_t>(c)][static_cast<size_t>(r) - 1] = row[static_cast<size_t>(c)];
+    for (int c = 0; c < nc; ++c)
+      m.Mat[static_cast<size_t>(c)][static_cast<size_t>(r) - 1] = row[static_cast<size_t>(c)];
   }
 }
 

@@ -17,6 +17,9 @@ QUOR_DECLARE_EXCEPTION(EQuorVectorError, EQuorError);
 enum TIntegMethod : uint8_t { imSimple, imTrapezoidal, imSimpson };
 
 class TIntVector;
+class TStream;
+class TMemoryStream;
+class TFileStream;
 
 namespace detail {
 // The element range rule of both vectors: (0, 0) is 1..Count; otherwise each end is clamped into
@@ -108,6 +111,15 @@ class TVector : public TComponent {
                  TIntVector* Histo, int& Underflow, int& Overflow, int& MaxCnt) const;
   double Integrate(double BoundLow, double BoundHigh, TIntegMethod Method) const;
 
+  // Binary stream record and vector text file (Quor_vector_io.cpp). A nil OutStream gets a new
+  // memory stream that the caller owns.
+  void SaveToStream(TMemoryStream*& OutStream, int LowElem, int HighElem) const;
+  void SaveToStream(TFileStream*& OutStream, int LowElem, int HighElem) const;
+  bool LoadFromStream(TStream* InStream, bool AdjustVectorSize);
+  bool StoreOnFile(int FirstElem, int LastElem, int Precision, const std::string& FileName) const;
+  bool LoadFromFile(const std::string& FileName, bool AdjustVectorSize);
+  bool LoadFromFile(const std::string& FileName, bool AdjustVectorSize, bool AutoDetect);
+
   TNotifyEvent OnChange;
   TSortExchgEvent OnSortExchange;
 
@@ -120,7 +132,8 @@ class TVector : public TComponent {
     return static_cast<uint32_t>(Elem) - 1u < static_cast<uint32_t>(FNElem);
   }
   [[noreturn]] void Error(const std::string& Tail) const;
-  // Copy of the range LowElem..HighElem (already valid), sorted ascending.
+  // Copy of the range LowElem..HighElem (already valid), as it stands or sorted ascending.
+  TDoubleArray RangeCopy(int LowElem, int HighElem) const;
   TDoubleArray SortedRange(int LowElem, int HighElem) const;
 
   int FNElem = 1;
@@ -205,6 +218,13 @@ class TIntVector : public TComponent {
   int Mode(int LowElem, int HighElem) const;
   bool Histogram(int FirstElem, int LastElem, int FirstBin, int LastBin, int BinWidth,
                  TIntVector* Histo, int& Underflow, int& Overflow, int& MaxCnt) const;
+
+  // Binary stream record and vector text file (Quor_vector_io.cpp).
+  void SaveToStream(TMemoryStream*& OutStream, int LowElem, int HighElem) const;
+  void SaveToStream(TFileStream*& OutStream, int LowElem, int HighElem) const;
+  bool LoadFromStream(TStream* InStream, bool AdjustVectorSize);
+  bool StoreOnFile(int FirstElem, int LastElem, const std::string& FileName) const;
+  bool LoadFromFile(const std::string& FileName, bool AdjustVectorSize);
 
   TNotifyEvent OnChange;
   TSortExchgEvent OnSortExchange;

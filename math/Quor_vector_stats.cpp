@@ -4,7 +4,9 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
+#include <span>
 
 #include "math/Quor_math1.h"
 #include "math/Quor_vector.h"
@@ -59,6 +61,29 @@ void CenteredSums(const double* p, size_t n, double shift, double& sd, double& s
   }
 }
 
+// Smallest and largest value of n values in lanes without branches, so that random data do not
+// stall on mispredictions; NaNs are passed over, as every comparison with them is false.
+void BlockMinMax(const double* p, size_t n, double& lo, double& hi) {
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  Pair l0 = {inf, inf}, l1 = l0, h0 = {-inf, -inf}, h1 = h0;
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const Pair a = LoadPair(p + i), b = LoadPair(p + i + 2);
+    l0 = a < l0 ? a : l0;
+    l1 = b < l1 ? b : l1;
+    h0 = a > h0 ? a : h0;
+    h1 = b > h1 ? b : h1;
+  }
+  lo = inf;
+  hi = -inf;
+  for (double x : {l0[0], l0[1], l1[0], l1[1]}) lo = x < lo ? x : lo;
+  for (double x : {h0[0], h0[1], h1[0], h1[1]}) hi = x > hi ? x : hi;
+  for (; i < n; ++i) {
+    lo = p[i] < lo ? p[i] : lo;
+    hi = p[i] > hi ? p[i] : hi;
+  }
+}
+
 // Mean and sample variance of n values. The variance is the textbook formula
 // (S(d^2) - S(d)^2 / n) / (n - 1), but with d taken from the mean of each block of values that
 // fits in the cache, and the blocks' squared deviations merged with the exact pairwise update
@@ -92,21 +117,39 @@ void MeanVarOf(const double* p, size_t n, double& Mean, double& Variance) {
   if (Variance < 0) Variance = 0;
 }
 
-// Value at 1-based position k of sorted values s, plus f times the step to the next one.
-double Interpolate(const TDoubleArray& s, size_t k, double f) {
-  const double a = s[k - 1];
-  return f == 0 ? a : a + f * (s[k] - a);
+// The value at 1-based position k of the values once sorted, plus f times the step to the next
+// one: selection finds the first, one pass the next (the same value while more copies of it lie
+// at or below position k, else the smallest larger value). The values are only rearranged.
+double Interpolate(TDoubleArray& x, size_t k, double f) {
+  const double a =
+      QuickSelect(std::span<double>(x), static_cast<int>(k) - 1, 0, static_cast<int>(x.size()) - 1);
+  if (f == 0) return a;
+  size_t atOrBelow = 0;
+  double next = std::numeric_limits<double>::infinity();
+  for (double v : x) {
+    if (v <= a)
+      ++atOrBelow;
+    else if (v < next)
+      next = v;
+  }
+  if (atOrBelow > k) next = a;
+  return a + f * (next - a);
 }
 
 }  // namespace
 
-TDoubleArray TVector::SortedRange(int LowElem, int HighElem) const {
+TDoubleArray TVector::RangeCopy(int LowElem, int HighElem) const {
   TDoubleArray s;
   try {
     s.assign(FVec.begin() + (LowElem - 1), FVec.begin() + HighElem);
   } catch (const std::bad_alloc&) {
     Error(": not enough memory on heap");
   }
+  return s;
+}
+
+TDoubleArray TVector::SortedRange(int LowElem, int HighElem) const {
+  TDoubleArray s = RangeCopy(LowElem, HighElem);
   SortArray(s, true);
   return s;
 }
@@ -123,15 +166,25 @@ void TVector::MinMax(int LowElem, int HighElem, double& Minimum, double& Maximum
   Maximum = -DBL_MAX;
   MinIx = 0;
   MaxIx = 0;
-  for (int e = LowElem; e <= HighElem; ++e) {
-    const double x = FVec[static_cast<size_t>(e) - 1];
-    if (x < Minimum) {
-      Minimum = x;
-      MinIx = e;
+  // Block by block: the extremes of a block first, without branches, then, in the rare block
+  // that beats the extremes so far, the first element holding them.
+  constexpr size_t kBlock = 1024;
+  const double* p = FVec.data() + (LowElem - 1);
+  const size_t n = static_cast<size_t>(HighElem - LowElem + 1);
+  for (size_t start = 0; start < n; start += kBlock) {
+    const size_t nb = std::min(kBlock, n - start);
+    const double* q = p + start;
+    double lo, hi;
+    BlockMinMax(q, nb, lo, hi);
+    if (lo < Minimum) {
+      const size_t j = static_cast<size_t>(std::find(q, q + nb, lo) - q);
+      Minimum = q[j];
+      MinIx = LowElem + static_cast<int>(start + j);
     }
-    if (x > Maximum) {
-      Maximum = x;
-      MaxIx = e;
+    if (hi > Maximum) {
+      const size_t j = static_cast<size_t>(std::find(q, q + nb, hi) - q);
+      Maximum = q[j];
+      MaxIx = LowElem + static_cast<int>(start + j);
     }
   }
 }
@@ -241,9 +294,9 @@ void TVector::SkewKurtSample(int LowElem, int HighElem, double& Skewness,
 
 bool TVector::Quartiles(int LowElem, int HighElem, double& Q1, double& Q2, double& Q3) const {
   MakeValidElemRange(LowElem, HighElem);
-  const TDoubleArray s = SortedRange(LowElem, HighElem);
+  TDoubleArray s = RangeCopy(LowElem, HighElem);
   const size_t n = s.size();
-  // Position (n + 1) p, interpolated between its two neighbours.
+  // Position (n + 1) p among the sorted values, interpolated between its two neighbours.
   auto quartile = [&](double p) {
     const double pos = static_cast<double>(n + 1) * p;
     size_t k = static_cast<size_t>(pos);
@@ -252,7 +305,7 @@ bool TVector::Quartiles(int LowElem, int HighElem, double& Q1, double& Q2, doubl
       k = 1;
       f = 0;
     }
-    return k >= n ? s[n - 1] : Interpolate(s, k, f);
+    return k >= n ? Interpolate(s, n, 0) : Interpolate(s, k, f);
   };
   Q1 = quartile(0.25);
   Q2 = quartile(0.5);
@@ -264,13 +317,13 @@ double TVector::Percentile(double prob, int LowElem, int HighElem) const {
   MakeValidElemRange(LowElem, HighElem);
   if (!(prob >= 0)) prob = 0;  // NaN counts as 0 too
   if (prob > 100) prob = 100;
-  const TDoubleArray s = SortedRange(LowElem, HighElem);
+  TDoubleArray s = RangeCopy(LowElem, HighElem);
   const size_t n = s.size();
   if (n == 1) return s[0];
-  // Position (n - 1) p from the first value; at or past the last value gives the largest.
+  // Position (n - 1) p from the smallest value; at or past the last value gives the largest.
   const double pos = static_cast<double>(n - 1) * prob / 100;
   const size_t k = static_cast<size_t>(pos);
-  if (prob == 100 || k >= n - 1) return s[n - 1];
+  if (prob == 100 || k >= n - 1) return Interpolate(s, n, 0);
   return Interpolate(s, k + 1, pos - static_cast<double>(k));
 }
 
@@ -297,7 +350,8 @@ bool TVector::Histogram(int FirstElem, int LastElem, double FirstBin, double Las
   const double bins = std::fabs(LastBin - FirstBin) / BinWidth;
   if (!(bins <= 500.5)) return false;
   const int ne = static_cast<int>(Round(bins));
-  if (ne > 500) return false;
+  // A count vector holds at least one bin; fewer than one cannot be counted into.
+  if (ne < 1 || ne > 500) return false;
   if (Histo->NrOfElem() != ne) Histo->Resize(ne);
   Histo->Clear();
   Underflow = 0;

@@ -50,6 +50,8 @@ struct TWindowParams {
   bool Borderless = false;
   bool StayOnTop = false;
   bool Modal = false;
+  int MinWidth = 0, MinHeight = 0;       // limits of the drawable area; 0 means none
+  int MaxWidth = 0, MaxHeight = 0;
 };
 
 // One per shown form.

@@ -243,6 +243,11 @@ int THeadlessDriver::Presents(const TCustomForm* Form) const {
   return w != nullptr ? w->Presents() : 0;
 }
 
+const TWindowParams* THeadlessDriver::WindowParams(const TCustomForm* Form) const {
+  const THeadlessWindow* w = WindowOf(Form);
+  return w != nullptr ? &w->Params() : nullptr;
+}
+
 THeadlessDriver& UseHeadless() {
   if (THeadlessDriver* h = Headless()) return *h;
   auto driver = std::make_unique<THeadlessDriver>();

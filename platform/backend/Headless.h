@@ -77,6 +77,9 @@ class THeadlessDriver : public TDriver {
   void SaveScreenshot(TCustomForm* Form, const std::string& FileName);
   // Times the form's window was presented.
   int Presents(const TCustomForm* Form) const;
+  // What the form's window was made with and told since (caption, bounds, limits); nullptr
+  // while the form has no window.
+  const TWindowParams* WindowParams(const TCustomForm* Form) const;
 
  private:
   friend class THeadlessWindow;

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/core/Exceptions.h"
+#include "platform/graphics/Clipboard.h"
 #include "platform/graphics/Screen.h"
 #include "platform/ui/Forms.h"
 
@@ -115,7 +116,33 @@ SDL_SystemCursor SystemCursor(int C) {
 
 class TSdlWindow;
 
+// The desktop's clipboard text behind the process's clipboard. A desktop text that differs from
+// the one last exchanged was put there by another program and replaces what the process held.
+class TSdlClipboardLink : public TClipboardHost {
+ public:
+  // A picture stays in the process; the desktop's text is cleared, so that an older text does
+  // not come back in its place.
+  void ContentsChanged(TClipboard& C) override {
+    synced_ = C.HasFormat(CF_TEXT) ? C.AsText() : std::string();
+    SDL_SetClipboardText(synced_.c_str());
+    SDL_PumpEvents();  // sends the claim on the selection now, so another program can paste at once
+  }
+  void Refresh(TClipboard& C) override {
+    if (!SDL_HasClipboardText()) return;
+    char* t = SDL_GetClipboardText();
+    const std::string text = t != nullptr ? t : "";
+    SDL_free(t);
+    if (text == synced_) return;
+    synced_ = text;
+    C.SetAsText(text);
+  }
+
+ private:
+  std::string synced_;
+};
+
 struct TSdlDriver::Impl {
+  TSdlClipboardLink clipboard;
   std::map<uint32_t, TSdlWindow*> windows;  // by SDL window id
   uint32_t wake_event = 0;
   SDL_Cursor* cursor = nullptr;
@@ -137,6 +164,11 @@ class TSdlWindow : public TWindowDriver {
     if (window_ == nullptr) throw EOSError(std::string("Cannot create a window: ") + SDL_GetError());
     id_ = SDL_GetWindowID(window_);
     impl_->windows[id_] = this;
+    if (P.MinWidth > 0 || P.MinHeight > 0)
+      SDL_SetWindowMinimumSize(window_, std::max(1, P.MinWidth), std::max(1, P.MinHeight));
+    if (P.MaxWidth > 0 || P.MaxHeight > 0)
+      SDL_SetWindowMaximumSize(window_, P.MaxWidth > 0 ? P.MaxWidth : 16384,
+                               P.MaxHeight > 0 ? P.MaxHeight : 16384);
   }
   ~TSdlWindow() override {
     impl_->windows.erase(id_);
@@ -249,7 +281,8 @@ void TSdlDriver::Impl::Dispatch(const SDL_Event& E) {
         const Word key = TranslateKey(E.key.keysym.sym);
         if (key == 0) return;
         const Word left = s->InputKeyDown(key, mods);
-        drop_text = left == 0;
+        // Alt with a key is a command (an accelerator), never typing.
+        drop_text = left == 0 || (mods.Contains(ssAlt) && !mods.Contains(ssCtrl));
         // Keys without text events type their control characters here.
         if (left == VK_RETURN || left == VK_ESCAPE || left == VK_BACK || left == VK_TAB) {
           if (sink_of(E.key.windowID) == s) s->InputText(std::string(1, KeyToChar(left, TShiftState{})));
@@ -305,9 +338,11 @@ TSdlDriver::TSdlDriver() : impl_(std::make_unique<Impl>()) {
   // A click that activates a window also reaches the control under it, as users expect.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_StartTextInput();
+  Clipboard().SetHost(&impl_->clipboard);
 }
 
 TSdlDriver::~TSdlDriver() {
+  if (Clipboard().Host() == &impl_->clipboard) Clipboard().SetHost(nullptr);
   if (impl_->cursor != nullptr) SDL_FreeCursor(impl_->cursor);
   SDL_StopTextInput();
 }

@@ -113,7 +113,8 @@ void EllipseChain(double CX, double CY, double RX, double RY, std::vector<int64_
     const double gx = 2 * (px - CX) / (RX * RX), gy = 2 * (py - CY) / (RY * RY);
     return std::abs(u * u + v * v - 1) / std::max(1e-12, std::hypot(gx, gy));
   };
-  static thread_local std::vector<int64_t> q;
+  static thread_local std::vector<int64_t> tls_q;
+  std::vector<int64_t>& q = tls_q;  // one look-up of the thread's scratch, not one a step
   q.assign({xs, top});
   int64_t x = xs, y = top;
   while (x < right || y < ye) {
@@ -236,7 +237,9 @@ struct TCanvas::Raster {
                     const std::vector<double>& FX, const std::vector<double>& FY,
                     bool IncludeLast = false) {
     if (!C.HasTarget()) return;
-    static thread_local SpanList outline, fill;
+    static thread_local SpanList tls_outline, tls_fill;
+    SpanList& outline = tls_outline;
+    SpanList& fill = tls_fill;
     outline.clear();
     fill.clear();
     const TPenMode mode = C.pen_->Mode();
@@ -278,22 +281,27 @@ struct TCanvas::Raster {
     }
   }
 
+  // The scratch vectors are thread-locals: each is bound to a reference once per call.
   static void FillFromOutline(const std::vector<int64_t>& XY) {
-    fx.clear();
-    fy.clear();
-    for (size_t i = 0; i + 1 < XY.size(); i += 2) {
-      fx.push_back(double(XY[i]));
-      fy.push_back(double(XY[i + 1]));
+    std::vector<double>& x = fx;
+    std::vector<double>& y = fy;
+    const size_t n = XY.size() / 2;
+    x.resize(n);
+    y.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+      x[i] = double(XY[2 * i]);
+      y[i] = double(XY[2 * i + 1]);
     }
   }
 
   static void OutlineFromPoints(const std::vector<double>& X, const std::vector<double>& Y) {
-    oxy.clear();
+    std::vector<int64_t>& out = oxy;
+    out.clear();
     for (size_t i = 0; i < X.size(); ++i) {
       const int64_t x = int64_t(X[i]), y = int64_t(Y[i]);
-      if (oxy.size() >= 2 && oxy[oxy.size() - 2] == x && oxy.back() == y) continue;
-      oxy.push_back(x);
-      oxy.push_back(y);
+      if (out.size() >= 2 && out[out.size() - 2] == x && out.back() == y) continue;
+      out.push_back(x);
+      out.push_back(y);
     }
   }
 
@@ -308,12 +316,14 @@ struct TCanvas::Raster {
     const int s = InsideShift(C);
     // Outline geometry: pixel centres of the box's outer ring. Brush-only geometry: the box's
     // corners, so a brush-only shape covers the whole box.
-    const double cx = (X1 + X2 - 1) / 2.0 + ox, cy = (Y1 + Y2 - 1) / 2.0 + oy;
-    const double rx = pen ? std::max(0.0, (X2 - X1 - 1) / 2.0 - s) : (X2 - X1) / 2.0;
-    const double ry = pen ? std::max(0.0, (Y2 - Y1 - 1) / 2.0 - s) : (Y2 - Y1) / 2.0;
+    // In floating point: sums and differences of far coordinates overflow an int.
+    const double l = X1, t = Y1, r = X2, b = Y2;
+    const double cx = (l + r - 1) / 2 + ox, cy = (t + b - 1) / 2 + oy;
+    const double rx = pen ? std::max(0.0, (r - l - 1) / 2 - s) : (r - l) / 2;
+    const double ry = pen ? std::max(0.0, (b - t - 1) / 2 - s) : (b - t) / 2;
     double t0 = 0, t1 = kTwoPi;
     if (Kind != 3) {
-      const double rcx = (X1 + X2) / 2.0 + ox, rcy = (Y1 + Y2) / 2.0 + oy;
+      const double rcx = (l + r) / 2 + ox, rcy = (t + b) / 2 + oy;
       t0 = RayParameter(rcx, rcy, rx, ry, X3 + ox, Y3 + oy);
       t1 = RayParameter(rcx, rcy, rx, ry, X4 + ox, Y4 + oy);
       if (t1 <= t0 + 1e-12) t1 += kTwoPi;
@@ -513,9 +523,10 @@ void TCanvas::PolyBezier(const TPoint* Points, int Count) {
   std::vector<TPoint> flat{Points[0]};
   for (int i = 0; i + 3 < Count; i += 3) {
     const TPoint* p = Points + i;
-    const double len = std::hypot(p[1].X - p[0].X, p[1].Y - p[0].Y) +
-                       std::hypot(p[2].X - p[1].X, p[2].Y - p[1].Y) +
-                       std::hypot(p[3].X - p[2].X, p[3].Y - p[2].Y);
+    auto dist = [](TPoint A, TPoint B) {
+      return std::hypot(double(B.X) - A.X, double(B.Y) - A.Y);
+    };
+    const double len = dist(p[0], p[1]) + dist(p[1], p[2]) + dist(p[2], p[3]);
     const int n = static_cast<int>(std::clamp(std::ceil(len / 2), 1.0, 4096.0));
     for (int k = 1; k <= n; ++k) {
       const double t = double(k) / n, u = 1 - t;
@@ -533,7 +544,8 @@ void TCanvas::PolyBezier(const TPoint* Points, int Count) {
 void TCanvas::Polygon(const TPoint* Points, int Count) {
   Changing();
   if (HasTarget() && Points && Count >= 1) {
-    std::vector<int64_t> xy;
+    static thread_local std::vector<int64_t> tls_xy;
+    std::vector<int64_t>& xy = tls_xy;
     Raster::ToDevice(*this, Points, Count, xy);
     Raster::FillFromOutline(xy);
     Raster::Shape(*this, xy, true, Raster::fx, Raster::fy);
@@ -600,11 +612,14 @@ void TCanvas::RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3) {
     const bool pen = Raster::PenVisible(*this);
     const int s = Raster::InsideShift(*this);
     const double ox = origin_.X, oy = origin_.Y;
-    const double ew = std::min(std::abs(X3), X2 - X1), eh = std::min(std::abs(Y3), Y2 - Y1);
+    // In floating point: sums and differences of far coordinates overflow an int.
+    const double x1 = X1, y1 = Y1, x2 = X2, y2 = Y2;
+    const double ew = std::min(std::abs(double(X3)), x2 - x1);
+    const double eh = std::min(std::abs(double(Y3)), y2 - y1);
     // As for ellipses: the outline runs through the outer ring's pixel centres, a brush-only
     // shape covers the box.
-    const double L = pen ? X1 + s + ox : X1 - 0.5 + ox, R = pen ? X2 - 1 - s + ox : X2 - 0.5 + ox;
-    const double T = pen ? Y1 + s + oy : Y1 - 0.5 + oy, B = pen ? Y2 - 1 - s + oy : Y2 - 0.5 + oy;
+    const double L = pen ? x1 + s + ox : x1 - 0.5 + ox, R = pen ? x2 - 1 - s + ox : x2 - 0.5 + ox;
+    const double T = pen ? y1 + s + oy : y1 - 0.5 + oy, B = pen ? y2 - 1 - s + oy : y2 - 0.5 + oy;
     const double a = pen ? std::max(0.0, (ew - 1) / 2.0) : ew / 2.0;
     const double b = pen ? std::max(0.0, (eh - 1) / 2.0) : eh / 2.0;
     if (pen && (a < 0.5 || b < 0.5)) {  // square corners

@@ -21,13 +21,15 @@ struct Cover {
 // destination pixel overlaps.
 std::vector<Cover> Mapping(int64_t N, int64_t M, bool Flip, bool Average, int64_t K0, int64_t K1) {
   std::vector<Cover> map(static_cast<size_t>(K1 - K0));
+  // Products of far coordinates overflow 64 bits: the arithmetic is done in 128.
+  using Wide = __int128;
   for (int64_t k = K0; k < K1; ++k) {
     int64_t a, b;
     if (Average && M > N) {
-      a = k * M / N;
-      b = ((k + 1) * M + N - 1) / N;
+      a = int64_t(Wide(k) * M / N);
+      b = int64_t(((Wide(k) + 1) * M + N - 1) / N);
     } else {
-      a = (2 * k + 1) * M / (2 * N);
+      a = int64_t((2 * Wide(k) + 1) * M / (2 * Wide(N)));
       b = a + 1;
     }
     if (Flip) {

@@ -1,6 +1,7 @@
 // TCanvas text: TextOut with its opaque cell, TextRect clipped to a box or laid out by format
 // flags, and the measuring calls, all through the font engine.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -17,6 +18,22 @@ TClipBox Intersect(const TClipBox& A, const TClipBox& B) {
              std::min(A.Bottom, B.Bottom)};
   if (r.Right <= r.Left || r.Bottom <= r.Top) r = TClipBox{};
   return r;
+}
+
+// Text whose reference point lies this far out cannot reach the surface; dropping it keeps the
+// glyph arithmetic inside int. Positions are worked out in 64 bits first.
+constexpr int64_t kTextReach = int64_t(1) << 28;
+
+bool Reachable(int64_t X, int64_t Y) {
+  return X > -kTextReach && X < kTextReach && Y > -kTextReach && Y < kTextReach;
+}
+
+int Saturate(int64_t V) { return int(std::clamp<int64_t>(V, INT_MIN, INT_MAX)); }
+
+// R moved to device coordinates, cut to what an int holds.
+TClipBox DeviceBox(const TRect& R, TPoint Origin) {
+  return TClipBox{Saturate(int64_t(R.Left) + Origin.X), Saturate(int64_t(R.Top) + Origin.Y),
+                  Saturate(int64_t(R.Right) + Origin.X), Saturate(int64_t(R.Bottom) + Origin.Y)};
 }
 
 // Length in bytes of the UTF-8 sequence starting with byte C.
@@ -52,8 +69,9 @@ void TCanvas::TextOut(int X, int Y, const std::string& Text) {
   Changing();
   const TFontSpec spec = font_->Spec();
   const int w = fontengine::TextWidth(spec, Text);
-  if (HasTarget() && !Text.empty()) {
-    const int dx = X + origin_.X, dy = Y + origin_.Y;
+  const int64_t rx = int64_t(X) + origin_.X, ry = int64_t(Y) + origin_.Y;
+  if (HasTarget() && !Text.empty() && Reachable(rx, ry)) {
+    const int dx = int(rx), dy = int(ry);
     if (bk_mode_ == bkOpaque) {
       // The text cell, turned with the text about its reference point.
       const int h = fontengine::TextHeight(spec, Text);
@@ -73,24 +91,23 @@ void TCanvas::TextOut(int X, int Y, const std::string& Text) {
     }
     fontengine::DrawText(target_, clip_, dx, dy, spec, Text, ColorToPixel(font_->Color()));
   }
-  MoveTo(X + w, Y);
+  MoveTo(Saturate(int64_t(X) + w), Y);
   Changed();
 }
 
 void TCanvas::TextRect(const TRect& R, int X, int Y, const std::string& Text) {
   Changing();
   if (HasTarget()) {
-    const TClipBox box = Intersect(
-        clip_, TClipBox{R.Left + origin_.X, R.Top + origin_.Y, R.Right + origin_.X,
-                        R.Bottom + origin_.Y});
+    const TClipBox box = Intersect(clip_, DeviceBox(R, origin_));
+    const int64_t rx = int64_t(X) + origin_.X, ry = int64_t(Y) + origin_.Y;
     if (box.Right > box.Left) {
       if (brush_->Style() != bsClear) {
         const uint32_t c = ColorToPixel(brush_->Style() == bsSolid ? bk_color_ : brush_->Color());
         for (int y = box.Top; y < box.Bottom; ++y)
           std::fill(target_.Row(y) + box.Left, target_.Row(y) + box.Right, c);
       }
-      if (!Text.empty())
-        fontengine::DrawText(target_, box, X + origin_.X, Y + origin_.Y, font_->Spec(), Text,
+      if (!Text.empty() && Reachable(rx, ry))
+        fontengine::DrawText(target_, box, int(rx), int(ry), font_->Spec(), Text,
                              ColorToPixel(font_->Color()));
     }
   }
@@ -101,7 +118,7 @@ void TCanvas::TextRect(TRect& R, const std::string& Text, TTextFormat Format) {
   const TFontSpec spec = font_->Spec();
   std::string text = Format.Contains(tfNoPrefix) ? Text : StripPrefixes(Text);
   if (Format.Contains(tfExpandTabs)) text = ExpandTabs(text);
-  const int width = R.Right - R.Left;
+  const int64_t width = int64_t(R.Right) - R.Left;
   const int line_height = fontengine::TextHeight(spec, "Wg");
 
   // Lines: the text as one line, or split at line ends and, with tfWordBreak, between words.
@@ -161,27 +178,26 @@ void TCanvas::TextRect(TRect& R, const std::string& Text, TTextFormat Format) {
   }
   const int total = line_height * static_cast<int>(lines.size());
   if (Format.Contains(tfCalcRect)) {
-    R.Right = R.Left + text_width;
-    R.Bottom = R.Top + total;
+    R.Right = Saturate(int64_t(R.Left) + text_width);
+    R.Bottom = Saturate(int64_t(R.Top) + total);
     return;
   }
 
   Changing();
   if (HasTarget()) {
-    int y = R.Top;
-    if (Format.Contains(tfVerticalCenter)) y = R.Top + (R.Bottom - R.Top - total) / 2;
-    else if (Format.Contains(tfBottom)) y = R.Bottom - total;
+    int64_t y = R.Top;
+    if (Format.Contains(tfVerticalCenter)) y = R.Top + (int64_t(R.Bottom) - R.Top - total) / 2;
+    else if (Format.Contains(tfBottom)) y = int64_t(R.Bottom) - total;
     const TClipBox box =
-        Format.Contains(tfNoClip)
-            ? clip_
-            : Intersect(clip_, TClipBox{R.Left + origin_.X, R.Top + origin_.Y,
-                                        R.Right + origin_.X, R.Bottom + origin_.Y});
+        Format.Contains(tfNoClip) ? clip_ : Intersect(clip_, DeviceBox(R, origin_));
     const uint32_t color = ColorToPixel(font_->Color());
     for (size_t i = 0; i < lines.size(); ++i, y += line_height) {
-      int x = R.Left;
+      int64_t x = R.Left;
       if (Format.Contains(tfCenter)) x = R.Left + (width - widths[i]) / 2;
-      else if (Format.Contains(tfRight)) x = R.Right - widths[i];
-      const int dx = x + origin_.X, dy = y + origin_.Y;
+      else if (Format.Contains(tfRight)) x = int64_t(R.Right) - widths[i];
+      const int64_t rx = x + origin_.X, ry = y + origin_.Y;
+      if (!Reachable(rx, ry)) continue;
+      const int dx = int(rx), dy = int(ry);
       if (bk_mode_ == bkOpaque) {
         const TClipBox cell = Intersect(box, TClipBox{dx, dy, dx + widths[i], dy + line_height});
         for (int row = cell.Top; row < cell.Bottom; ++row)

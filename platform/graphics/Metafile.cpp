@@ -21,6 +21,12 @@ using namespace emr;
 
 namespace {
 
+int Clamp32(int64_t V) { return int(std::clamp<int64_t>(V, INT32_MIN, INT32_MAX)); }
+
+[[noreturn]] void Invalid(const char* Why) {
+  throw EInvalidGraphic(std::string("Invalid metafile: ") + Why);
+}
+
 // Little-endian writer of record fields.
 struct TWriter {
   std::vector<uint8_t>& Out;
@@ -73,7 +79,9 @@ struct TReader {
   int32_t I32(size_t Off) const { return int32_t(U32(Off)); }
   int16_t I16(size_t Off) const { return int16_t(U16(Off)); }
   TPoint Point(size_t Off) const { return TPoint{I32(Off), I32(Off + 4)}; }
-  TRect Rect(size_t Off) const { return TRect{I32(Off), I32(Off + 4), I32(Off + 8), I32(Off + 12)}; }
+  TRect Rect(size_t Off) const {
+    return TRect{I32(Off), I32(Off + 4), I32(Off + 8), I32(Off + 12)};
+  }
 };
 
 std::u16string Utf16(const std::string& S) {
@@ -104,8 +112,8 @@ std::string Utf8(const std::u16string& S) {
 }
 
 constexpr uint32_t kSignature = 0x464D4520;  // " EMF"
-constexpr uint32_t kHeaderSize = 108;         // with the micrometre extension
-constexpr uint32_t kMinHeaderSize = 88;       // the first version of the header
+constexpr uint32_t kHeaderSize = 108;        // with the micrometre extension
+constexpr uint32_t kMinHeaderSize = 88;      // the first version of the header
 
 // Registers the extensions so that pictures load metafiles by file name.
 const bool kRegistered = [] {
@@ -181,6 +189,14 @@ void TMetafile::Assign(TPersistent* Source) {
   TGraphic::Assign(Source);
 }
 
+void TMetafile::AssignTo(TPersistent* Dest) {
+  auto* bmp = dynamic_cast<TBitmap*>(Dest);
+  if (!bmp) return TGraphic::AssignTo(Dest);
+  bmp->SetSize(Width(), Height());
+  for (int y = 0; y < bmp->Height(); ++y) std::fill_n(bmp->ScanLine(y), bmp->Width(), 0xFFFFFFu);
+  bmp->Canvas()->StretchDraw(TRect{0, 0, bmp->Width(), bmp->Height()}, this);
+}
+
 void TMetafile::SaveToStream(TStream& Stream) {
   const std::vector<uint8_t> data = SaveToBuffer();
   Stream.WriteBuffer(data.data(), int64_t(data.size()));
@@ -243,24 +259,21 @@ void TMetafile::LoadFromStream(TStream& Stream) {
 }
 
 void TMetafile::LoadFromBuffer(const uint8_t* Data, size_t Size) {
-  auto fail = [](const char* why) -> void {
-    throw EInvalidGraphic(std::string("Invalid metafile: ") + why);
-  };
   const TReader file{Data, Size};
-  if (Size < kMinHeaderSize || file.U32(0) != EMR_HEADER) fail("no header record");
+  if (Size < kMinHeaderSize || file.U32(0) != EMR_HEADER) Invalid("no header record");
   const uint32_t header_size = file.U32(4);
   if (header_size < kMinHeaderSize || header_size > Size || header_size % 4 != 0)
-    fail("bad header size");
-  if (file.U32(40) != kSignature) fail("no signature");
+    Invalid("bad header size");
+  if (file.U32(40) != kSignature) Invalid("no signature");
 
   // Walk the records first; nothing is replaced until the whole file proved sound.
   std::vector<TEmfRecord> records;
   bool ended = false;
   for (size_t pos = header_size; pos < Size && !ended;) {
-    if (Size - pos < 8) fail("truncated record");
+    if (Size - pos < 8) Invalid("truncated record");
     const uint32_t type = file.U32(pos), size = file.U32(pos + 4);
-    if (size < 8 || size % 4 != 0 || size > Size - pos) fail("bad record size");
-    if (type == EMR_HEADER) fail("second header record");
+    if (size < 8 || size % 4 != 0 || size > Size - pos) Invalid("bad record size");
+    if (type == EMR_HEADER) Invalid("second header record");
     if (type == EMR_EOF) {
       ended = true;
     } else {
@@ -268,7 +281,7 @@ void TMetafile::LoadFromBuffer(const uint8_t* Data, size_t Size) {
     }
     pos += size;
   }
-  if (!ended) fail("no end record");
+  if (!ended) Invalid("no end record");
 
   TMetafile m;
   m.records_ = std::move(records);
@@ -279,9 +292,10 @@ void TMetafile::LoadFromBuffer(const uint8_t* Data, size_t Size) {
   if (header_size >= kHeaderSize && file.I32(100) > 0 && file.I32(104) > 0)
     m.micrometers_ = TSize{file.I32(100), file.I32(104)};
   else
-    m.micrometers_ = TSize{int(int64_t(file.I32(80)) * 1000), int(int64_t(file.I32(84)) * 1000)};
+    m.micrometers_ =
+        TSize{Clamp32(int64_t(file.I32(80)) * 1000), Clamp32(int64_t(file.I32(84)) * 1000)};
   if (m.device_.cx <= 0 || m.device_.cy <= 0 || m.micrometers_.cx <= 0 || m.micrometers_.cy <= 0)
-    fail("no reference device");
+    Invalid("no reference device");
   const uint32_t chars = file.U32(60), offset = file.U32(64);
   if (chars > 0 && offset >= kMinHeaderSize && offset <= header_size &&
       (header_size - offset) / 2 >= chars) {
@@ -308,15 +322,13 @@ constexpr uint32_t kStockNullBrush = 0x80000005, kStockBlackPen = 0x80000007;
 constexpr uint32_t kStockSystemFont = 0x8000000D;
 constexpr uint32_t ETO_OPAQUE = 2, ETO_CLIPPED = 4;
 constexpr uint32_t RGN_COPY = 5;
-constexpr uint32_t BS_SOLID = 0, BS_NULL = 1, BS_HATCHED = 2;
+constexpr uint32_t BS_SOLID = 0, BS_NULL = 1, BS_HATCHED = 2, BS_DIBPATTERNPT = 6;
 constexpr uint32_t FLOODFILLBORDER = 0, FLOODFILLSURFACE = 1;
 
 // Binary raster operation codes by pen mode, and back.
 constexpr uint8_t kRop2[16] = {1, 16, 11, 6, 13, 4, 14, 5, 12, 3, 15, 2, 9, 8, 7, 10};
 
 uint32_t ColorRef(TColor C) { return uint32_t(ColorToRGB(C)) & 0x00FFFFFF; }
-
-int Clamp32(int64_t V) { return int(std::clamp<int64_t>(V, INT32_MIN, INT32_MAX)); }
 
 bool FitsInt16(const TPoint* P, int Count) {
   for (int i = 0; i < Count; ++i)
@@ -345,8 +357,10 @@ std::vector<std::string> LayoutLines(const TFontSpec& Font, std::string Text, TT
   if (Format.Contains(tfExpandTabs)) {
     std::string r;
     for (char c : Text) {
-      if (c == '\t') r.append(8 - r.size() % 8, ' ');
-      else r += c;
+      if (c == '\t')
+        r.append(8 - r.size() % 8, ' ');
+      else
+        r += c;
     }
     Text = r;
   }
@@ -403,8 +417,8 @@ std::vector<std::string> LayoutLines(const TFontSpec& Font, std::string Text, TT
 
 // A 24-bit bottom-up DIB of the pixels in R of Source (R inside the surface), or a 32-bit one
 // with alpha 0 on the pixels of Key when Masked.
-void AppendDib(std::vector<uint8_t>& Out, const TPixelSurface& Source, const TRect& R,
-               bool Masked, uint32_t Key) {
+void AppendDib(std::vector<uint8_t>& Out, const TPixelSurface& Source, const TRect& R, bool Masked,
+               uint32_t Key) {
   const int w = R.Width(), h = R.Height();
   const int bpp = Masked ? 32 : 24;
   const uint32_t stride = (uint32_t(w) * bpp / 8 + 3) & ~3u;
@@ -447,16 +461,17 @@ struct TMetafileCanvas::Recorder {
   };
   struct BrushKey {
     uint32_t Style, Color, Hatch;
+    std::vector<uint32_t> Pattern;  // pixels of a pattern brush, Hatch holding its width
     bool operator==(const BrushKey&) const = default;
   };
   struct FontKey {
     TFontSpec Spec;
     uint8_t Charset, Pitch;
     bool operator==(const FontKey& O) const {
-      return Spec.Name == O.Spec.Name && Spec.Height == O.Spec.Height &&
-             Spec.Bold == O.Spec.Bold && Spec.Italic == O.Spec.Italic &&
-             Spec.Underline == O.Spec.Underline && Spec.StrikeOut == O.Spec.StrikeOut &&
-             Spec.Escapement == O.Spec.Escapement && Charset == O.Charset && Pitch == O.Pitch;
+      return Spec.Name == O.Spec.Name && Spec.Height == O.Spec.Height && Spec.Bold == O.Spec.Bold &&
+             Spec.Italic == O.Spec.Italic && Spec.Underline == O.Spec.Underline &&
+             Spec.StrikeOut == O.Spec.StrikeOut && Spec.Escapement == O.Spec.Escapement &&
+             Charset == O.Charset && Pitch == O.Pitch;
     }
   };
 
@@ -501,24 +516,47 @@ struct TMetafileCanvas::Recorder {
   }
   void SetPen(const TCanvas& C) { SetPen(C.Pen()->Style(), C.Pen()->Width(), C.Pen()->Color()); }
 
-  void SetBrush(TBrushStyle Style, TColor Color) {
-    BrushKey k{BS_SOLID, ColorRef(Color), 0};
-    if (Style == bsClear) k = BrushKey{BS_NULL, 0, 0};
-    else if (Style != bsSolid) k.Style = BS_HATCHED, k.Hatch = uint32_t(Style - bsHorizontal);
+  void SetBrush(TBrushStyle Style, TColor Color, TBitmap* Pattern = nullptr) {
+    BrushKey k{BS_SOLID, ColorRef(Color), 0, {}};
+    if (Style == bsClear) {
+      k = BrushKey{BS_NULL, 0, 0, {}};
+    } else if (Pattern && !Pattern->Empty()) {
+      k.Style = BS_DIBPATTERNPT;
+      k.Hatch = uint32_t(Pattern->Width());
+      for (int y = 0; y < Pattern->Height(); ++y)
+        k.Pattern.insert(k.Pattern.end(), Pattern->ScanLine(y),
+                         Pattern->ScanLine(y) + Pattern->Width());
+    } else if (Style != bsSolid) {
+      k.Style = BS_HATCHED, k.Hatch = uint32_t(Style - bsHorizontal);
+    }
     if (Brush == k) return;
     if (Brush) {
       Select(kStockNullBrush);
       One(EMR_DELETEOBJECT, kBrushHandle);
     }
-    TWriter w = Add(EMR_CREATEBRUSHINDIRECT);
-    w.U32(kBrushHandle);
-    w.U32(k.Style);
-    w.U32(k.Color);
-    w.U32(k.Hatch);
+    if (k.Style == BS_DIBPATTERNPT) {
+      TWriter w = Add(EMR_CREATEDIBPATTERNBRUSHPT);
+      w.U32(kBrushHandle);
+      w.U32(0);  // DIB_RGB_COLORS
+      w.U32(32);
+      w.U32(40);
+      w.U32(72);
+      w.U32(((k.Hatch * 3 + 3) & ~3u) * uint32_t(Pattern->Height()));
+      AppendDib(Records.back().Params, Pattern->Surface(),
+                TRect{0, 0, Pattern->Width(), Pattern->Height()}, false, 0);
+    } else {
+      TWriter w = Add(EMR_CREATEBRUSHINDIRECT);
+      w.U32(kBrushHandle);
+      w.U32(k.Style);
+      w.U32(k.Color);
+      w.U32(k.Hatch);
+    }
     Select(kBrushHandle);
-    Brush = k;
+    Brush = std::move(k);
   }
-  void SetBrush(const TCanvas& C) { SetBrush(C.Brush()->Style(), C.Brush()->Color()); }
+  void SetBrush(const TCanvas& C) {
+    SetBrush(C.Brush()->Style(), C.Brush()->Color(), C.Brush()->Bitmap());
+  }
 
   void SetFont(const TFont& F) {
     const FontKey k{F.Spec(), F.Charset(), uint8_t(F.Pitch())};
@@ -682,9 +720,9 @@ struct TMetafileCanvas::Recorder {
     TWriter w = Add(EMR_EXTTEXTOUTW);
     w.Rect(visible ? TRect{Clamp32(bx0), Clamp32(by0), Clamp32(bx1), Clamp32(by1)}
                    : TRect{0, 0, -1, -1});
-    w.U32(1);  // GM_COMPATIBLE
-    w.F32(0);
-    w.F32(0);
+    w.U32(1);                                        // GM_COMPATIBLE
+    w.F32(float(2540.0 / Reference.PixelsPerInch));  // 0.01 mm a pixel
+    w.F32(float(2540.0 / Reference.PixelsPerInch));
     const uint32_t string_bytes = (uint32_t(u.size()) * 2 + 3) & ~3u;
     w.Point(P);
     w.U32(uint32_t(u.size()));
@@ -714,8 +752,8 @@ TMetafileCanvas::TMetafileCanvas(TMetafile* AMetafile, const TReferenceDevice& R
   // Text is sized for the reference device, as on a printer.
   Font()->SetPixelsPerInch(rec_->Reference.PixelsPerInch);
   Font()->SetSize(8);
-  rec_->One(EMR_SETTEXTALIGN, 0);       // reference point top-left
-  rec_->One(EMR_SETPOLYFILLMODE, 1);    // alternate
+  rec_->One(EMR_SETTEXTALIGN, 0);     // reference point top-left
+  rec_->One(EMR_SETPOLYFILLMODE, 1);  // alternate
 }
 
 TMetafileCanvas::~TMetafileCanvas() {
@@ -724,16 +762,16 @@ TMetafileCanvas::~TMetafileCanvas() {
   TMetafile& m = *metafile_;
   const int ppi = r.Reference.PixelsPerInch;
   m.records_ = std::move(r.Records);
-  m.bounds_ = r.Drawn ? TRect{Clamp32(r.L), Clamp32(r.T), Clamp32(r.R), Clamp32(r.B)}
-                      : TRect{0, 0, -1, -1};
+  m.bounds_ =
+      r.Drawn ? TRect{Clamp32(r.L), Clamp32(r.T), Clamp32(r.R), Clamp32(r.B)} : TRect{0, 0, -1, -1};
   // A frame the metafile was given beforehand stays; otherwise it is what was drawn.
   if (m.frame_.Width() <= 0 || m.frame_.Height() <= 0) {
     auto hundredths = [ppi](int64_t px) {
       return Clamp32((px * 2540 + (px >= 0 ? ppi / 2 : -ppi / 2)) / ppi);
     };
-    m.frame_ = r.Drawn ? TRect{hundredths(r.L), hundredths(r.T), hundredths(r.R + 1),
-                               hundredths(r.B + 1)}
-                       : TRect{};
+    m.frame_ =
+        r.Drawn ? TRect{hundredths(r.L), hundredths(r.T), hundredths(r.R + 1), hundredths(r.B + 1)}
+                : TRect{};
   }
   m.device_ = TSize{r.Reference.Width, r.Reference.Height};
   m.micrometers_ = TSize{Clamp32((int64_t(r.Reference.Width) * 25400 + ppi / 2) / ppi),
@@ -787,8 +825,10 @@ void TMetafileCanvas::PolyRecord(uint32_t Type32, uint32_t Type16, const TPoint*
                                  bool Filled) {
   if (!Points || Count <= 0) return;
   Changing();
-  if (Filled) ShapeState();
-  else LineState();
+  if (Filled)
+    ShapeState();
+  else
+    LineState();
   std::vector<TPoint> p(static_cast<size_t>(Count));
   for (int i = 0; i < Count; ++i) p[size_t(i)] = Device(Points[i].X, Points[i].Y);
   rec_->Poly(Type32, Type16, p, Pen()->Width(), Filled || Pen()->Style() != psClear);
@@ -815,7 +855,8 @@ void TMetafileCanvas::BoxRecord(uint32_t Type, int X1, int Y1, int X2, int Y2) {
   ShapeState();
   TRect r = Device(TRect{X1, Y1, X2, Y2});
   // Without a pen the records' rule leaves out the last row and column; this canvas fills them.
-  if (Type == EMR_RECTANGLE && Pen()->Style() == psClear) r.Right = Clamp32(int64_t(r.Right) + 1), r.Bottom = Clamp32(int64_t(r.Bottom) + 1);
+  if (Type == EMR_RECTANGLE && Pen()->Style() == psClear)
+    r.Right = Clamp32(int64_t(r.Right) + 1), r.Bottom = Clamp32(int64_t(r.Bottom) + 1);
   rec_->Add(Type).Rect(r);
   if (X2 > X1 && Y2 > Y1) {
     const TRect d = Device(TRect{X1, Y1, X2, Y2});
@@ -842,7 +883,8 @@ void TMetafileCanvas::RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3) 
   w.Rect(d);
   w.I32(X3);
   w.I32(Y3);
-  if (X2 > X1 && Y2 > Y1) rec_->AddBounds(d.Left, d.Top, int64_t(d.Right) - 1, int64_t(d.Bottom) - 1);
+  if (X2 > X1 && Y2 > Y1)
+    rec_->AddBounds(d.Left, d.Top, int64_t(d.Right) - 1, int64_t(d.Bottom) - 1);
   Changed();
 }
 
@@ -851,14 +893,17 @@ void TMetafileCanvas::ArcRecord(uint32_t Type, int X1, int Y1, int X2, int Y2, i
   if (X1 > X2) std::swap(X1, X2);
   if (Y1 > Y2) std::swap(Y1, Y2);
   Changing();
-  if (Type == EMR_ARC) LineState();
-  else ShapeState();
+  if (Type == EMR_ARC)
+    LineState();
+  else
+    ShapeState();
   TWriter w = rec_->Add(Type);
   const TRect d = Device(TRect{X1, Y1, X2, Y2});
   w.Rect(d);
   w.Point(Device(X3, Y3));
   w.Point(Device(X4, Y4));
-  if (X2 > X1 && Y2 > Y1) rec_->AddBounds(d.Left, d.Top, int64_t(d.Right) - 1, int64_t(d.Bottom) - 1);
+  if (X2 > X1 && Y2 > Y1)
+    rec_->AddBounds(d.Left, d.Top, int64_t(d.Right) - 1, int64_t(d.Bottom) - 1);
   Changed();
 }
 
@@ -882,9 +927,10 @@ void TMetafileCanvas::FillRect(const TRect& R) {
   rec_->SetRop2(pmCopy);  // a fill always copies
   rec_->SetBackground(*this);
   const TRect d = Device(TRect{x1, y1, x2, y2});
-  rec_->Add(EMR_RECTANGLE).Rect(TRect{d.Left, d.Top, Clamp32(int64_t(d.Right) + 1),
-                                      Clamp32(int64_t(d.Bottom) + 1)});
-  if (x2 > x1 && y2 > y1) rec_->AddBounds(d.Left, d.Top, int64_t(d.Right) - 1, int64_t(d.Bottom) - 1);
+  rec_->Add(EMR_RECTANGLE)
+      .Rect(TRect{d.Left, d.Top, Clamp32(int64_t(d.Right) + 1), Clamp32(int64_t(d.Bottom) + 1)});
+  if (x2 > x1 && y2 > y1)
+    rec_->AddBounds(d.Left, d.Top, int64_t(d.Right) - 1, int64_t(d.Bottom) - 1);
   Changed();
 }
 
@@ -898,7 +944,8 @@ void TMetafileCanvas::FrameRecord(const TRect& R, TPenStyle Style, TColor Color,
   rec_->SetRop2(Mode);
   const TRect d = Device(TRect{x1, y1, x2, y2});
   rec_->Add(EMR_RECTANGLE).Rect(d);
-  if (x2 > x1 && y2 > y1) rec_->AddBounds(d.Left, d.Top, int64_t(d.Right) - 1, int64_t(d.Bottom) - 1);
+  if (x2 > x1 && y2 > y1)
+    rec_->AddBounds(d.Left, d.Top, int64_t(d.Right) - 1, int64_t(d.Bottom) - 1);
   Changed();
 }
 
@@ -921,8 +968,10 @@ void TMetafileCanvas::FloodFill(int X, int Y, TColor Color, TFillStyle FillStyle
   w.U32(ColorRef(Color));
   w.U32(FillStyle == fsSurface ? FLOODFILLSURFACE : FLOODFILLBORDER);
   // The filled area is not known without pixels: the clip, or the whole reference device.
-  if (rec_->Clipped) rec_->AddBounds(rec_->Clip.Left, rec_->Clip.Top, rec_->Clip.Right - 1, rec_->Clip.Bottom - 1);
-  else rec_->AddBounds(0, 0, rec_->Reference.Width - 1, rec_->Reference.Height - 1);
+  if (rec_->Clipped)
+    rec_->AddBounds(rec_->Clip.Left, rec_->Clip.Top, rec_->Clip.Right - 1, rec_->Clip.Bottom - 1);
+  else
+    rec_->AddBounds(0, 0, rec_->Reference.Width - 1, rec_->Reference.Height - 1);
   Changed();
 }
 
@@ -973,7 +1022,7 @@ void TMetafileCanvas::DrawSurface(const TRect& Dest, const TPixelSurface& Source
     w.I32(d.Top);
     w.I32(d.Width());
     w.I32(d.Height());
-    w.U8(0);    // AC_SRC_OVER
+    w.U8(0);  // AC_SRC_OVER
     w.U8(0);
     w.U8(255);  // no constant alpha
     w.U8(1);    // AC_SRC_ALPHA
@@ -1054,14 +1103,18 @@ void TMetafileCanvas::TextRect(TRect& R, const std::string& Text, TTextFormat Fo
   TextState();
   rec_->SetBackground(*this);
   int y = R.Top;
-  if (Format.Contains(tfVerticalCenter)) y = R.Top + (R.Height() - total) / 2;
-  else if (Format.Contains(tfBottom)) y = R.Bottom - total;
+  if (Format.Contains(tfVerticalCenter))
+    y = R.Top + (R.Height() - total) / 2;
+  else if (Format.Contains(tfBottom))
+    y = R.Bottom - total;
   const uint32_t options = Format.Contains(tfNoClip) ? 0 : ETO_CLIPPED;
   for (const std::string& line : lines) {
     const int w = fontengine::TextWidth(font, line);
     int x = R.Left;
-    if (Format.Contains(tfCenter)) x = R.Left + (R.Width() - w) / 2;
-    else if (Format.Contains(tfRight)) x = R.Right - w;
+    if (Format.Contains(tfCenter))
+      x = R.Left + (R.Width() - w) / 2;
+    else if (Format.Contains(tfRight))
+      x = R.Right - w;
     if (!line.empty()) rec_->Text(font, Device(x, y), line, options, Device(R));
     y += line_height;
   }
@@ -1084,6 +1137,7 @@ struct TPlayBrush {
   uint32_t Style = BS_SOLID;
   uint32_t Color = 0xFFFFFF;
   uint32_t Hatch = 0;
+  std::shared_ptr<TBitmap> Pattern;
 };
 struct TPlayFont {
   int Height = -11;
@@ -1121,6 +1175,11 @@ struct TDib {
   TPixelSurface Surface() { return TPixelSurface{Pixels.data(), Width, Height, Width}; }
 };
 
+// A rectangle from a corner and a size read from a file, kept within int.
+TRect Span(int64_t X, int64_t Y, int64_t W, int64_t H) {
+  return TRect{Clamp32(X), Clamp32(Y), Clamp32(X + W), Clamp32(Y + H)};
+}
+
 // Decodes 1-, 4-, 8-, 24- and 32-bit uncompressed bitmaps; false for anything else or for a
 // bitmap that does not fit the record.
 bool DecodeDib(const TReader& P, uint32_t OffBmi, uint32_t CbBmi, uint32_t OffBits, uint32_t CbBits,
@@ -1136,10 +1195,10 @@ bool DecodeDib(const TReader& P, uint32_t OffBmi, uint32_t CbBmi, uint32_t OffBi
   if (!(compression == 0 || (compression == 3 && bpp == 32))) return false;
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) return false;
   const int64_t h = h0 < 0 ? -h0 : h0;
-  const int64_t stride = (w * bpp + 31) / 32 * 4;
-  if (stride * h > int64_t(CbBits)) return false;
   if (w > ImageLimits.MaxWidth || h > ImageLimits.MaxHeight || w * h > ImageLimits.MaxPixels)
     return false;
+  const int64_t stride = (w * bpp + 31) / 32 * 4;
+  if (stride * h > int64_t(CbBits)) return false;
   std::vector<uint32_t> palette;
   if (bpp <= 8) {
     uint32_t n = P.U32(bmi + 32);
@@ -1185,8 +1244,13 @@ bool DecodeDib(const TReader& P, uint32_t OffBmi, uint32_t CbBmi, uint32_t OffBi
 class TCanvasStateSaver {
  public:
   explicit TCanvasStateSaver(TCanvas& C)
-      : c_(C), pos_(C.PenPos()), bk_mode_(C.BkMode()), bk_color_(C.BkColor()),
-        copy_mode_(C.CopyMode()), stretch_(C.StretchBltMode()), clipped_(C.HasClipRect()),
+      : c_(C),
+        pos_(C.PenPos()),
+        bk_mode_(C.BkMode()),
+        bk_color_(C.BkColor()),
+        copy_mode_(C.CopyMode()),
+        stretch_(C.StretchBltMode()),
+        clipped_(C.HasClipRect()),
         clip_(C.ClipRect()) {
     pen_.Assign(C.Pen());
     brush_.Assign(C.Brush());
@@ -1207,8 +1271,10 @@ class TCanvasStateSaver {
   bool Clipped() const { return clipped_; }
   const TRect& Clip() const { return clip_; }
   void RestoreClip() {
-    if (clipped_) c_.SetClipRect(clip_);
-    else c_.ResetClipRect();
+    if (clipped_)
+      c_.SetClipRect(clip_);
+    else
+      c_.ResetClipRect();
   }
 
  private:
@@ -1230,22 +1296,33 @@ class TPlayer {
   TPlayer(TCanvas& C, double SX0, double SY0, double ScaleX, double ScaleY, TPoint Dest)
       : c_(C), saver_(C), sx0_(SX0), sy0_(SY0), kx_(ScaleX), ky_(ScaleY), dest_(Dest) {
     for (int i = 0; i < 16; ++i) pen_mode_[kRop2[i]] = TPenMode(i);
+    if (C.Brush()->Bitmap()) C.Brush()->SetBitmap(nullptr);
   }
 
   void Play(const TEmfRecord& R);
 
  private:
-  int X(int64_t V) const { return Clamp32(int64_t(std::floor(dest_.X + (V - sx0_) * kx_ + 0.5))); }
-  int Y(int64_t V) const { return Clamp32(int64_t(std::floor(dest_.Y + (V - sy0_) * ky_ + 0.5))); }
+  // Target coordinates stay within ±2^30, so that the canvas's own sums cannot overflow.
+  static int Limit(double V) {
+    return int(std::clamp(std::floor(V + 0.5), -1073741823.0, 1073741823.0));
+  }
+  int X(int64_t V) const { return Limit(dest_.X + (double(V) - sx0_) * kx_); }
+  int Y(int64_t V) const { return Limit(dest_.Y + (double(V) - sy0_) * ky_); }
   TPoint Pt(TPoint P) const { return TPoint{X(P.X), Y(P.Y)}; }
   TRect Box(const TRect& R) const { return TRect{X(R.Left), Y(R.Top), X(R.Right), Y(R.Bottom)}; }
+  // A pen width, corner or font size scaled; a hostile file cannot ask for giant ones.
   int Length(int V, double K) const {
-    return V == 0 ? 0 : std::max(1, int(std::lround(std::abs(V * K))));
+    return V == 0 ? 0 : int(std::clamp(std::abs(V * K) + 0.5, 1.0, 8192.0));
   }
 
   void ApplyClip();
   void ApplyPen();
   void ApplyBrush();
+  void SolidBrush(uint32_t Color) {
+    if (pattern_) c_.Brush()->SetBitmap(nullptr), pattern_ = nullptr;
+    c_.Brush()->SetColor(TColor(Color));
+    c_.Brush()->SetStyle(bsSolid);
+  }
   void ApplyBackground();
   void ApplyFont();
   void ApplyShape() {
@@ -1269,6 +1346,7 @@ class TPlayer {
   TPlayState s_;
   std::vector<TPlayState> saved_;
   std::map<uint32_t, TPlayObject> objects_;
+  const TBitmap* pattern_ = nullptr;  // the pattern the canvas's brush holds
 };
 
 void TPlayer::ApplyClip() {
@@ -1292,7 +1370,12 @@ void TPlayer::ApplyPen() {
 
 void TPlayer::ApplyBrush() {
   TBrush* b = c_.Brush();
-  if (b->Bitmap()) b->SetBitmap(nullptr);
+  // The canvas copies a pattern; it is handed over again only when another one is selected.
+  const TBitmap* pattern = s_.Brush.Style == BS_NULL ? nullptr : s_.Brush.Pattern.get();
+  if (pattern != pattern_) {
+    b->SetBitmap(const_cast<TBitmap*>(pattern));
+    pattern_ = pattern;
+  }
   if (s_.Brush.Style == BS_NULL) {
     b->SetStyle(bsClear);
     return;
@@ -1327,15 +1410,33 @@ void TPlayer::ApplyFont() {
 void TPlayer::SelectObject(uint32_t Handle) {
   if (Handle & 0x80000000u) {
     switch (Handle & 0x7FFFFFFF) {
-      case 0: s_.Brush = TPlayBrush{BS_SOLID, 0xFFFFFF, 0}; break;
-      case 1: s_.Brush = TPlayBrush{BS_SOLID, 0xC0C0C0, 0}; break;
-      case 2: s_.Brush = TPlayBrush{BS_SOLID, 0x808080, 0}; break;
-      case 3: s_.Brush = TPlayBrush{BS_SOLID, 0x404040, 0}; break;
-      case 4: s_.Brush = TPlayBrush{BS_SOLID, 0, 0}; break;
-      case 5: s_.Brush = TPlayBrush{BS_NULL, 0, 0}; break;
-      case 6: s_.Pen = TPlayPen{0, 0, 0xFFFFFF}; break;
-      case 7: s_.Pen = TPlayPen{0, 0, 0}; break;
-      case 8: s_.Pen = TPlayPen{PS_NULL, 0, 0}; break;
+      case 0:
+        s_.Brush = TPlayBrush{BS_SOLID, 0xFFFFFF, 0, {}};
+        break;
+      case 1:
+        s_.Brush = TPlayBrush{BS_SOLID, 0xC0C0C0, 0, {}};
+        break;
+      case 2:
+        s_.Brush = TPlayBrush{BS_SOLID, 0x808080, 0, {}};
+        break;
+      case 3:
+        s_.Brush = TPlayBrush{BS_SOLID, 0x404040, 0, {}};
+        break;
+      case 4:
+        s_.Brush = TPlayBrush{BS_SOLID, 0, 0, {}};
+        break;
+      case 5:
+        s_.Brush = TPlayBrush{BS_NULL, 0, 0, {}};
+        break;
+      case 6:
+        s_.Pen = TPlayPen{0, 0, 0xFFFFFF};
+        break;
+      case 7:
+        s_.Pen = TPlayPen{0, 0, 0};
+        break;
+      case 8:
+        s_.Pen = TPlayPen{PS_NULL, 0, 0};
+        break;
       default:
         if ((Handle & 0x7FFFFFFF) >= 10 && (Handle & 0x7FFFFFFF) <= 17) s_.Font = TPlayFont{};
     }
@@ -1344,9 +1445,15 @@ void TPlayer::SelectObject(uint32_t Handle) {
   const auto it = objects_.find(Handle);
   if (it == objects_.end()) return;
   switch (it->second.What) {
-    case TPlayObject::kPen: s_.Pen = it->second.Pen; break;
-    case TPlayObject::kBrush: s_.Brush = it->second.Brush; break;
-    case TPlayObject::kFont: s_.Font = it->second.Font; break;
+    case TPlayObject::kPen:
+      s_.Pen = it->second.Pen;
+      break;
+    case TPlayObject::kBrush:
+      s_.Brush = it->second.Brush;
+      break;
+    case TPlayObject::kFont:
+      s_.Font = it->second.Font;
+      break;
   }
 }
 
@@ -1360,9 +1467,12 @@ void TPlayer::Poly(const TReader& P, uint32_t Type, bool Small) {
     pts[i] = Pt(Small ? TPoint{P.I16(o), P.I16(o + 2)} : P.Point(o));
   }
   ApplyShape();
-  if (Type == EMR_POLYGON || Type == EMR_POLYGON16) c_.Polygon(pts.data(), int(n));
-  else if (Type == EMR_POLYBEZIER || Type == EMR_POLYBEZIER16) c_.PolyBezier(pts.data(), int(n));
-  else c_.Polyline(pts.data(), int(n));
+  if (Type == EMR_POLYGON || Type == EMR_POLYGON16)
+    c_.Polygon(pts.data(), int(n));
+  else if (Type == EMR_POLYBEZIER || Type == EMR_POLYBEZIER16)
+    c_.PolyBezier(pts.data(), int(n));
+  else
+    c_.Polyline(pts.data(), int(n));
 }
 
 void TPlayer::PolyPoly(const TReader& P, bool Polygon) {
@@ -1377,8 +1487,10 @@ void TPlayer::PolyPoly(const TReader& P, bool Polygon) {
     used += n;
     std::vector<TPoint> pts(n);
     for (uint32_t i = 0; i < n; ++i, at += 4) pts[i] = Pt(TPoint{P.I16(at), P.I16(at + 2)});
-    if (Polygon) c_.Polygon(pts.data(), int(n));
-    else c_.Polyline(pts.data(), int(n));
+    if (Polygon)
+      c_.Polygon(pts.data(), int(n));
+    else
+      c_.Polyline(pts.data(), int(n));
   }
 }
 
@@ -1390,8 +1502,7 @@ void TPlayer::Pixel(TPoint At, uint32_t Color) {
     return;
   }
   // A pixel of a magnified picture covers a block.
-  c_.Brush()->SetColor(TColor(Color));
-  c_.Brush()->SetStyle(bsSolid);
+  SolidBrush(Color);
   c_.FillRect(TRect{x0, y0, x1, y1});
 }
 
@@ -1404,8 +1515,7 @@ void TPlayer::Text(const TReader& P) {
   for (uint32_t i = 0; i < n; ++i) u[i] = char16_t(P.U16(off - 8 + 2 * i));
   ApplyClip();
   if (options & ETO_OPAQUE) {
-    c_.Brush()->SetColor(TColor(s_.BkColor));
-    c_.Brush()->SetStyle(bsSolid);
+    SolidBrush(s_.BkColor);
     c_.FillRect(Box(rcl));
   }
   if (u.empty()) return;
@@ -1426,14 +1536,14 @@ void TPlayer::Bitmap(const TReader& P, bool Masked) {
   TCopyMode rop = cmSrcCopy;
   if (Masked) {
     if (!DecodeDib(P, P.U32(76), P.U32(80), P.U32(84), P.U32(88), dib)) return;
-    dest = TRect{P.I32(16), P.I32(20), P.I32(16) + P.I32(24), P.I32(20) + P.I32(28)};
-    src = Bounds(P.I32(36), P.I32(40), P.I32(92), P.I32(96));
+    dest = Span(P.I32(16), P.I32(20), P.I32(24), P.I32(28));
+    src = Span(P.I32(36), P.I32(40), P.I32(92), P.I32(96));
   } else {
     if (!DecodeDib(P, P.U32(40), P.U32(44), P.U32(48), P.U32(52), dib)) return;
-    dest = TRect{P.I32(16), P.I32(20), P.I32(16) + P.I32(64), P.I32(20) + P.I32(68)};
+    dest = Span(P.I32(16), P.I32(20), P.I32(64), P.I32(68));
     // The source origin of a bottom-up bitmap is its bottom-left corner.
     const int cy = P.I32(36), y = P.I32(28);
-    src = Bounds(P.I32(24), dib.Height - y - cy, P.I32(32), cy);
+    src = Span(P.I32(24), int64_t(dib.Height) - y - cy, P.I32(32), cy);
     rop = P.U32(60);
   }
   ApplyClip();
@@ -1460,12 +1570,24 @@ void TPlayer::Bitmap(const TReader& P, bool Masked) {
 void TPlayer::Play(const TEmfRecord& Rec) {
   const TReader p{Rec.Params.data(), Rec.Params.size()};
   switch (Rec.Type) {
-    case EMR_SETBKMODE: s_.BkMode = int(p.U32(0)); break;
-    case EMR_SETROP2: s_.Rop2 = int(p.U32(0)); break;
-    case EMR_SETSTRETCHBLTMODE: s_.Stretch = int(p.U32(0)); break;
-    case EMR_SETTEXTCOLOR: s_.TextColor = p.U32(0) & 0x00FFFFFF; break;
-    case EMR_SETBKCOLOR: s_.BkColor = p.U32(0) & 0x00FFFFFF; break;
-    case EMR_MOVETOEX: s_.Pos = p.Point(0); break;
+    case EMR_SETBKMODE:
+      s_.BkMode = int(p.U32(0));
+      break;
+    case EMR_SETROP2:
+      s_.Rop2 = int(p.U32(0));
+      break;
+    case EMR_SETSTRETCHBLTMODE:
+      s_.Stretch = int(p.U32(0));
+      break;
+    case EMR_SETTEXTCOLOR:
+      s_.TextColor = p.U32(0) & 0x00FFFFFF;
+      break;
+    case EMR_SETBKCOLOR:
+      s_.BkColor = p.U32(0) & 0x00FFFFFF;
+      break;
+    case EMR_MOVETOEX:
+      s_.Pos = p.Point(0);
+      break;
     case EMR_LINETO: {
       ApplyClip();
       ApplyPen();
@@ -1478,17 +1600,26 @@ void TPlayer::Play(const TEmfRecord& Rec) {
     }
     case EMR_POLYLINE:
     case EMR_POLYGON:
-    case EMR_POLYBEZIER: Poly(p, Rec.Type, false); break;
+    case EMR_POLYBEZIER:
+      Poly(p, Rec.Type, false);
+      break;
     case EMR_POLYLINE16:
     case EMR_POLYGON16:
-    case EMR_POLYBEZIER16: Poly(p, Rec.Type, true); break;
-    case EMR_POLYPOLYLINE16: PolyPoly(p, false); break;
-    case EMR_POLYPOLYGON16: PolyPoly(p, true); break;
+    case EMR_POLYBEZIER16:
+      Poly(p, Rec.Type, true);
+      break;
+    case EMR_POLYPOLYLINE16:
+      PolyPoly(p, false);
+      break;
+    case EMR_POLYPOLYGON16:
+      PolyPoly(p, true);
+      break;
     case EMR_RECTANGLE: {
       TRect r = p.Rect(0);
       ApplyShape();
       // Without a pen the interior ends one pixel before the right and bottom edges.
-      if ((s_.Pen.Style & 0xF) == PS_NULL) r.Right = r.Right - 1, r.Bottom = r.Bottom - 1;
+      if ((s_.Pen.Style & 0xF) == PS_NULL)
+        r.Right = Clamp32(int64_t(r.Right) - 1), r.Bottom = Clamp32(int64_t(r.Bottom) - 1);
       c_.Rectangle(Box(r));
       break;
     }
@@ -1499,7 +1630,8 @@ void TPlayer::Play(const TEmfRecord& Rec) {
     case EMR_ROUNDRECT: {
       const TRect r = Box(p.Rect(0));
       ApplyShape();
-      c_.RoundRect(r.Left, r.Top, r.Right, r.Bottom, Length(p.I32(16), kx_), Length(p.I32(20), ky_));
+      c_.RoundRect(r.Left, r.Top, r.Right, r.Bottom, Length(p.I32(16), kx_),
+                   Length(p.I32(20), ky_));
       break;
     }
     case EMR_ARC:
@@ -1508,9 +1640,12 @@ void TPlayer::Play(const TEmfRecord& Rec) {
       const TRect r = Box(p.Rect(0));
       const TPoint a = Pt(p.Point(16)), b = Pt(p.Point(24));
       ApplyShape();
-      if (Rec.Type == EMR_ARC) c_.Arc(r.Left, r.Top, r.Right, r.Bottom, a.X, a.Y, b.X, b.Y);
-      else if (Rec.Type == EMR_PIE) c_.Pie(r.Left, r.Top, r.Right, r.Bottom, a.X, a.Y, b.X, b.Y);
-      else c_.Chord(r.Left, r.Top, r.Right, r.Bottom, a.X, a.Y, b.X, b.Y);
+      if (Rec.Type == EMR_ARC)
+        c_.Arc(r.Left, r.Top, r.Right, r.Bottom, a.X, a.Y, b.X, b.Y);
+      else if (Rec.Type == EMR_PIE)
+        c_.Pie(r.Left, r.Top, r.Right, r.Bottom, a.X, a.Y, b.X, b.Y);
+      else
+        c_.Chord(r.Left, r.Top, r.Right, r.Bottom, a.X, a.Y, b.X, b.Y);
       break;
     }
     case EMR_EXTFLOODFILL: {
@@ -1521,9 +1656,15 @@ void TPlayer::Play(const TEmfRecord& Rec) {
                    p.U32(12) == FLOODFILLSURFACE ? fsSurface : fsBorder);
       break;
     }
-    case EMR_SETPIXELV: Pixel(p.Point(0), p.U32(8) & 0x00FFFFFF); break;
-    case EMR_SELECTOBJECT: SelectObject(p.U32(0)); break;
-    case EMR_DELETEOBJECT: objects_.erase(p.U32(0)); break;
+    case EMR_SETPIXELV:
+      Pixel(p.Point(0), p.U32(8) & 0x00FFFFFF);
+      break;
+    case EMR_SELECTOBJECT:
+      SelectObject(p.U32(0));
+      break;
+    case EMR_DELETEOBJECT:
+      objects_.erase(p.U32(0));
+      break;
     case EMR_CREATEPEN: {
       TPlayObject o;
       o.What = TPlayObject::kPen;
@@ -1539,10 +1680,22 @@ void TPlayer::Play(const TEmfRecord& Rec) {
       objects_[p.U32(0)] = o;
       break;
     }
+    case EMR_CREATEDIBPATTERNBRUSHPT: {
+      TDib dib;
+      if (!DecodeDib(p, p.U32(8), p.U32(12), p.U32(16), p.U32(20), dib)) break;
+      TPlayObject o;
+      o.What = TPlayObject::kBrush;
+      o.Brush.Pattern = std::make_shared<TBitmap>(dib.Width, dib.Height);
+      for (int y = 0; y < dib.Height; ++y)
+        std::copy_n(dib.Pixels.data() + size_t(y) * dib.Width, dib.Width,
+                    o.Brush.Pattern->ScanLine(y));
+      objects_[p.U32(0)] = o;
+      break;
+    }
     case EMR_CREATEBRUSHINDIRECT: {
       TPlayObject o;
       o.What = TPlayObject::kBrush;
-      o.Brush = TPlayBrush{p.U32(4), p.U32(8) & 0x00FFFFFF, p.U32(12)};
+      o.Brush = TPlayBrush{p.U32(4), p.U32(8) & 0x00FFFFFF, p.U32(12), {}};
       objects_[p.U32(0)] = o;
       break;
     }
@@ -1562,7 +1715,9 @@ void TPlayer::Play(const TEmfRecord& Rec) {
       objects_[p.U32(0)] = o;
       break;
     }
-    case EMR_SAVEDC: saved_.push_back(s_); break;
+    case EMR_SAVEDC:
+      saved_.push_back(s_);
+      break;
     case EMR_RESTOREDC: {
       // A negative count goes back that many saves; a positive one to that save.
       const int n = p.I32(0);
@@ -1596,10 +1751,17 @@ void TPlayer::Play(const TEmfRecord& Rec) {
       }
       break;
     }
-    case EMR_EXTTEXTOUTW: Text(p); break;
-    case EMR_STRETCHDIBITS: Bitmap(p, false); break;
-    case EMR_ALPHABLEND: Bitmap(p, true); break;
-    default: break;  // records this player does not draw
+    case EMR_EXTTEXTOUTW:
+      Text(p);
+      break;
+    case EMR_STRETCHDIBITS:
+      Bitmap(p, false);
+      break;
+    case EMR_ALPHABLEND:
+      Bitmap(p, true);
+      break;
+    default:
+      break;  // records this player does not draw
   }
 }
 
@@ -1610,7 +1772,8 @@ void TMetafile::Draw(TCanvas* ACanvas, const TRect& Rect) {
   // The picture's frame in reference pixels is what fills Rect.
   double x0, y0, w, h;
   if (frame_.Width() > 0 && frame_.Height() > 0 && micrometers_.cx > 0 && micrometers_.cy > 0) {
-    const double kx = device_.cx / (micrometers_.cx / 10.0), ky = device_.cy / (micrometers_.cy / 10.0);
+    const double kx = device_.cx / (micrometers_.cx / 10.0),
+                 ky = device_.cy / (micrometers_.cy / 10.0);
     x0 = frame_.Left * kx, y0 = frame_.Top * ky;
     w = frame_.Width() * kx, h = frame_.Height() * ky;
   } else {

@@ -52,6 +52,7 @@ constexpr uint32_t EMR_POLYGON16 = 86;
 constexpr uint32_t EMR_POLYLINE16 = 87;
 constexpr uint32_t EMR_POLYPOLYLINE16 = 90;
 constexpr uint32_t EMR_POLYPOLYGON16 = 91;
+constexpr uint32_t EMR_CREATEDIBPATTERNBRUSHPT = 94;
 constexpr uint32_t EMR_EXTCREATEPEN = 95;
 constexpr uint32_t EMR_ALPHABLEND = 114;
 }  // namespace emr
@@ -79,7 +80,8 @@ class TMetafile : public TGraphic {
   int Height() const override;
   void SetWidth(int Value) override;
   void SetHeight(int Value) override;
-  // The frame in 0.01 mm.
+  // The frame in 0.01 mm. A size set before a canvas records stays the frame; otherwise the
+  // canvas makes the frame the box of what was drawn.
   int MMWidth() const { return frame_.Right - frame_.Left; }
   int MMHeight() const { return frame_.Bottom - frame_.Top; }
   void SetMMWidth(int Value);
@@ -96,7 +98,7 @@ class TMetafile : public TGraphic {
   // The drawing records, without the header and end records.
   const std::vector<TEmfRecord>& Records() const { return records_; }
   // Inclusive device pixels of what was drawn ((0, 0, -1, -1) for nothing) and the frame in
-  // 0.01 mm, as in the file's header.
+  // 0.01 mm (Right and Bottom just outside, as in TRect), as in the file's header.
   TRect Bounds() const { return bounds_; }
   TRect Frame() const { return frame_; }
 
@@ -111,8 +113,12 @@ class TMetafile : public TGraphic {
   void Assign(TPersistent* Source) override;
 
  protected:
-  // Plays the records, the frame scaled into Rect.
+  // Plays the records, the frame scaled into Rect. Records of kinds this unit does not write
+  // (mapping modes, regions beyond their bounding box, ...) are skipped; fields out of range
+  // are cut, never trusted.
   void Draw(TCanvas* ACanvas, const TRect& Rect) override;
+  // Into a bitmap: the picture painted at its size on white.
+  void AssignTo(TPersistent* Dest) override;
 
  private:
   friend class TMetafileCanvas;
@@ -120,7 +126,7 @@ class TMetafile : public TGraphic {
   std::vector<TEmfRecord> records_;
   TRect bounds_{0, 0, -1, -1};
   TRect frame_;
-  TSize device_{1920, 1080};     // reference device, pixels
+  TSize device_{1920, 1080};  // reference device, pixels
   TSize micrometers_{508000, 285750};
   int handles_ = 1;
   std::string created_by_;
@@ -133,8 +139,7 @@ class TMetafile : public TGraphic {
 // is destroyed. It has no pixels (Pixels reads -1). Coordinates are recorded as device pixels of
 // the reference device (logical + Origin); the clip rectangle and the tools in force are written
 // before each operation that uses them. Text is measured with the same font engine as on a
-// bitmap, and the font's PixelsPerInch is the reference device's. Pattern-bitmap brushes are
-// recorded as solid brushes of the brush colour.
+// bitmap, and the font's PixelsPerInch is the reference device's.
 class TMetafileCanvas : public TCanvas {
  public:
   explicit TMetafileCanvas(TMetafile* AMetafile, const TReferenceDevice& Reference = {});
@@ -164,11 +169,11 @@ class TMetafileCanvas : public TCanvas {
   void TextOut(int X, int Y, const std::string& Text) override;
   void TextRect(const TRect& R, int X, int Y, const std::string& Text) override;
   void TextRect(TRect& R, const std::string& Text, TTextFormat Format) override;
+  using TCanvas::Ellipse;
+  using TCanvas::PolyBezier;
   using TCanvas::Polygon;
   using TCanvas::Polyline;
-  using TCanvas::PolyBezier;
   using TCanvas::Rectangle;
-  using TCanvas::Ellipse;
 
   // The device drawn for, its size resolved (never 0).
   TReferenceDevice Reference() const;

@@ -59,6 +59,10 @@ std::string PdfText(const std::string& Utf8) {
 std::vector<uint8_t> CompressPage(const TBitmap& Page) {
   z_stream z{};
   if (deflateInit(&z, Z_DEFAULT_COMPRESSION) != Z_OK) throw EOutOfMemory("Out of memory");
+  struct TEnd {
+    z_stream& Z;
+    ~TEnd() { deflateEnd(&Z); }
+  } end{z};
   std::vector<uint8_t> out;
   std::vector<uint8_t> row(size_t(Page.Width()) * 3 + 1, 0);
   uint8_t chunk[1 << 16];
@@ -79,10 +83,10 @@ std::vector<uint8_t> CompressPage(const TBitmap& Page) {
       z.next_out = chunk;
       z.avail_out = sizeof chunk;
       rc = deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+      if (rc == Z_STREAM_ERROR) throw EPrinter("Cannot compress the page");
       out.insert(out.end(), chunk, chunk + (sizeof chunk - z.avail_out));
     } while (z.avail_out == 0 || (last && rc != Z_STREAM_END));
   }
-  deflateEnd(&z);
   return out;
 }
 
@@ -226,9 +230,7 @@ void TPrinter::StartPage() {
   canvas_->MoveTo(0, 0);
 }
 
-void TPrinter::FinishPage() {
-  pages_.push_back(CompressPage(*page_));
-}
+void TPrinter::FinishPage() { pages_.push_back(CompressPage(*page_)); }
 
 void TPrinter::NewPage() {
   CheckPrinting();
@@ -286,21 +288,32 @@ void TPrinter::EndDoc() {
 int TPrinter::GetDeviceCaps(int Index) const {
   const int w = PageWidth(), h = PageHeight();
   switch (Index) {
-    case TECHNOLOGY: return DT_RASPRINTER;
-    case HORZSIZE: return int((int64_t(w) * 254 + dpi_ * 5) / (dpi_ * 10));
-    case VERTSIZE: return int((int64_t(h) * 254 + dpi_ * 5) / (dpi_ * 10));
+    case TECHNOLOGY:
+      return DT_RASPRINTER;
+    case HORZSIZE:
+      return int((int64_t(w) * 254 + dpi_ * 5) / (dpi_ * 10));
+    case VERTSIZE:
+      return int((int64_t(h) * 254 + dpi_ * 5) / (dpi_ * 10));
     case HORZRES:
-    case PHYSICALWIDTH: return w;
+    case PHYSICALWIDTH:
+      return w;
     case VERTRES:
-    case PHYSICALHEIGHT: return h;
-    case BITSPIXEL: return 24;
-    case PLANES: return 1;
-    case NUMCOLORS: return -1;
+    case PHYSICALHEIGHT:
+      return h;
+    case BITSPIXEL:
+      return 24;
+    case PLANES:
+      return 1;
+    case NUMCOLORS:
+      return -1;
     case LOGPIXELSX:
-    case LOGPIXELSY: return dpi_;
+    case LOGPIXELSY:
+      return dpi_;
     case PHYSICALOFFSETX:
-    case PHYSICALOFFSETY: return 0;
-    default: return 0;
+    case PHYSICALOFFSETY:
+      return 0;
+    default:
+      return 0;
   }
 }
 
@@ -314,17 +327,27 @@ namespace {
 // A display-like device of the given size and resolution.
 int DisplayCaps(int Index, int Width, int Height, int Ppi) {
   switch (Index) {
-    case TECHNOLOGY: return DT_RASDISPLAY;
-    case HORZSIZE: return int((int64_t(Width) * 254 + Ppi * 5) / (Ppi * 10));
-    case VERTSIZE: return int((int64_t(Height) * 254 + Ppi * 5) / (Ppi * 10));
-    case HORZRES: return Width;
-    case VERTRES: return Height;
-    case BITSPIXEL: return 32;
-    case PLANES: return 1;
-    case NUMCOLORS: return -1;
+    case TECHNOLOGY:
+      return DT_RASDISPLAY;
+    case HORZSIZE:
+      return int((int64_t(Width) * 254 + Ppi * 5) / (Ppi * 10));
+    case VERTSIZE:
+      return int((int64_t(Height) * 254 + Ppi * 5) / (Ppi * 10));
+    case HORZRES:
+      return Width;
+    case VERTRES:
+      return Height;
+    case BITSPIXEL:
+      return 32;
+    case PLANES:
+      return 1;
+    case NUMCOLORS:
+      return -1;
     case LOGPIXELSX:
-    case LOGPIXELSY: return Ppi;
-    default: return 0;
+    case LOGPIXELSY:
+      return Ppi;
+    default:
+      return 0;
   }
 }
 

@@ -21,7 +21,7 @@ enum TPrinterOrientation : uint8_t { poPortrait, poLandscape };
 constexpr int TECHNOLOGY = 2;
 constexpr int HORZSIZE = 4;  // millimetres
 constexpr int VERTSIZE = 6;
-constexpr int HORZRES = 8;   // pixels
+constexpr int HORZRES = 8;  // pixels
 constexpr int VERTRES = 10;
 constexpr int BITSPIXEL = 12;
 constexpr int PLANES = 14;
@@ -107,7 +107,7 @@ class TPrinter : public TObject {
   std::string title_;
   std::string file_name_;
   int dpi_ = 300;
-  int paper_width_ = 2100;   // 0.1 mm
+  int paper_width_ = 2100;  // 0.1 mm
   int paper_height_ = 2970;
   TPrinterOrientation orientation_ = poPortrait;
   bool printing_ = false;

@@ -336,6 +336,12 @@ void PaintSpan(const TPixelSurface& S, const Ink& I, int Y, int X0, int X1) {
 }
 
 void PaintSpans(const TPixelSurface& S, const SpanList& L, const Ink& OnInk, const Ink* OffInk) {
+  if (!OffInk && OnInk.kind == Ink::kSolid && OnInk.mode == pmCopy) {  // the usual fill
+    const uint32_t c = OnInk.fg;
+    for (const Span& s : L)
+      if (s.On && s.X1 > s.X0) std::fill_n(S.Row(s.Y) + s.X0, s.X1 - s.X0, c);
+    return;
+  }
   for (const Span& s : L) {
     if (s.On) PaintSpan(S, OnInk, s.Y, s.X0, s.X1);
     else if (OffInk) PaintSpan(S, *OffInk, s.Y, s.X0, s.X1);
@@ -432,6 +438,8 @@ void FillPolygon(const double* X, const double* Y, int N, const TClipBox& C, Spa
       std::swap(xa, xb);
       std::swap(ya, yb);
     }
+    // An edge active on no visible row cannot change any visible row's crossings.
+    if (yb <= C.Top || ya > C.Bottom - 1) continue;
     edges.push_back({ya, yb, xa, (xb - xa) / (yb - ya)});
     ymin = std::min(ymin, ya);
     ymax = std::max(ymax, yb);
@@ -455,8 +463,12 @@ void FillPolygon(const double* X, const double* Y, int N, const TClipBox& C, Spa
     }
     active.resize(w);
     // Rows of ordinary shapes cross a handful of edges: insertion sort beats the general one.
-    for (size_t i = 1; i < xs.size(); ++i)
-      for (size_t j = i; j > 0 && xs[j] < xs[j - 1]; --j) std::swap(xs[j], xs[j - 1]);
+    for (size_t i = 1; i < xs.size(); ++i) {
+      const double v = xs[i];
+      size_t j = i;
+      for (; j > 0 && xs[j - 1] > v; --j) xs[j] = xs[j - 1];
+      xs[j] = v;
+    }
     for (size_t k = 0; k + 1 < xs.size(); k += 2) {
       const double xa = std::max<double>(C.Left, std::ceil(xs[k]));
       const double xb = std::min<double>(C.Right, std::ceil(xs[k + 1]));
@@ -478,6 +490,10 @@ void StrokeWide(const double* X, const double* Y, int N, bool Closed, double Wid
     const double nx = -dy / len * h, ny = dx / len * h;
     const double qx[4] = {X[i] + nx, X[j] + nx, X[j] - nx, X[i] - nx};
     const double qy[4] = {Y[i] + ny, Y[j] + ny, Y[j] - ny, Y[i] - ny};
+    // Long outlines far outside (huge ellipses, far polylines) are mostly off the clip.
+    const auto [x_lo, x_hi] = std::minmax({qx[0], qx[1], qx[2], qx[3]});
+    const auto [y_lo, y_hi] = std::minmax({qy[0], qy[1], qy[2], qy[3]});
+    if (x_hi < C.Left - 1 || x_lo > C.Right || y_hi < C.Top - 1 || y_lo > C.Bottom) continue;
     FillPolygon(qx, qy, 4, C, Out);
   }
 }

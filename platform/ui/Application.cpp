@@ -99,6 +99,10 @@ void TApplication::ActivateForm(TCustomForm* Form) {
   Form->SetActive(true);
 }
 
+void TApplication::CancelHint() {
+  for (TCustomForm* f : forms_) f->CancelHint();
+}
+
 void TApplication::SetHint(const std::string& Value) {
   if (Value == hint_) return;
   hint_ = Value;

@@ -61,6 +61,15 @@ class TApplication : public TComponent {
   void SetHint(const std::string& Value);
   bool ShowHint() const { return show_hint_; }
   void SetShowHint(bool Value) { show_hint_ = Value; }
+  // Milliseconds the mouse rests on a control before its hint shows, and how long it stays.
+  uint32_t HintPause() const { return hint_pause_; }
+  void SetHintPause(uint32_t Value) { hint_pause_ = Value; }
+  uint32_t HintHidePause() const { return hint_hide_pause_; }
+  void SetHintHidePause(uint32_t Value) { hint_hide_pause_ = Value; }
+  TColor HintColor() const { return hint_color_; }
+  void SetHintColor(TColor Value) { hint_color_ = Value; }
+  // Hides a shown hint and forgets a pending one.
+  void CancelHint();
 
   // The current exception (inside a catch block) goes to OnException, or into a message box.
   void HandleException(TObject* Sender);
@@ -114,6 +123,9 @@ class TApplication : public TComponent {
   std::string title_;
   std::string hint_;
   bool show_hint_ = true;
+  uint32_t hint_pause_ = 500;
+  uint32_t hint_hide_pause_ = 2500;
+  TColor hint_color_ = clInfoBk;
   std::vector<TCustomForm*> forms_;
   TCustomForm* active_form_ = nullptr;
   std::vector<std::function<void()>> async_;

@@ -260,7 +260,10 @@ void TSpeedButton::SetState(TButtonState Value) {
 void TSpeedButton::SetGroupIndex(int Value) {
   if (Value == group_index_) return;
   group_index_ = Value;
-  if (group_index_ == 0) SetDown(false);
+  if (group_index_ == 0 && down_) {
+    down_ = false;
+    SetState(Enabled() ? bsUp : bsDisabled);
+  }
   UpdateExclusive();
 }
 

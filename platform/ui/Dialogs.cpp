@@ -84,6 +84,15 @@ class TMsgButton : public TCustomControl {
       Key = 0;
     }
   }
+  // "&Yes" answers Y (and Alt+Y).
+  void WndProc(TMessage& Message) override {
+    if (Message.Msg == CM_DIALOGCHAR && IsAccel(static_cast<Word>(Message.WParam), Caption())) {
+      Click();
+      Message.Result = 1;
+      return;
+    }
+    TCustomControl::WndProc(Message);
+  }
 
  private:
   int result_;
@@ -194,10 +203,11 @@ int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Butto
     if (Buttons.Contains(btn)) specs.push_back({MsgDlgButtonCaption(btn), MsgDlgButtonResult(btn)});
   }
   if (specs.empty()) specs.push_back({"OK", mrOk});
-  // OK or Yes is the default when offered; Cancel, or else No, answers Escape.
+  // OK, Yes or Retry is the default when offered; Cancel, or else No, answers Escape.
   int def = specs.front().Result;
   if (Buttons.Contains(mbOK)) def = mrOk;
   else if (Buttons.Contains(mbYes)) def = mrYes;
+  else if (Buttons.Contains(mbRetry)) def = mrRetry;
   int cancel = Buttons.Contains(mbCancel) ? mrCancel : Buttons.Contains(mbNo) ? mrNo : 0;
   if (specs.size() == 1) cancel = specs.front().Result;
   return RunBox("MessageDlg", caption, Msg, specs, def, cancel);

@@ -199,6 +199,11 @@ TRadioButton* TCustomRadioGroup::Buttons(int Index) const {
 }
 
 void TCustomRadioGroup::SetItemIndex(int Value) {
+  // While a form is restored the items may come after the index: Loaded applies it.
+  if (ComponentState().Contains(csLoading)) {
+    item_index_ = Value;
+    return;
+  }
   Value = std::clamp(Value, -1, items_->Count() - 1);
   if (Value == item_index_) return;
   item_index_ = Value;
@@ -207,6 +212,17 @@ void TCustomRadioGroup::SetItemIndex(int Value) {
   updating_ = false;
   if (Value < 0 && !buttons_.empty()) buttons_[0]->SetTabStop(true);
   Click();
+}
+
+void TCustomRadioGroup::Loaded() {
+  TCustomGroupBox::Loaded();
+  const int wanted = std::clamp(item_index_, -1, items_->Count() - 1);
+  item_index_ = -2;  // forces the buttons to follow, without a click while restoring
+  updating_ = true;
+  for (size_t i = 0; i < buttons_.size(); ++i) buttons_[i]->SetChecked(static_cast<int>(i) == wanted);
+  updating_ = false;
+  item_index_ = wanted;
+  if (wanted < 0 && !buttons_.empty()) buttons_[0]->SetTabStop(true);
 }
 
 void TCustomRadioGroup::ButtonClicked(int Index) {
@@ -236,7 +252,8 @@ void TCustomRadioGroup::ItemsChanged() {
     b->SetParent(this);
     buttons_.push_back(b);
   }
-  if (item_index_ >= static_cast<int>(n)) item_index_ = -1;
+  const bool loading = ComponentState().Contains(csLoading);
+  if (!loading && item_index_ >= static_cast<int>(n)) item_index_ = -1;
   updating_ = true;
   for (size_t i = 0; i < n; ++i) {
     buttons_[i]->SetCaption(items_->Strings(static_cast<int>(i)));
@@ -308,6 +325,12 @@ TControl* TSplitter::FindControl() const {
     if (touches) return c;
   }
   return nullptr;
+}
+
+// The cursor follows the direction the splitter moves in.
+void TSplitter::MouseEnter() {
+  SetCursor(Horizontal() ? crHSplit : crVSplit);
+  TGraphicControl::MouseEnter();
 }
 
 void TSplitter::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {

@@ -91,6 +91,7 @@ class TCustomRadioGroup : public TCustomGroupBox {
   TRadioButton* Buttons(int Index) const;
 
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  void Loaded() override;
 
  protected:
   void FontChanged() override;
@@ -133,6 +134,7 @@ class TSplitter : public TGraphicControl {
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseEnter() override;
 
  private:
   bool Horizontal() const { return Align() == alLeft || Align() == alRight; }

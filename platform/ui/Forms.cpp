@@ -3,6 +3,7 @@
 #include "platform/ui/Forms.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 
@@ -51,6 +52,12 @@ std::string LongHint(const std::string& Hint) {
   return bar == std::string::npos ? Hint : Hint.substr(bar + 1);
 }
 
+// Text before the "|": what the hint window shows.
+std::string ShortHint(const std::string& Hint) { return Hint.substr(0, Hint.find('|')); }
+
+constexpr uintptr_t kHintShowTimer = 1;
+constexpr uintptr_t kHintHideTimer = 2;
+
 }  // namespace
 
 TCustomForm::TCustomForm(TComponent* AOwner)
@@ -77,6 +84,7 @@ TCustomForm::~TCustomForm() {
   window_.reset();
   if (HasApplicationInstance()) {
     Application().KillTimers(this);
+    Application().KillTimers(&hint_);
     Application().UnregisterForm(this);
   }
 }
@@ -217,6 +225,13 @@ void TCustomForm::OpenWindow() {
   p.Borderless = border_style_ == bsNone;
   p.StayOnTop = form_style_ == fsStayOnTop;
   p.Modal = modal_;
+  // The user's resizing stops at the constraints (given for the whole frame).
+  const int fw = f.Left + f.Right, fh = f.Top + f.Bottom;
+  const TSizeConstraints* c = Constraints();
+  if (c->MinWidth() > 0) p.MinWidth = std::max(1, c->MinWidth() - fw);
+  if (c->MinHeight() > 0) p.MinHeight = std::max(1, c->MinHeight() - fh);
+  if (c->MaxWidth() > 0) p.MaxWidth = std::max(1, c->MaxWidth() - fw);
+  if (c->MaxHeight() > 0) p.MaxHeight = std::max(1, c->MaxHeight() - fh);
   window_ = Application().Driver().CreateWindow(this, p);
   InvalidateAll();
 }
@@ -238,6 +253,7 @@ void TCustomForm::SetVisible(bool Value) {
     VisibleChanged();
   } else {
     CloseOverlay();
+    CancelHint();
     DoHide();
     visible_ = false;
     CloseWindow();
@@ -429,6 +445,7 @@ void TCustomForm::ControlGone(TControl* Control) {
   };
   if (inside(capture_)) capture_ = nullptr;
   if (inside(hover_)) hover_ = nullptr;
+  if (inside(hint_.Control)) CancelHint();
   if (inside(last_press_.Control)) last_press_ = LastPress{};
   if (inside(active_control_)) active_control_ = nullptr;
 }
@@ -482,6 +499,10 @@ void TCustomForm::Compose(const TRect& Dirty) {
     if (mh > 0 && d.Top < mh) PaintMenuBar();
     const TRect client = Rect(0, mh, surface_->Width(), surface_->Height());
     PaintTree(this, Point(0, mh), client, d);
+    if (!IsRectEmpty(hint_.Rect)) {
+      scratch_->SetTarget(surface_->Surface(), Point(0, 0), TClipBox{d.Left, d.Top, d.Right, d.Bottom});
+      PaintHint();
+    }
     if (overlay_) {
       scratch_->SetTarget(surface_->Surface(), Point(0, 0), TClipBox{d.Left, d.Top, d.Right, d.Bottom});
       overlay_->Paint(scratch_.get());
@@ -589,6 +610,28 @@ void TCustomForm::SetOpenMenuBarItem(TMenuItem* Item) {
   InvalidateSurface(Rect(0, 0, surface_->Width(), MenuBarHeight()));
 }
 
+bool IsAccel(Word VK, const std::string& Str) {
+  const std::string h = GetHotkey(Str);
+  return !h.empty() && static_cast<unsigned char>(h[0]) == std::toupper(VK & 0xFF);
+}
+
+// Alt and a letter open the menu-bar entry it is the accelerator of.
+bool TCustomForm::OpenMenuBarByHotkey(Word Key) {
+  if (menu_ == nullptr || MenuBarHeight() == 0) return false;
+  scratch_->Font()->Assign(Font());
+  for (const MenuBarEntry& e : MenuBarLayout(menu_, scratch_.get(), surface_->Width())) {
+    if (!e.Item->Enabled() || !IsAccel(Key, e.Item->Caption())) continue;
+    if (e.Item->Count() == 0) {
+      e.Item->Click();
+    } else {
+      OpenMenu(this, e.Item, e.Rect.Left, e.Rect.Bottom);
+      SetOpenMenuBarItem(e.Item);
+    }
+    return true;
+  }
+  return false;
+}
+
 void TCustomForm::MouseMenuBar(int X) {
   scratch_->Font()->Assign(Font());
   for (const MenuBarEntry& e : MenuBarLayout(menu_, scratch_.get(), surface_->Width())) {
@@ -674,6 +717,64 @@ void TCustomForm::UpdateHover(TControl* Target, TShiftState Shift) {
     Target->Perform(CM_MOUSEENTER);
     if (hover_ == Target) Application().SetHint(LongHint(Target->Hint()));
   }
+  if (hover_ == Target) ArmHint(Target);
+}
+
+// The control under the mouse, or the nearest parent that shows hints, has its hint shown once
+// the mouse rested there for the hint pause.
+void TCustomForm::ArmHint(TControl* Target) {
+  CancelHint();
+  TControl* c = Target;
+  while (c != nullptr && !c->ShowHint()) c = c->Parent();
+  if (c == nullptr || !Application().ShowHint()) return;
+  // A control without a hint of its own shows its parent's.
+  TControl* text = c;
+  while (text != nullptr && text->Hint().empty()) text = text->Parent();
+  if (text == nullptr || ShortHint(text->Hint()).empty()) return;
+  hint_.Control = text;
+  Application().SetTimer(&hint_, kHintShowTimer, std::max<uint32_t>(1, Application().HintPause()),
+                         [this] { ShowHintNow(); });
+}
+
+void TCustomForm::ShowHintNow() {
+  Application().KillTimer(&hint_, kHintShowTimer);
+  if (hint_.Control == nullptr || overlay_) return;
+  hint_.Text = ShortHint(hint_.Control->Hint());
+  TFont hint_font;  // the classic small sans serif, whatever the form uses
+  scratch_->Font()->Assign(&hint_font);
+  const int w = scratch_->TextWidth(hint_.Text) + 8, h = scratch_->TextHeight(hint_.Text) + 4;
+  // Below the pointer, kept inside the surface.
+  const int x = std::max(0, std::min(mouse_.X, surface_->Width() - w));
+  int y = mouse_.Y + 20;
+  if (y + h > surface_->Height()) y = std::max(0, mouse_.Y - h - 2);
+  hint_.Rect = Bounds(x, y, w, h);
+  InvalidateSurface(hint_.Rect);
+  Application().SetTimer(&hint_, kHintHideTimer, std::max<uint32_t>(1, Application().HintHidePause()),
+                         [this] { CancelHint(); });
+}
+
+void TCustomForm::CancelHint() {
+  if (HasApplicationInstance()) Application().KillTimers(&hint_);
+  if (!IsRectEmpty(hint_.Rect)) InvalidateSurface(hint_.Rect);
+  hint_ = HintState{};
+}
+
+// A flat box in the hint colour with a thin dark frame.
+void TCustomForm::PaintHint() {
+  TCanvas* c = scratch_.get();
+  c->Pen()->SetMode(pmCopy);
+  c->Pen()->SetStyle(psSolid);
+  c->Pen()->SetWidth(1);
+  c->Pen()->SetColor(clInfoText);
+  c->Brush()->SetStyle(bsSolid);
+  c->Brush()->SetColor(Application().HintColor());
+  c->Rectangle(hint_.Rect);
+  TFont hint_font;  // the classic small sans serif, whatever the form uses
+  c->Font()->Assign(&hint_font);
+  c->Font()->SetColor(clInfoText);
+  c->Brush()->SetStyle(bsClear);
+  c->TextOut(hint_.Rect.Left + 4, hint_.Rect.Top + 2, hint_.Text);
+  c->Brush()->SetStyle(bsSolid);
 }
 
 void TCustomForm::UpdateCursor(TControl* Target) {
@@ -686,6 +787,8 @@ void TCustomForm::UpdateCursor(TControl* Target) {
 }
 
 void TCustomForm::InputMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  mouse_ = Point(X, Y);
+  CancelHint();
   Guard([&] {
     if (overlay_) {
       eaten_ += Button;
@@ -757,6 +860,7 @@ void TCustomForm::InputMouseUp(TMouseButton Button, TShiftState Shift, int X, in
 }
 
 void TCustomForm::InputMouseMove(TShiftState Shift, int X, int Y) {
+  mouse_ = Point(X, Y);
   Guard([&] {
     if (overlay_) {
       overlay_->MouseMove(X, Y);
@@ -775,6 +879,7 @@ void TCustomForm::InputMouseMove(TShiftState Shift, int X, int Y) {
 
 // The wheel goes to the control under the mouse and up its parents until one handles it.
 void TCustomForm::InputMouseWheel(TShiftState Shift, int WheelDelta, int X, int Y) {
+  CancelHint();
   Guard([&] {
     if (overlay_ || InputBlocked()) return;
     TControl* target = capture_ != nullptr ? capture_ : ControlAtSurfacePoint(Point(X, Y));
@@ -800,16 +905,24 @@ void TCustomForm::DispatchDialogKey(Word& Key, TShiftState Shift) {
   if (code & DLGC_WANTALLKEYS) return;
   if (Key == VK_TAB && (code & DLGC_WANTTAB)) return;
   if (arrows) return;  // arrows stay with the focused control
-  if (Key == VK_TAB) {
-    if (Shift.Contains(ssCtrl) || Shift.Contains(ssAlt)) return;
+  if (Key == VK_TAB && !Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt)) {
     SelectNext(active_control_, !Shift.Contains(ssShift), true);
     Key = 0;
     return;
   }
+  // Enter, Escape and Ctrl+Tab go round the controls (default and cancel buttons, pages).
   if (Perform(CM_DIALOGKEY, Key, static_cast<intptr_t>(Shift.Mask())) != 0) Key = 0;
 }
 
+// A character for the accelerators of the controls ("&OK" answers O): typed with Alt, or typed
+// while the focused control takes no characters. True when a control used it.
+bool TCustomForm::DispatchDialogChar(char Char, TShiftState Shift) {
+  if (static_cast<unsigned char>(Char) <= ' ') return false;
+  return Perform(CM_DIALOGCHAR, static_cast<unsigned char>(Char), static_cast<intptr_t>(Shift.Mask())) != 0;
+}
+
 Word TCustomForm::InputKeyDown(Word Key, TShiftState Shift) {
+  CancelHint();
   Word k = Key;
   Guard([&] {
     if (overlay_) {
@@ -836,6 +949,11 @@ Word TCustomForm::InputKeyDown(Word Key, TShiftState Shift) {
       k = 0;
       return;
     }
+    const bool alnum = (k >= 'A' && k <= 'Z') || (k >= '0' && k <= '9');
+    if (alnum && Shift.Contains(ssAlt) && !Shift.Contains(ssCtrl)) {
+      if (DispatchDialogChar(static_cast<char>(k), Shift) || OpenMenuBarByHotkey(k)) k = 0;
+      return;
+    }
     DispatchDialogKey(k, Shift);
   });
   return k;
@@ -858,6 +976,8 @@ void TCustomForm::InputText(const std::string& Text) {
   for (char ch : Text) {
     Guard([&] {
       if (overlay_ || InputBlocked()) return;
+      const intptr_t code = active_control_ != nullptr ? active_control_->Perform(WM_GETDLGCODE) : 0;
+      if (!(code & DLGC_WANTCHARS) && DispatchDialogChar(ch, TShiftState{})) return;
       char c = ch;
       if (key_preview_) {
         KeyPress(c);
@@ -887,6 +1007,9 @@ void TCustomForm::InputResize(int Width, int Height) {
       throw;
     }
     from_window_ = false;
+    // Constraints or OnCanResize kept another size: the window takes the form's.
+    if (window_ && (surface_->Width() != Width || surface_->Height() != Height))
+      window_->SetBounds(left_ + f.Left, top_ + f.Top, surface_->Width(), surface_->Height());
   });
 }
 

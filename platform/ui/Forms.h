@@ -133,6 +133,12 @@ class TCustomForm : public TWinControl, public TWindowSink {
   // The deepest showing control at P (surface coordinates); the form itself when none.
   TControl* ControlAtSurfacePoint(const TPoint& P) const;
 
+  // --- the hint of the control under the mouse, drawn above the controls after a pause
+  // Where the hint shows on the surface (empty when none) and its text.
+  TRect HintRect() const { return hint_.Rect; }
+  const std::string& HintText() const { return hint_.Text; }
+  void CancelHint();
+
   // --- the window the backend made for this form (nullptr while hidden)
   TWindowDriver* Window() const { return window_.get(); }
 
@@ -196,8 +202,13 @@ class TCustomForm : public TWinControl, public TWindowSink {
   void PaintMenuBar();
   void MouseMenuBar(int X);
   void UpdateHover(TControl* Target, TShiftState Shift);
+  void ArmHint(TControl* Target);
+  void ShowHintNow();
+  void PaintHint();
   void UpdateCursor(TControl* Target);
   void DispatchDialogKey(Word& Key, TShiftState Shift);
+  bool DispatchDialogChar(char Char, TShiftState Shift);
+  bool OpenMenuBarByHotkey(Word Key);
   TPoint ToControl(const TControl* Control, int X, int Y) const;
   bool InputBlocked() const;
   bool Guard(const std::function<void()>& Action);
@@ -237,6 +248,12 @@ class TCustomForm : public TWinControl, public TWindowSink {
     bool WasDouble = false;
     bool Valid = false;
   } last_press_;
+  struct HintState {
+    TControl* Control = nullptr;  // whose hint is pending or shown
+    std::string Text;
+    TRect Rect;                   // surface coordinates; empty while only pending
+  } hint_;
+  TPoint mouse_;                      // last mouse position on the surface
   TMenuItem* open_menu_bar_item_ = nullptr;
   TSet<TMouseButton> eaten_;          // presses an overlay took; their releases go there too
   bool from_window_ = false;           // bounds change reported by the window itself
@@ -252,5 +269,8 @@ class TForm : public TCustomForm {
 };
 
 using TFormClass = std::function<TCustomForm*(TComponent* Owner)>;
+
+// Whether the character VK (a letter or digit) is the accelerator ("&x") of Str.
+bool IsAccel(Word VK, const std::string& Str);
 
 }  // namespace quor

@@ -3,6 +3,7 @@
 #include "platform/ui/Menus.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Forms.h"
@@ -29,6 +30,18 @@ std::string StripHotkey(const std::string& Caption) {
     out += Caption[i];
   }
   return out;
+}
+
+std::string GetHotkey(const std::string& Caption) {
+  for (size_t i = 0; i + 1 < Caption.size(); ++i) {
+    if (Caption[i] != '&') continue;
+    if (Caption[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(Caption[i + 1]))));
+  }
+  return std::string();
 }
 
 void DrawMenuText(TCanvas* Canvas, int X, int Y, const std::string& Caption) {
@@ -273,7 +286,9 @@ class TMenuTracker : public TFormOverlay {
         if (levels_.size() > 1) CloseFrom(levels_.size() - 1);
         else form_->CloseOverlay();
         break;
-      default: break;
+      default:
+        ChooseByHotkey(Key);
+        break;
     }
   }
 
@@ -363,6 +378,24 @@ class TMenuTracker : public TFormOverlay {
     SetHot(li, Item);
     if (levels_[li].Entries[size_t(Item)].Item->Count() > 0) OpenSub(li, Item);
     else CloseFrom(li + 1);
+  }
+
+  // A letter or digit picks the item of the innermost level whose accelerator it is.
+  void ChooseByHotkey(Word Key) {
+    if (!((Key >= 'A' && Key <= 'Z') || (Key >= '0' && Key <= '9'))) return;
+    const size_t li = levels_.size() - 1;
+    Level& l = levels_.back();
+    for (size_t i = 0; i < l.Entries.size(); ++i) {
+      TMenuItem* it = l.Entries[i].Item;
+      if (!it->Enabled() || GetHotkey(it->Caption()) != std::string(1, char(Key))) continue;
+      if (it->Count() > 0) {
+        SetHot(li, static_cast<int>(i));
+        OpenSub(li, static_cast<int>(i));
+      } else {
+        Choose(it);
+      }
+      return;
+    }
   }
 
   void Choose(TMenuItem* Item) {

@@ -145,6 +145,9 @@ bool MenuIsOpen();
 TRect MenuItemScreenRect(const TMenuItem* Item);
 // The text of a caption without its accelerator marks ("&File" -> "File").
 std::string StripHotkey(const std::string& Caption);
+// The accelerator of a caption: the character after its single "&", upper-cased ("E&xit" -> "X"),
+// or an empty text.
+std::string GetHotkey(const std::string& Caption);
 // Draws a caption at (X, Y) in the canvas font, underlining the accelerator character.
 void DrawMenuText(TCanvas* Canvas, int X, int Y, const std::string& Caption);
 

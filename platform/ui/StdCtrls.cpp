@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Exceptions.h"
+#include "platform/graphics/Clipboard.h"
 #include "platform/ui/Forms.h"
 
 namespace quor {
@@ -180,6 +181,14 @@ void TButton::Click() {
 }
 
 void TButton::WndProc(TMessage& Message) {
+  if (Message.Msg == CM_DIALOGCHAR && CanFocus()) {
+    const char want = theme::AccelChar(Caption());
+    if (want != 0 && want == std::toupper(static_cast<int>(Message.WParam & 0xFF))) {
+      Click();
+      Message.Result = 1;
+      return;
+    }
+  }
   if (Message.Msg == CM_DIALOGKEY) {
     const Word key = static_cast<Word>(Message.WParam);
     if (((key == VK_RETURN && ActiveDefault()) || (key == VK_ESCAPE && cancel_)) && CanFocus()) {
@@ -236,9 +245,28 @@ void TButton::KeyUp(Word& Key, TShiftState Shift) {
   }
 }
 
+namespace {
+
+// The default button's frame moves to a focused button and back: repaint the defaults.
+void InvalidateDefaultButtons(TWinControl* Root) {
+  for (int i = 0; i < Root->ControlCount(); ++i) {
+    TControl* c = Root->Controls(i);
+    if (auto* b = dynamic_cast<TButton*>(c); b != nullptr && b->Default()) b->Invalidate();
+    if (auto* w = dynamic_cast<TWinControl*>(c)) InvalidateDefaultButtons(w);
+  }
+}
+
+}  // namespace
+
+void TButton::DoEnter() {
+  if (TCustomForm* form = GetParentForm(this)) InvalidateDefaultButtons(form);
+  TCustomControl::DoEnter();
+}
+
 void TButton::DoExit() {
   space_down_ = false;
   SetPressed(false);
+  if (TCustomForm* form = GetParentForm(this)) InvalidateDefaultButtons(form);
   TCustomControl::DoExit();
 }
 
@@ -247,8 +275,15 @@ void TButton::Paint() {
   TRect r = ClientRect();
   const bool focused = ShowsFocus(this);
   // The default (or focused) button carries an extra dark frame.
-  if (ActiveDefault() || focused) theme::Frame3D(c, r, cl3DDkShadow, cl3DDkShadow);
-  theme::ButtonFace(c, r, pressed_);
+  const bool framed = ActiveDefault() || focused;
+  if (framed) theme::Frame3D(c, r, cl3DDkShadow, cl3DDkShadow);
+  if (pressed_ && framed) {
+    // Inside the dark frame a pressed button shows a flat shadow line.
+    theme::Frame3D(c, r, clBtnShadow, clBtnShadow);
+    theme::FillSolid(c, r, clBtnFace);
+  } else {
+    theme::ButtonFace(c, r, pressed_);
+  }
   if (pressed_) OffsetRect(r, 1, 1);
   PaintContent(r);
   if (focused) {
@@ -426,8 +461,10 @@ void TRadioButton::SetChecked(bool Value) {
   if (!Value) return;
   if (TWinControl* p = Parent())
     for (int i = 0; i < p->ControlCount(); ++i)
-      if (auto* r = dynamic_cast<TRadioButton*>(p->Controls(i)); r != nullptr && r != this)
+      if (auto* r = dynamic_cast<TRadioButton*>(p->Controls(i)); r != nullptr && r != this) {
         r->SetChecked(false);
+        r->SetTabStop(false);  // the group is one stop, at its checked button
+      }
   Click();
 }
 
@@ -477,8 +514,6 @@ void TCustomGroupBox::AdjustClientRect(TRect& Rect) const {
   Rect.Top += CaptionHeight();
   InflateRect(Rect, -2, -2);
 }
-
-void TCustomGroupBox::TextChanged() { Invalidate(); }
 
 void TCustomGroupBox::FontChanged() {
   TCustomControl::FontChanged();
@@ -894,6 +929,25 @@ void TCustomEdit::SelectAll() {
 
 void TCustomEdit::SetSelText(const std::string& Value) { Replace(Value); }
 
+void TCustomEdit::CopyToClipboard() {
+  // A password is never copied out.
+  if (SelLength() > 0 && password_char_ == 0) Clipboard().SetAsText(SelText());
+}
+
+void TCustomEdit::CutToClipboard() {
+  if (read_only_ || password_char_ != 0) return;
+  CopyToClipboard();
+  Replace("");
+}
+
+// A one-line field takes the clipboard's text up to its first line end.
+void TCustomEdit::PasteFromClipboard() {
+  if (read_only_) return;
+  std::string t = Clipboard().AsText();
+  t = t.substr(0, t.find_first_of("\r\n"));
+  Replace(t);
+}
+
 // Puts S in place of the selection; MaxLength cuts what does not fit.
 void TCustomEdit::Replace(const std::string& S) {
   const std::string& t = Text();
@@ -983,9 +1037,26 @@ void TCustomEdit::KeyDown(Word& Key, TShiftState Shift) {
     case VK_HOME: MoveCaret(0, ext); break;
     case VK_END: MoveCaret(static_cast<int>(t.size()), ext); break;
     case VK_DELETE:
+      if (ext) {
+        CutToClipboard();
+        break;
+      }
       if (read_only_) break;
       if (SelLength() == 0) caret_ = NextChar(t, caret_);
       Replace("");
+      break;
+    case VK_INSERT:
+      if (Shift.Contains(ssCtrl)) CopyToClipboard();
+      else if (ext) PasteFromClipboard();
+      else return;
+      break;
+    case 'C':
+    case 'X':
+    case 'V':
+      if (!Shift.Contains(ssCtrl) || Shift.Contains(ssAlt)) return;
+      if (Key == 'C') CopyToClipboard();
+      else if (Key == 'X') CutToClipboard();
+      else PasteFromClipboard();
       break;
     default: return;
   }
@@ -1211,6 +1282,12 @@ void TMemo::Insert(const std::string& S) {
 
 void TMemo::KeyDown(Word& Key, TShiftState Shift) {
   TCustomControl::KeyDown(Key, Shift);
+  // The memo keeps Enter (all keys) but Tab still moves the focus on.
+  if (Key == VK_TAB && !Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt)) {
+    if (TCustomForm* form = GetParentForm(this)) form->SelectNext(this, !Shift.Contains(ssShift), true);
+    Key = 0;
+    return;
+  }
   const std::string& t = Text();
   TCanvas* c = Canvas();
   c->Font()->Assign(Font());
@@ -1344,14 +1421,14 @@ void TMemo::Paint() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// TComboBox and its drop-down list
+// TCustomComboBox and its drop-down list
 
 constexpr int kComboButton = 17;
 
 // The dropped-down list: drawn above the form's controls, it takes the input while it is up.
 class TComboDropList : public TFormOverlay {
  public:
-  TComboDropList(TCustomForm* Form, TComboBox* Combo) : form_(Form), combo_(Combo) {
+  TComboDropList(TCustomForm* Form, TCustomComboBox* Combo) : form_(Form), combo_(Combo) {
     const int n = combo_->Items()->Count();
     visible_ = std::max(1, std::min(n, combo_->DropDownCount()));
     item_h_ = combo_->ItemHeight();
@@ -1369,15 +1446,23 @@ class TComboDropList : public TFormOverlay {
     theme::Frame3D(C, r, cl3DDkShadow, cl3DDkShadow);
     theme::FillSolid(C, r, clWindow);
     C->Font()->Assign(combo_->Font());
-    C->Brush()->SetStyle(bsClear);
-    for (int i = 0; i < visible_ && top_ + i < combo_->Items()->Count(); ++i) {
-      const int idx = top_ + i;
-      const TRect row = quor::Bounds(r.Left, r.Top + i * item_h_, r.Width(), item_h_);
-      if (idx == hot_) theme::FillSolid(C, row, clHighlight);
-      C->Brush()->SetStyle(bsClear);
-      C->Font()->SetColor(idx == hot_ ? clHighlightText : clWindowText);
-      C->TextOut(row.Left + 2, row.Top + (item_h_ - C->TextHeight("Wg")) / 2, combo_->Items()->Strings(idx));
+    C->SetClipRect(r);
+    combo_->draw_canvas_ = C;
+    try {
+      for (int i = 0; i < visible_ && top_ + i < combo_->Items()->Count(); ++i) {
+        const int idx = top_ + i;
+        const TRect row = quor::Bounds(r.Left, r.Top + i * item_h_, r.Width(), item_h_);
+        TOwnerDrawState state;
+        if (idx == hot_) state += odSelected;
+        combo_->DrawItem(idx, row, state);
+      }
+    } catch (...) {
+      combo_->draw_canvas_ = nullptr;
+      C->ResetClipRect();
+      throw;
     }
+    combo_->draw_canvas_ = nullptr;
+    C->ResetClipRect();
     C->Brush()->SetStyle(bsSolid);
   }
   void MouseDown(TMouseButton, int X, int Y) override {
@@ -1427,17 +1512,18 @@ class TComboDropList : public TFormOverlay {
     form_->InvalidateSurface(bounds_);
   }
   void Choose(int I) {
-    TComboBox* combo = combo_;
+    TCustomComboBox* combo = combo_;
     form_->CloseOverlay();  // deletes this; only locals from here on
     combo->UserSelect(I);
   }
   TCustomForm* form_;
-  TComboBox* combo_;
+  TCustomComboBox* combo_;
   TRect bounds_;
   int visible_ = 1, item_h_ = 16, hot_ = -1, top_ = 0;
 };
 
-TComboBox::TComboBox(TComponent* AOwner) : TCustomControl(AOwner), items_(std::make_unique<TStringList>()) {
+TCustomComboBox::TCustomComboBox(TComponent* AOwner)
+    : TCustomControl(AOwner), items_(std::make_unique<TStringList>()) {
   SetTabStop(true);
   SetBounds(0, 0, 145, 21);
   SetColor(clWindow);
@@ -1446,7 +1532,7 @@ TComboBox::TComboBox(TComponent* AOwner) : TCustomControl(AOwner), items_(std::m
   items_->OnChange = [this](TObject*) { ItemsChanged(); };
 }
 
-TComboBox::~TComboBox() {
+TCustomComboBox::~TCustomComboBox() {
   items_->OnChange = nullptr;
   if (dropped_)
     if (TCustomForm* form = GetParentForm(this)) {
@@ -1455,27 +1541,38 @@ TComboBox::~TComboBox() {
     }
 }
 
-TStrings* TComboBox::Items() const { return items_.get(); }
-void TComboBox::SetItems(TStrings* Value) { items_->Assign(Value); }
+TStrings* TCustomComboBox::Items() const { return items_.get(); }
+void TCustomComboBox::SetItems(TStrings* Value) { items_->Assign(Value); }
 
-int TComboBox::ItemHeight() {
-  TCanvas* c = Canvas();
+TCanvas* TCustomComboBox::Canvas() {
+  return draw_canvas_ != nullptr ? draw_canvas_ : TCustomControl::Canvas();
+}
+
+int TCustomComboBox::ItemHeight() {
+  if (OwnerDrawn()) return item_height_;
+  TCanvas* c = TCustomControl::Canvas();
   c->Font()->Assign(Font());
   return c->TextHeight("Wg") + 2;
 }
 
-void TComboBox::SetStyle(TComboBoxStyle Value) {
+void TCustomComboBox::SetItemHeight(int Value) {
+  if (Value < 1 || Value == item_height_) return;
+  item_height_ = Value;
+  Invalidate();
+}
+
+void TCustomComboBox::SetStyle(TComboBoxStyle Value) {
   if (Value == style_) return;
   style_ = Value;
   Invalidate();
 }
 
-void TComboBox::ItemsChanged() {
+void TCustomComboBox::ItemsChanged() {
   if (item_index_ >= items_->Count()) SetItemIndex(-1);
   Invalidate();
 }
 
-void TComboBox::SetItemIndex(int Value) {
+void TCustomComboBox::SetItemIndex(int Value) {
   if (Value < -1 || Value >= items_->Count()) Value = -1;
   if (Value == item_index_) return;
   item_index_ = Value;
@@ -1485,28 +1582,48 @@ void TComboBox::SetItemIndex(int Value) {
   Invalidate();
 }
 
-void TComboBox::TextChanged() {
-  if (!setting_text_ && style_ != csDropDownList) item_index_ = items_->IndexOf(Text());
+void TCustomComboBox::TextChanged() {
+  if (!setting_text_ && style_ == csDropDown) item_index_ = items_->IndexOf(Text());
   Invalidate();
 }
 
-void TComboBox::UserSelect(int Index) {
+void TCustomComboBox::UserSelect(int Index) {
   if (Index < 0 || Index >= items_->Count() || Index == item_index_) return;
   SetItemIndex(Index);
   Click();
   Select();
 }
 
-void TComboBox::Change() {
+void TCustomComboBox::Change() {
   if (OnChange) OnChange(this);
 }
 
-void TComboBox::Select() {
+void TCustomComboBox::Select() {
   if (OnSelect) OnSelect(this);
   else Change();
 }
 
-void TComboBox::SetDroppedDown(bool Value) {
+void TCustomComboBox::DropDown() {
+  if (OnDropDown) OnDropDown(this);
+}
+
+void TCustomComboBox::DrawItem(int Index, TRect Rect, TOwnerDrawState State) {
+  TCanvas* c = Canvas();
+  if (OnDrawItem) {
+    OnDrawItem(this, Index, Rect, State);
+    return;
+  }
+  const bool selected = State.Contains(odSelected);
+  theme::FillSolid(c, Rect, selected ? clHighlight : Color());
+  c->Font()->Assign(Font());
+  if (selected) c->Font()->SetColor(clHighlightText);
+  else if (!Enabled()) c->Font()->SetColor(clGrayText);
+  c->Brush()->SetStyle(bsClear);
+  c->TextOut(Rect.Left + 2, Rect.Top + (Rect.Height() - c->TextHeight("Wg")) / 2, items_->Strings(Index));
+  c->Brush()->SetStyle(bsSolid);
+}
+
+void TCustomComboBox::SetDroppedDown(bool Value) {
   if (Value == dropped_) return;
   TCustomForm* form = GetParentForm(this);
   if (form == nullptr || !Showing()) return;
@@ -1514,20 +1631,20 @@ void TComboBox::SetDroppedDown(bool Value) {
     form->CloseOverlay();
     return;
   }
-  if (OnDropDown) OnDropDown(this);
+  DropDown();
   form->SetOverlay(std::make_unique<TComboDropList>(form, this));
   dropped_ = true;
   Invalidate();
 }
 
-void TComboBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+void TCustomComboBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TCustomControl::MouseDown(Button, Shift, X, Y);
   if (Button != mbLeft) return;
   FocusOnPress(this);
-  if (style_ == csDropDownList || X >= Width() - kComboButton - 2) SetDroppedDown(!dropped_);
+  if (style_ != csDropDown || X >= Width() - kComboButton - 2) SetDroppedDown(!dropped_);
 }
 
-void TComboBox::KeyDown(Word& Key, TShiftState Shift) {
+void TCustomComboBox::KeyDown(Word& Key, TShiftState Shift) {
   TCustomControl::KeyDown(Key, Shift);
   if (Key == VK_F4 || ((Key == VK_DOWN || Key == VK_UP) && Shift.Contains(ssAlt))) {
     SetDroppedDown(!dropped_);
@@ -1543,7 +1660,7 @@ void TComboBox::KeyDown(Word& Key, TShiftState Shift) {
     case VK_END: next = n - 1; break;
     case VK_LEFT:
     case VK_RIGHT:
-      if (style_ != csDropDownList) return;
+      if (style_ == csDropDown) return;
       next = Key == VK_LEFT ? std::max(0, item_index_ - 1) : std::min(n - 1, item_index_ + 1);
       break;
     default: return;
@@ -1553,9 +1670,9 @@ void TComboBox::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 // An editable combo box takes typed text at the end of its field.
-void TComboBox::KeyPress(char& Key) {
+void TCustomComboBox::KeyPress(char& Key) {
   TCustomControl::KeyPress(Key);
-  if (Key == 0 || style_ == csDropDownList) return;
+  if (Key == 0 || style_ != csDropDown) return;
   std::string t = Text();
   if (Key == 8) {
     if (t.empty()) return;
@@ -1570,12 +1687,12 @@ void TComboBox::KeyPress(char& Key) {
   Change();
 }
 
-void TComboBox::DoExit() {
+void TCustomComboBox::DoExit() {
   SetDroppedDown(false);
   TCustomControl::DoExit();
 }
 
-void TComboBox::WndProc(TMessage& Message) {
+void TCustomComboBox::WndProc(TMessage& Message) {
   if (Message.Msg == WM_GETDLGCODE) {
     Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
     return;
@@ -1583,8 +1700,8 @@ void TComboBox::WndProc(TMessage& Message) {
   TCustomControl::WndProc(Message);
 }
 
-void TComboBox::Paint() {
-  TCanvas* c = Canvas();
+void TCustomComboBox::Paint() {
+  TCanvas* c = TCustomControl::Canvas();
   TRect r = ClientRect();
   PaintField(c, r, bsSingle, Enabled() ? Color() : clBtnFace);
   TRect button = Rect(r.Right - kComboButton, r.Top, r.Right, r.Bottom);
@@ -1597,21 +1714,32 @@ void TComboBox::Paint() {
     theme::ButtonFace(c, face, false);
   }
   theme::Arrow(c, face, theme::arDown, Enabled());
-  TRect field = Rect(r.Left + 1, r.Top + 1, button.Left - 1, r.Bottom - 1);
-  c->Font()->Assign(Font());
-  if (!Enabled()) c->Font()->SetColor(clGrayText);
-  if (Focused() && style_ == csDropDownList && !dropped_) {
-    theme::FillSolid(c, field, clHighlight);
-    c->Font()->SetColor(clHighlightText);
-  }
+  const TRect field = Rect(r.Left + 1, r.Top + 1, button.Left - 1, r.Bottom - 1);
+  const bool list_focus = Focused() && style_ != csDropDown && !dropped_;
   c->SetClipRect(field);
-  c->Brush()->SetStyle(bsClear);
-  c->TextOut(field.Left + 1, field.Top + (field.Height() - c->TextHeight("Wg")) / 2, Text());
+  if (OwnerDrawn()) {
+    if (item_index_ >= 0) {
+      TOwnerDrawState state{odComboBoxEdit};
+      if (list_focus) state += TOwnerDrawState{odSelected, odFocused};
+      if (!Enabled()) state += odDisabled;
+      DrawItem(item_index_, field, state);
+    }
+  } else {
+    c->Font()->Assign(Font());
+    if (!Enabled()) c->Font()->SetColor(clGrayText);
+    if (list_focus) {
+      theme::FillSolid(c, field, clHighlight);
+      c->Font()->SetColor(clHighlightText);
+    }
+    c->Brush()->SetStyle(bsClear);
+    c->TextOut(field.Left + 1, field.Top + (field.Height() - c->TextHeight("Wg")) / 2, Text());
+  }
   c->ResetClipRect();
-  if (Focused() && style_ == csDropDownList && !dropped_) {
+  if (list_focus) {
     c->Brush()->SetColor(clHighlight);
     c->DrawFocusRect(field);
-  } else if (Focused() && style_ != csDropDownList) {
+  } else if (Focused() && style_ == csDropDown) {
+    c->Font()->Assign(Font());
     const int x = field.Left + 1 + c->TextWidth(Text());
     Caret(c, std::min(x, field.Right - 1), field.Top + 1, field.Height() - 2);
   }

@@ -93,6 +93,7 @@ class TButton : public TCustomControl {
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyUp(Word& Key, TShiftState Shift) override;
+  void DoEnter() override;
   void DoExit() override;
   // The button is drawn pressed (mouse held over it or Space held).
   bool Pressed() const { return pressed_; }
@@ -194,7 +195,6 @@ class TCustomGroupBox : public TCustomControl {
  protected:
   void Paint() override;
   void AdjustClientRect(TRect& Rect) const override;
-  void TextChanged() override;
   void FontChanged() override;
   // Height of the caption line (the frame's top edge runs through its middle).
   int CaptionHeight() const;
@@ -312,6 +312,10 @@ class TCustomEdit : public TCustomControl {
   void SetSelText(const std::string& Value);
   void SelectAll();
   void ClearSelection() { SetSelText(""); }
+  // Ctrl+C, Ctrl+X and Ctrl+V (or Ctrl+Insert, Shift+Delete, Shift+Insert) do the same.
+  void CopyToClipboard();
+  void CutToClipboard();
+  void PasteFromClipboard();
 
   TNotifyEvent OnChange;
 
@@ -344,7 +348,6 @@ class TCustomEdit : public TCustomControl {
   bool modified_ = false;
   bool auto_select_ = true;
   int caret_ = 0, anchor_ = 0;
-  bool entering_ = false;
 };
 
 class TEdit : public TCustomEdit {
@@ -402,16 +405,25 @@ class TMemo : public TCustomControl {
 };
 
 // ---------------------------------------------------------------------------------------------
-enum TComboBoxStyle : uint8_t { csDropDown, csSimple, csDropDownList };
+enum TComboBoxStyle : uint8_t { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
+
+enum TOwnerDrawStateItem : uint8_t {
+  odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault, odHotLight, odInactive,
+  odNoAccel, odNoFocusRect, odReserved1, odReserved2, odComboBoxEdit
+};
+using TOwnerDrawState = TSet<TOwnerDrawStateItem>;
+using TDrawItemEvent =
+    std::function<void(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State)>;
 
 // Combo box: a field and a list that drops down below it. The user's choice (from the list or
 // with the arrow keys) raises OnClick and then OnSelect, or OnChange when there is no OnSelect;
 // setting ItemIndex in code raises nothing. With csDropDown the field is editable and typing
-// raises OnChange.
-class TComboBox : public TCustomControl {
+// raises OnChange. The owner-drawn styles are lists whose items (and the field, with
+// odComboBoxEdit) are drawn by DrawItem on Canvas.
+class TCustomComboBox : public TCustomControl {
  public:
-  explicit TComboBox(TComponent* AOwner);
-  ~TComboBox() override;
+  explicit TCustomComboBox(TComponent* AOwner);
+  ~TCustomComboBox() override;
 
   TComboBoxStyle Style() const { return style_; }
   void SetStyle(TComboBoxStyle Value);
@@ -424,16 +436,19 @@ class TComboBox : public TCustomControl {
   void SetDropDownCount(int Value) { drop_down_count_ = Value < 1 ? 1 : Value; }
   bool DroppedDown() const { return dropped_; }
   void SetDroppedDown(bool Value);
+  // Height of one line of the list: the font's for the plain styles, set for the owner-drawn.
+  int ItemHeight();
+  void SetItemHeight(int Value);
+  // The canvas DrawItem paints on: the open list's while it draws its items, else the field's.
+  TCanvas* Canvas();
 
   TNotifyEvent OnChange;
   TNotifyEvent OnSelect;
   TNotifyEvent OnDropDown;
   TNotifyEvent OnCloseUp;
+  TDrawItemEvent OnDrawItem;
 
   void WndProc(TMessage& Message) override;
-
-  // Height of one line of the list.
-  int ItemHeight();
 
  protected:
   void Paint() override;
@@ -444,6 +459,11 @@ class TComboBox : public TCustomControl {
   void DoExit() override;
   virtual void Change();
   virtual void Select();
+  // The list is about to open.
+  virtual void DropDown();
+  // Draws item Index in Rect of Canvas(): OnDrawItem, or the item's text.
+  virtual void DrawItem(int Index, TRect Rect, TOwnerDrawState State);
+  bool OwnerDrawn() const { return style_ == csOwnerDrawFixed || style_ == csOwnerDrawVariable; }
 
  private:
   friend class TComboDropList;
@@ -454,8 +474,15 @@ class TComboBox : public TCustomControl {
   TComboBoxStyle style_ = csDropDown;
   int item_index_ = -1;
   int drop_down_count_ = 8;
+  int item_height_ = 16;
   bool dropped_ = false;
   bool setting_text_ = false;
+  TCanvas* draw_canvas_ = nullptr;  // the open list's canvas while it paints
+};
+
+class TComboBox : public TCustomComboBox {
+ public:
+  explicit TComboBox(TComponent* AOwner) : TCustomComboBox(AOwner) {}
 };
 
 }  // namespace quor

@@ -222,11 +222,14 @@ void RadioMark(TCanvas* Canvas, int X, int Y, bool Checked, bool Enabled, bool P
   Canvas->Brush()->SetColor((!Enabled || Pressed) ? clBtnFace : clWindow);
   Canvas->Pen()->SetColor(clBtnShadow);
   Canvas->Ellipse(X, Y, X + 12, Y + 12);
-  // The lower-right half of the ring in the highlight, as light falls from the top left.
+  // Light falls from the top left: the outer ring's lower-right half is the highlight, the
+  // inner ring's upper-left half the dark shadow and its lower-right half the light colour.
   Canvas->Pen()->SetColor(clBtnHighlight);
-  Canvas->Arc(X, Y, X + 12, Y + 12, X + 12, Y, X, Y + 12);
+  Canvas->Arc(X, Y, X + 12, Y + 12, X, Y + 12, X + 12, Y);
   Canvas->Pen()->SetColor(cl3DDkShadow);
-  Canvas->Arc(X + 1, Y + 1, X + 11, Y + 11, X, Y + 11, X + 11, Y);
+  Canvas->Arc(X + 1, Y + 1, X + 11, Y + 11, X + 11, Y + 1, X + 1, Y + 11);
+  Canvas->Pen()->SetColor(cl3DLight);
+  Canvas->Arc(X + 1, Y + 1, X + 11, Y + 11, X + 1, Y + 11, X + 11, Y + 1);
   if (!Checked) return;
   const TColor ink = Enabled ? clWindowText : clBtnShadow;
   Canvas->Brush()->SetColor(ink);

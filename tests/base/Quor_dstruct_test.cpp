@@ -97,13 +97,14 @@ uint32_t BytewiseCRC32(const uint8_t* p, std::size_t n) {
 }
 
 // The multi-byte paths give the byte-wise register at every length and alignment: the block
-// boundaries of the folding (16, 64) and of the slices, and random lengths and offsets.
+// boundaries of the folding (16, 64), of the interleaved words (40, 80) and of the slices, and
+// random lengths and offsets.
 TEST(Quor_dstruct, CRC32EqualsTheBytewiseDefinition) {
   const TBytes B = PseudoRandomBytes(20000, 7);
   std::vector<std::pair<std::size_t, std::size_t>> Cases;  // offset, length
   for (std::size_t Offset : {0u, 1u, 3u, 7u, 8u, 15u})
-    for (std::size_t n : {0u, 1u, 15u, 16u, 17u, 33u, 63u, 64u, 65u, 79u, 127u, 128u, 129u, 200u,
-                          4096u, 4097u})
+    for (std::size_t n : {0u, 1u, 15u, 16u, 17u, 33u, 63u, 64u, 65u, 79u, 80u, 119u, 120u, 127u,
+                          128u, 129u, 200u, 4096u, 4097u})
       Cases.push_back({Offset, n});
   std::mt19937 Gen(2024);
   for (int i = 0; i < 400; ++i) {

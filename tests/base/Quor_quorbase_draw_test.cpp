@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/graphics/Printer.h"
+
 namespace quor {
 namespace {
 
@@ -373,7 +375,7 @@ TEST(Quor_quorbase_draw, DrawFrameFlatNoneAndUnknownStyles) {
   EXPECT_EQ(Frame(128 + fsSimple), simple);
 }
 
-// The frame of the edge case: (0, 0, 9, 9) raised.
+// A raised frame on (0, 0, 9, 9): where two bevels meet, the one drawn later wins.
 TEST(Quor_quorbase_draw, RaisedFrameCornerPixels) {
   TBitmap b(10, 10);
   TCanvas* c = b.Canvas();
@@ -400,19 +402,28 @@ TEST(Quor_quorbase_draw, PrintBitmapCopiesPixelForPixel) {
   const TColor colours[] = {clRed, clLime, clBlue, clWhite, clBlack, RGB(10, 20, 30)};
   for (int i = 0; i < 6; ++i) pic.Canvas()->SetPixels(i % 3, i / 3, colours[i]);
 
-  Sheet page(true);
-  page.Canvas()->SetCopyMode(cmSrcInvert);
-  PrintBitmap(page.Canvas(), &pic, 5, 7);
-  EXPECT_EQ(page.Canvas()->CopyMode(), cmSrcInvert);
-  for (int y = 0; y < kSide; ++y)
-    for (int x = 0; x < kSide; ++x) {
+  // Outside a document there is no page to print on.
+  PrintBitmap(&pic, 5, 7);
+
+  TPrinter& p = Printer();
+  p.BeginDoc();
+  TCanvas* page = p.Canvas();
+  ASSERT_EQ(page->Kind(), ckPrinter);
+  page->SetCopyMode(cmSrcInvert);
+  PrintBitmap(&pic, 5, 7);
+  EXPECT_EQ(page->CopyMode(), cmSrcInvert);
+  for (int y = 4; y < 12; ++y)
+    for (int x = 2; x < 12; ++x) {
       const bool inside = x >= 5 && x < 8 && y >= 7 && y < 9;
-      EXPECT_EQ(page.At(x, y), inside ? colours[(y - 7) * 3 + (x - 5)] : kBack) << x << "," << y;
+      EXPECT_EQ(page->Pixels(x, y), inside ? colours[(y - 7) * 3 + (x - 5)] : clWhite)
+          << x << "," << y;
     }
   // Nothing to print is no error.
   TBitmap empty;
-  PrintBitmap(page.Canvas(), &empty, 0, 0);
-  PrintBitmap(page.Canvas(), nullptr, 0, 0);
+  PrintBitmap(&empty, 0, 0);
+  PrintBitmap(nullptr, 0, 0);
+  page->SetCopyMode(cmSrcCopy);
+  p.Abort();
 }
 
 TEST(Quor_quorbase_draw, SetCanvasFontSizeScaledKeepsTheScreenHeight) {

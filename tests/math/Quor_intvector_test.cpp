@@ -134,7 +134,8 @@ TEST_F(IntVectorTest, SortSearchAndShuffle) {
   EXPECT_EQ(changes, 1);
   // Replaying the exchanges on the original order gives the sorted order.
   Ints replay = {5, 2, 4, 1, 3, 2};
-  for (auto [i, j] : exchanges) std::swap(replay[static_cast<size_t>(i) - 1], replay[static_cast<size_t>(j) - 1]);
+  for (auto [i, j] : exchanges)
+    std::swap(replay[static_cast<size_t>(i) - 1], replay[static_cast<size_t>(j) - 1]);
   EXPECT_EQ(replay, Values(v));
   v->SortElems(false, 5, 2);
   EXPECT_EQ(Values(v), Ints({1, 4, 3, 2, 2, 5}));

@@ -40,7 +40,8 @@ class MatrixSortTest : public ::testing::Test {
   static Cols Values(const TMatrix* m) {
     Cols cols(static_cast<size_t>(m->NrOfColumns()));
     for (int c = 1; c <= m->NrOfColumns(); ++c)
-      for (int r = 1; r <= m->NrOfRows(); ++r) cols[static_cast<size_t>(c) - 1].push_back(m->GetVal(c, r));
+      for (int r = 1; r <= m->NrOfRows(); ++r)
+        cols[static_cast<size_t>(c) - 1].push_back(m->GetVal(c, r));
     return cols;
   }
   static std::vector<double> Values(const TVector* v) {
@@ -166,7 +167,8 @@ TEST_F(MatrixSortTest, FindInSortedColumn) {
       {2, false, 5, 2},  {2, false, 4, 3},  {2, false, 0, 4},
       {3, true, 5, 0},   {0, true, 5, 0},   // no such column
   };
-  for (const Case& c : cases) EXPECT_EQ(m->FindInSortedColumn(c.col, c.asc, c.value), c.want) << c.col << " " << c.value;
+  for (const Case& c : cases)
+    EXPECT_EQ(m->FindInSortedColumn(c.col, c.asc, c.value), c.want) << c.col << " " << c.value;
   EXPECT_EQ(Make({{42}})->FindInSortedColumn(1, true, 0), 1);
 }
 
@@ -189,7 +191,8 @@ TEST_F(MatrixSortTest, DistanceOfObjects) {
       {dmEuclidSqr, 1, 9, 14},
       {dmUserDef, 1, 2, 0},  // no handler
   };
-  for (const Case& c : cases) EXPECT_DOUBLE_EQ(m->DistanceOfObjects(c.mode, c.a, c.b), c.want) << DistModeId[c.mode];
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(m->DistanceOfObjects(c.mode, c.a, c.b), c.want) << DistModeId[c.mode];
   m->OnCalcDistance = [m](TObject* s, int r1, int r2, double& d) {
     EXPECT_EQ(s, m);
     d = 100 * r1 + r2;

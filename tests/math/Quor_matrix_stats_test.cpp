@@ -32,7 +32,8 @@ class MatrixStatsTest : public ::testing::Test {
   static Cols Values(const TMatrix* m) {
     Cols cols(static_cast<size_t>(m->NrOfColumns()));
     for (int c = 1; c <= m->NrOfColumns(); ++c)
-      for (int r = 1; r <= m->NrOfRows(); ++r) cols[static_cast<size_t>(c) - 1].push_back(m->GetVal(c, r));
+      for (int r = 1; r <= m->NrOfRows(); ++r)
+        cols[static_cast<size_t>(c) - 1].push_back(m->GetVal(c, r));
     return cols;
   }
   TVector* Vec(int n) {
@@ -203,7 +204,8 @@ TEST_F(MatrixStatsTest, SampledPercentile) {
   // 100 columns of 100 rows holding 1..10000.
   Cols cols(100, std::vector<double>(100));
   for (int c = 0; c < 100; ++c)
-    for (int r = 0; r < 100; ++r) cols[static_cast<size_t>(c)][static_cast<size_t>(r)] = c * 100 + r + 1;
+    for (int r = 0; r < 100; ++r)
+      cols[static_cast<size_t>(c)][static_cast<size_t>(r)] = c * 100 + r + 1;
   auto* m = Make(cols);
   // No sample, or one at least as large as the block: the exact form.
   EXPECT_EQ(m->Percentile(50, 0, 0, 0, 0, 0), m->Percentile(50, 0, 0, 0, 0));
@@ -247,6 +249,7 @@ TEST_F(MatrixStatsTest, Histogram) {
   EXPECT_FALSE(m->Histogram(0, 0, 0, 0, 0, 10, 0, h, under, over, maxCnt));
   EXPECT_FALSE(m->Histogram(0, 0, 0, 0, 0, 10, -2, h, under, over, maxCnt));
   EXPECT_FALSE(m->Histogram(0, 0, 0, 0, 0, 10, 1, nullptr, under, over, maxCnt));
+  EXPECT_FALSE(m->Histogram(0, 0, 0, 0, 5, 5, 1, h, under, over, maxCnt));  // less than one bin
   EXPECT_EQ(under, -1);
   EXPECT_EQ(h->Elem(1), 4);
 }

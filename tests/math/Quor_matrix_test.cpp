@@ -95,6 +95,9 @@ TEST_F(MatrixTest, DimensionsOfZero) {
   EXPECT_EQ(m->NrOfColumns(), 0);
   EXPECT_EQ(m->NrOfRows(), 4);
   EXPECT_EQ(m->GetVal(1, 1), 0);
+  changes = 0;
+  EXPECT_TRUE(m->Resize(-3, 4));  // the same dimensions once -3 counts as 0: no event
+  EXPECT_EQ(changes, 0);
   m->SetVal(1, 1, 5);
   m->Fill(3);
   m->SMult(2);
@@ -115,6 +118,22 @@ TEST_F(MatrixTest, DimensionsOfZero) {
   EXPECT_EQ(Values(n), Cols({{}, {}}));
   n->SetNrOfRows(1);
   EXPECT_EQ(Values(n), Cols({{0}, {0}}));
+}
+
+TEST_F(MatrixTest, FailedResizeKeepsDimensionsAndElements) {
+  auto* m = Numbered(2, 3);
+  m->SetName("big");
+  const int huge = std::numeric_limits<int>::max();
+  try {
+    m->Resize(huge, huge);
+    FAIL() << "nothing raised";
+  } catch (const EQuorMatrixError& e) {
+    EXPECT_EQ(e.Message(), "Component \"big\": not enough memory on heap");
+  }
+  EXPECT_EQ(m->NrOfColumns(), 2);
+  EXPECT_EQ(m->NrOfRows(), 3);
+  EXPECT_EQ(Values(m), Values(Numbered(2, 3)));
+  EXPECT_EQ(changes, 0);
 }
 
 TEST_F(MatrixTest, ResizeAndClearAlwaysClears) {

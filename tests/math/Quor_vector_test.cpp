@@ -437,6 +437,44 @@ TEST_F(VectorTest, MinMaxKeepsTheFirstOccurrence) {
   EXPECT_EQ(hi, 1.79e308);
 }
 
+TEST_F(VectorTest, MinMaxMatchesAPlainScanOnLargeData) {
+  // Many ties, NaNs and signed zeros over several blocks of the scan; sub-ranges too.
+  RandSeed = 3;
+  Vec data(5000);
+  for (double& x : data) x = static_cast<double>(Random(60)) - 30;
+  data[1500] = std::nan("");
+  data[0] = std::nan("");
+  data[2047] = -0.0;
+  data[4999] = -31;
+  data[3000] = 31;
+  data[3100] = 31;
+  auto* v = Make(data);
+  for (auto [lo, hi] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{2, 4000}, std::pair{1025, 3050}}) {
+    int l = lo, h = hi;
+    v->MakeValidElemRange(l, h);
+    double wantMin = 1.7976931348623157e308, wantMax = -wantMin;
+    int wantMinIx = 0, wantMaxIx = 0;
+    for (int e = l; e <= h; ++e) {
+      const double x = data[static_cast<size_t>(e) - 1];
+      if (x < wantMin) {
+        wantMin = x;
+        wantMinIx = e;
+      }
+      if (x > wantMax) {
+        wantMax = x;
+        wantMaxIx = e;
+      }
+    }
+    double mn, mx;
+    int mnIx, mxIx;
+    v->MinMax(lo, hi, mn, mx, mnIx, mxIx);
+    EXPECT_EQ(mn, wantMin) << lo << ".." << hi;
+    EXPECT_EQ(mnIx, wantMinIx) << lo << ".." << hi;
+    EXPECT_EQ(mx, wantMax) << lo << ".." << hi;
+    EXPECT_EQ(mxIx, wantMaxIx) << lo << ".." << hi;
+  }
+}
+
 TEST_F(VectorTest, SumAndMeanVar) {
   struct Case { Vec data; int lo, hi; double sum, mean, var; };
   const Case cases[] = {
@@ -511,12 +549,17 @@ TEST_F(VectorTest, MeanVarOnReferenceData) {
   }
   for (const Case& c : cases) {
     auto* v = Make(c.data);
-    double mean, var;
+    double mean, var, mean1D, var1D;
     v->MeanVar(0, 0, mean, var);
+    MeanVar1DArray(c.data, 0, static_cast<int>(c.data.size()) - 1, mean1D, var1D);
     const double meanDigits = Lre(mean, c.mean), sdDigits = Lre(std::sqrt(var), c.sd);
-    std::cout << "[ digits   ] " << c.name << ": mean " << meanDigits << ", sd " << sdDigits << "\n";
+    const double mean1DDigits = Lre(mean1D, c.mean), sd1DDigits = Lre(std::sqrt(var1D), c.sd);
+    std::cout << "[ digits   ] " << c.name << ": MeanVar mean " << meanDigits << ", sd " << sdDigits
+              << "; MeanVar1DArray mean " << mean1DDigits << ", sd " << sd1DDigits << "\n";
     EXPECT_GE(meanDigits, c.minMeanDigits) << c.name;
     EXPECT_GE(sdDigits, c.minSdDigits) << c.name;
+    EXPECT_GE(mean1DDigits, c.minMeanDigits) << c.name;
+    EXPECT_GE(sd1DDigits, c.minSdDigits) << c.name;
   }
 }
 
@@ -664,6 +707,7 @@ TEST_F(VectorTest, HistogramEdges) {
   EXPECT_FALSE(v->Histogram(1, 5, 0, 10, -1, h, under, over, maxCnt));
   EXPECT_FALSE(v->Histogram(1, 5, 0, 10, std::numeric_limits<double>::quiet_NaN(), h, under, over, maxCnt));
   EXPECT_FALSE(v->Histogram(1, 5, 0, 10, 1, nullptr, under, over, maxCnt));
+  EXPECT_FALSE(v->Histogram(1, 5, 3, 3.4, 1, h, under, over, maxCnt));  // less than one bin
   EXPECT_EQ(under, -7);
   EXPECT_EQ(h->NrOfElem(), 10);
   EXPECT_EQ(h->Elem(1), 3);

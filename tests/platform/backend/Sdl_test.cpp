@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -22,11 +23,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/backend/Headless.h"
+#include "platform/graphics/Clipboard.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Forms.h"
 
 // Xlib's types and macros only; its functions are looked up at run time, so the test needs no
 // link to the X libraries and still runs (skipped) where they are missing.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -133,7 +136,27 @@ struct XLib {
   Bool (*TranslateCoordinates)(Display*, Window, Window, int, int, int*, int*, Window*) = nullptr;
   int (*FakeMotion)(Display*, int, int, int, unsigned long) = nullptr;
   int (*FakeButton)(Display*, unsigned, Bool, unsigned long) = nullptr;
+  // For the clipboard, which X keeps as selections its owner hands out on request.
+  Atom (*InternAtom)(Display*, const char*, Bool) = nullptr;
+  Window (*CreateSimpleWindow)(Display*, Window, int, int, unsigned, unsigned, unsigned,
+                               unsigned long, unsigned long) = nullptr;
+  int (*DestroyWindow)(Display*, Window) = nullptr;
+  int (*SetSelectionOwner)(Display*, Atom, Window, Time) = nullptr;
+  int (*ConvertSelection)(Display*, Atom, Atom, Atom, Window, Time) = nullptr;
+  Bool (*CheckTypedWindowEvent)(Display*, Window, int, XEvent*) = nullptr;
+  int (*GetWindowProperty)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*,
+                           unsigned long*, unsigned long*, unsigned char**) = nullptr;
+  int (*Free)(void*) = nullptr;
+  int (*ChangeProperty)(Display*, Window, Atom, Atom, int, int, const unsigned char*, int) = nullptr;
+  Status (*SendEvent)(Display*, Window, Bool, long, XEvent*) = nullptr;
+  int (*NextEvent)(Display*, XEvent*) = nullptr;
+  int (*Pending)(Display*) = nullptr;
   Display* display = nullptr;
+
+  template <typename F>
+  void Find(F& Fn, void* Lib, const char* Name) {
+    Fn = reinterpret_cast<F>(dlsym(Lib, Name));
+  }
 
   XLib() {
     x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
@@ -145,6 +168,18 @@ struct XLib {
     Flush = reinterpret_cast<decltype(Flush)>(dlsym(x11, "XFlush"));
     TranslateCoordinates =
         reinterpret_cast<decltype(TranslateCoordinates)>(dlsym(x11, "XTranslateCoordinates"));
+    Find(InternAtom, x11, "XInternAtom");
+    Find(CreateSimpleWindow, x11, "XCreateSimpleWindow");
+    Find(DestroyWindow, x11, "XDestroyWindow");
+    Find(SetSelectionOwner, x11, "XSetSelectionOwner");
+    Find(ConvertSelection, x11, "XConvertSelection");
+    Find(CheckTypedWindowEvent, x11, "XCheckTypedWindowEvent");
+    Find(GetWindowProperty, x11, "XGetWindowProperty");
+    Find(Free, x11, "XFree");
+    Find(ChangeProperty, x11, "XChangeProperty");
+    Find(SendEvent, x11, "XSendEvent");
+    Find(NextEvent, x11, "XNextEvent");
+    Find(Pending, x11, "XPending");
     using Handler = int (*)(Display*, XErrorEvent*);
     auto set_handler = reinterpret_cast<Handler (*)(Handler)>(dlsym(x11, "XSetErrorHandler"));
     if (OpenDisplay == nullptr || GetImage == nullptr || set_handler == nullptr) return;
@@ -174,6 +209,45 @@ struct XLib {
     return p;
   }
 
+  bool CanUseSelections() const {
+    return Ready() && InternAtom && CreateSimpleWindow && DestroyWindow && SetSelectionOwner &&
+           ConvertSelection && CheckTypedWindowEvent && GetWindowProperty && Free &&
+           ChangeProperty && SendEvent && NextEvent && Pending;
+  }
+
+  // The desktop clipboard's text as another program gets it: asks the owner for it and runs
+  // Pump while waiting (the owner may be this process). "<none>" when nobody answered.
+  std::string DesktopClipboard(const std::function<void()>& Pump) {
+    const Atom clipboard = InternAtom(display, "CLIPBOARD", False);
+    const Atom utf8 = InternAtom(display, "UTF8_STRING", False);
+    const Atom prop = InternAtom(display, "QUOR_TEST_PASTE", False);
+    const Window w = CreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    ConvertSelection(display, clipboard, utf8, prop, w, CurrentTime);
+    Flush(display);
+    std::string text = "<none>";
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < end) {
+      Pump();
+      XEvent e;
+      if (CheckTypedWindowEvent(display, w, SelectionNotify, &e)) {
+        if (e.xselection.property == None) break;
+        Atom type = 0;
+        int format = 0;
+        unsigned long n = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (GetWindowProperty(display, w, prop, 0, 1 << 20, False, AnyPropertyType, &type, &format,
+                              &n, &after, &data) == Success && data != nullptr) {
+          text.assign(reinterpret_cast<const char*>(data), n);
+          Free(data);
+        }
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    DestroyWindow(display, w);
+    return text;
+  }
+
   // Presses and releases the left button at (X, Y) of the window, as a user would.
   void Click(Window W, int X, int Y) {
     int sx = 0, sy = 0;
@@ -184,6 +258,75 @@ struct XLib {
     FakeButton(display, 1, False, 0);
     Flush(display);
   }
+};
+
+// Another program that copied Text: it owns the desktop's clipboard and hands the text out from
+// a thread with its own connection, as a separate process would.
+class TOtherProgramCopy {
+ public:
+  TOtherProgramCopy(XLib& X, const std::string& Text) : x_(X), text_(Text) {
+    d_ = x_.OpenDisplay(nullptr);
+    if (d_ == nullptr) return;
+    clipboard_ = x_.InternAtom(d_, "CLIPBOARD", False);
+    utf8_ = x_.InternAtom(d_, "UTF8_STRING", False);
+    targets_ = x_.InternAtom(d_, "TARGETS", False);
+    w_ = x_.CreateSimpleWindow(d_, DefaultRootWindow(d_), 0, 0, 1, 1, 0, 0, 0);
+    x_.SetSelectionOwner(d_, clipboard_, w_, CurrentTime);
+    x_.Sync(d_, False);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~TOtherProgramCopy() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (d_ != nullptr) {
+      x_.DestroyWindow(d_, w_);
+      x_.CloseDisplay(d_);
+    }
+  }
+
+ private:
+  void Serve() {
+    while (!stop_) {
+      while (x_.Pending(d_) > 0) {
+        XEvent e;
+        x_.NextEvent(d_, &e);
+        if (e.type == SelectionRequest) Answer(e.xselectionrequest);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+  void Answer(const XSelectionRequestEvent& R) {
+    XEvent n{};
+    n.xselection.type = SelectionNotify;
+    n.xselection.display = R.display;
+    n.xselection.requestor = R.requestor;
+    n.xselection.selection = R.selection;
+    n.xselection.target = R.target;
+    n.xselection.time = R.time;
+    n.xselection.property = None;
+    const Atom property = R.property != None ? R.property : R.target;
+    if (R.target == utf8_ || R.target == XA_STRING) {
+      x_.ChangeProperty(d_, R.requestor, property, R.target, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(text_.data()),
+                        static_cast<int>(text_.size()));
+      n.xselection.property = property;
+    } else if (R.target == targets_) {
+      const Atom list[] = {targets_, utf8_, XA_STRING};
+      x_.ChangeProperty(d_, R.requestor, property, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(list), 3);
+      n.xselection.property = property;
+    }
+    x_.SendEvent(d_, R.requestor, False, 0, &n);
+    x_.Flush(d_);
+  }
+
+  XLib& x_;
+  std::string text_;
+  Display* d_ = nullptr;
+  Window w_ = 0;
+  Atom clipboard_ = 0, utf8_ = 0, targets_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
 };
 
 // A push button reduced to what the test looks at: it shows its colour and turns red when
@@ -309,6 +452,30 @@ TEST_F(SdlBackendTest, HidingTheFormClosesItsWindowAndShowingMakesANewOne) {
   Button->SetColor(clLime);
   Form->Show();
   ASSERT_TRUE(PumpUntil([&] { return ShownPixel(50, 50) == 0x00FF00; }));
+}
+
+TEST_F(SdlBackendTest, TheClipboardsTextIsSharedWithTheDesktop) {
+  if (!X11.CanUseSelections()) GTEST_SKIP() << "Xlib's selection calls are missing";
+  Form->Show();
+  ASSERT_TRUE(PumpUntil([&] { return ShownPixel(50, 50) == kBlue; }));
+  // Copied here, pasted elsewhere.
+  Clipboard().SetAsText("copied in quor: \xC3\xA4");
+  EXPECT_EQ(X11.DesktopClipboard([] { Application().ProcessMessages(); }), "copied in quor: \xC3\xA4");
+  {
+    // Copied elsewhere, pasted here.
+    TOtherProgramCopy other(X11, "from another program");
+    EXPECT_EQ(Clipboard().AsText(), "from another program");
+    EXPECT_TRUE(Clipboard().HasFormat(CF_TEXT));
+  }
+  // A picture copied here stays in the process and clears the desktop's older text.
+  TBitmap picture;
+  picture.SetSize(4, 4);
+  Clipboard().Assign(&picture);
+  EXPECT_TRUE(Clipboard().HasFormat(CF_BITMAP));
+  EXPECT_FALSE(Clipboard().HasFormat(CF_TEXT));
+  const std::string pasted = X11.DesktopClipboard([] { Application().ProcessMessages(); });
+  EXPECT_TRUE(pasted.empty() || pasted == "<none>") << pasted;
+  EXPECT_TRUE(Clipboard().HasFormat(CF_BITMAP));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -528,6 +529,78 @@ TEST_F(CanvasTest, ClippedLinesKeepTheirPixelsAndDashPhase) {
         }
       EXPECT_GT(shown, 0);
     }
+  }
+}
+
+// Every operation with arguments from the ordinary to the absurd (far outside, reversed,
+// degenerate, near the integer limits) paints only inside the clip rectangle.
+TEST_F(CanvasTest, NoOperationPaintsOutsideTheClip) {
+  std::mt19937 rng(20261231);
+  const int far[] = {0, 1, 7, 8, 31, 55, 56, 57, 63, 64, -1, -9, 200, -30000, 30000, 1000000,
+                     -1000000, INT_MAX, INT_MIN, INT_MAX - 1, INT_MIN + 1};
+  auto coord = [&] {
+    std::uniform_int_distribution<int> pick(0, 3);
+    if (pick(rng) == 0) return far[std::uniform_int_distribution<size_t>(0, std::size(far) - 1)(rng)];
+    return std::uniform_int_distribution<int>(-20, 84)(rng);
+  };
+  TBitmap sprite(5, 3);
+  sprite.ScanLine(1)[2] = 0x00123456;
+  const TRect clip = Rect(8, 8, 56, 56);
+  Reset(64, 64);
+  Noise();
+  const std::vector<uint32_t> before = Snapshot();
+  c->SetClipRect(clip);
+  for (int round = 0; round < 3000; ++round) {
+    c->Pen()->SetWidth(std::uniform_int_distribution<int>(0, 3)(rng) == 0
+                           ? std::uniform_int_distribution<int>(2, 9)(rng) : 1);
+    c->Pen()->SetStyle(TPenStyle(std::uniform_int_distribution<int>(0, 6)(rng)));
+    c->Pen()->SetMode(TPenMode(std::uniform_int_distribution<int>(0, 15)(rng)));
+    c->Pen()->SetColor(TColor(rng() & 0xFFFFFF));
+    c->Brush()->SetColor(TColor(rng() & 0xFFFFFF));
+    c->Brush()->SetStyle(TBrushStyle(std::uniform_int_distribution<int>(0, 7)(rng)));
+    c->SetCopyMode(std::uniform_int_distribution<int>(0, 1)(rng) ? cmSrcCopy : cmSrcInvert);
+    const int a = coord(), b = coord(), d = coord(), e = coord();
+    const int f = coord(), g = coord(), h = coord(), i = coord();
+    c->Font()->SetOrientation(std::uniform_int_distribution<int>(0, 3)(rng) * 450);
+    const int op = std::uniform_int_distribution<int>(0, 19)(rng);
+    switch (op) {
+      case 0: c->MoveTo(a, b); c->LineTo(d, e); break;
+      case 1: c->Polyline({{a, b}, {d, e}, {f, g}, {h, i}}); break;
+      case 2: c->Polygon({{a, b}, {d, e}, {f, g}, {h, i}}); break;
+      case 3: c->Rectangle(a, b, d, e); break;
+      case 4: c->RoundRect(a, b, d, e, f, g); break;
+      case 5: c->Ellipse(a, b, d, e); break;
+      case 6: c->Arc(a, b, d, e, f, g, h, i); break;
+      case 7: c->Pie(a, b, d, e, f, g, h, i); break;
+      case 8: c->Chord(a, b, d, e, f, g, h, i); break;
+      case 9: c->FillRect(Rect(a, b, d, e)); break;
+      case 10: c->FrameRect(Rect(a, b, d, e)); break;
+      case 11: c->DrawFocusRect(Rect(a, b, d, e)); break;
+      case 12: c->StretchDraw(Rect(a, b, d, e), &sprite); break;
+      case 13: c->CopyRect(Rect(a, b, d, e), c, Rect(f, g, h, i)); break;
+      case 14: c->SetPixels(a, b, clRed); break;
+      case 15: c->PolyBezier(std::vector<TPoint>{{a, b}, {d, e}, {f, g}, {h, i}}); break;
+      case 16: c->FloodFill(a, b, PixelToColor(Px(std::clamp(a, 0, 63), std::clamp(b, 0, 63))),
+                            fsSurface); break;
+      case 17: c->TextOut(a, b, "Ab"); break;
+      case 18: c->TextRect(Rect(a, b, d, e), f, g, "Xy"); break;
+      case 19: {
+        TRect r = Rect(a, b, d, e);
+        c->TextRect(r, "one two", TTextFormat{tfCenter, tfVerticalCenter, tfWordBreak});
+        break;
+      }
+    }
+    const std::vector<uint32_t> now = Snapshot();
+    bool outside_kept = true;
+    for (int y = 0; y < 64 && outside_kept; ++y)
+      for (int x = 0; x < 64; ++x)
+        if (!PtInRect(clip, Point(x, y)) && now[size_t(y) * 64 + x] != before[size_t(y) * 64 + x]) {
+          outside_kept = false;
+          break;
+        }
+    ASSERT_TRUE(outside_kept) << "round " << round << " op " << op << " args " << a << " " << b
+                              << " " << d << " " << e << " " << f << " " << g << " " << h << " "
+                              << i << " pen width " << c->Pen()->Width();
   }
 }
 

@@ -82,6 +82,45 @@ void DrawScene(TCanvas* C) {
   C->SetPixels(5, 5, clFuchsia);
 }
 
+// Curves, hatches, raster modes and laid-out text, for the playback comparison.
+void DrawMoreScene(TCanvas* C) {
+  C->Pen()->SetColor(clMaroon);
+  C->Brush()->SetStyle(bsDiagCross);
+  C->Brush()->SetColor(clBlue);
+  C->Pie(5, 5, 45, 45, 45, 25, 25, 5);
+  C->Chord(50, 5, 90, 45, 50, 25, 90, 25);
+  C->Brush()->SetStyle(bsSolid);
+  C->Brush()->SetColor(clSilver);
+  C->RoundRect(95, 5, 125, 45, 10, 8);
+  C->Arc(5, 50, 45, 90, 5, 70, 45, 70);
+  C->Pen()->SetWidth(3);
+  C->PolyBezier({Point(50, 90), Point(60, 50), Point(80, 110), Point(90, 55)});
+  C->Pen()->SetWidth(1);
+  C->Pen()->SetMode(pmXor);
+  C->Pen()->SetColor(clWhite);
+  C->Rectangle(20, 20, 110, 80);
+  C->Pen()->SetMode(pmCopy);
+  C->Font()->SetName("Times New Roman");
+  C->Font()->SetStyle(TFontStyles{fsBold});
+  C->Font()->SetColor(clGreen);
+  C->Brush()->SetColor(clCream);
+  TRect box = Rect(5, 95, 85, 125);
+  C->TextRect(box, "centred and broken into lines", TTextFormat{tfCenter, tfWordBreak});
+  C->Brush()->SetStyle(bsClear);
+  C->TextRect(Rect(90, 95, 120, 110), 85, 96, "clipped text");
+  C->Font()->SetOrientation(450);
+  C->TextOut(95, 125, "turned");
+  C->FrameRect(Rect(0, 0, 128, 130));
+  TBitmap tile(3, 2);
+  tile.ScanLine(0)[0] = 0xFF0000;
+  tile.ScanLine(1)[2] = 0x0000FF;
+  C->Brush()->SetStyle(bsSolid);
+  C->Brush()->SetBitmap(&tile);
+  C->Ellipse(60, 60, 90, 85);
+  C->Brush()->SetBitmap(nullptr);
+  C->Ellipse(92, 60, 100, 70);
+}
+
 TBytes Record(const std::function<void(TCanvas*)>& Draw, const TReferenceDevice& Ref = {},
               const std::string& CreatedBy = "", const std::string& Description = "") {
   TMetafile mf;
@@ -93,7 +132,12 @@ TBytes Record(const std::function<void(TCanvas*)>& Draw, const TReferenceDevice&
 }
 
 TEST(Metafile, FileHasHeaderSizedRecordsAndEndRecord) {
-  const TBytes file = Record(DrawScene, TReferenceDevice{96, 800, 600});
+  const TBytes file = Record(
+      [](TCanvas* C) {
+        DrawScene(C);
+        DrawMoreScene(C);
+      },
+      TReferenceDevice{96, 800, 600});
   ASSERT_GE(file.size(), 108u);
   const std::vector<uint32_t> types = WalkRecords(file);
   ASSERT_GE(types.size(), 3u);
@@ -102,23 +146,39 @@ TEST(Metafile, FileHasHeaderSizedRecordsAndEndRecord) {
   EXPECT_EQ(std::count(types.begin(), types.end(), emr::EMR_HEADER), 1);
   EXPECT_EQ(std::count(types.begin(), types.end(), emr::EMR_EOF), 1);
 
-  EXPECT_EQ(U32(file, 40), 0x464D4520u);          // signature " EMF"
-  EXPECT_EQ(U32(file, 48), file.size());          // nBytes
-  EXPECT_EQ(U32(file, 52), types.size());         // nRecords
-  EXPECT_EQ(I32(file, 72), 800);                  // reference device in pixels
+  EXPECT_EQ(U32(file, 40), 0x464D4520u);   // signature " EMF"
+  EXPECT_EQ(U32(file, 48), file.size());   // nBytes
+  EXPECT_EQ(U32(file, 52), types.size());  // nRecords
+  EXPECT_EQ(I32(file, 72), 800);           // reference device in pixels
   EXPECT_EQ(I32(file, 76), 600);
-  EXPECT_EQ(I32(file, 80), 212);                  // 800 px at 96 dpi in millimetres
+  EXPECT_EQ(I32(file, 80), 212);  // 800 px at 96 dpi in millimetres
   EXPECT_EQ(I32(file, 84), 159);
-  EXPECT_EQ(I32(file, 100), 211667);              // and in micrometres
+  EXPECT_EQ(I32(file, 100), 211667);  // and in micrometres
   // The end record: no palette, its own size repeated last.
   const size_t eof = file.size() - 20;
   EXPECT_EQ(U32(file, eof + 4), 20u);
   EXPECT_EQ(U32(file, eof + 16), 20u);
 
-  for (uint32_t t : {emr::EMR_RECTANGLE, emr::EMR_ELLIPSE, emr::EMR_LINETO, emr::EMR_POLYLINE16,
-                     emr::EMR_POLYGON16, emr::EMR_EXTTEXTOUTW, emr::EMR_STRETCHDIBITS,
-                     emr::EMR_SETPIXELV, emr::EMR_CREATEPEN, emr::EMR_CREATEBRUSHINDIRECT,
-                     emr::EMR_EXTCREATEFONTINDIRECTW})
+  for (uint32_t t : {emr::EMR_RECTANGLE,
+                     emr::EMR_ELLIPSE,
+                     emr::EMR_LINETO,
+                     emr::EMR_POLYLINE16,
+                     emr::EMR_POLYGON16,
+                     emr::EMR_EXTTEXTOUTW,
+                     emr::EMR_STRETCHDIBITS,
+                     emr::EMR_SETPIXELV,
+                     emr::EMR_CREATEPEN,
+                     emr::EMR_CREATEBRUSHINDIRECT,
+                     emr::EMR_EXTCREATEFONTINDIRECTW,
+                     emr::EMR_PIE,
+                     emr::EMR_CHORD,
+                     emr::EMR_ARC,
+                     emr::EMR_ROUNDRECT,
+                     emr::EMR_POLYBEZIER16,
+                     emr::EMR_SETROP2,
+                     emr::EMR_CREATEDIBPATTERNBRUSHPT,
+                     emr::EMR_SELECTOBJECT,
+                     emr::EMR_DELETEOBJECT})
     EXPECT_NE(std::find(types.begin(), types.end(), t), types.end()) << "record type " << t;
 }
 
@@ -261,8 +321,9 @@ TEST(Metafile, LargeCoordinatesUseThirtyTwoBitRecords) {
   for (const TEmfRecord& r : mf.Records()) types.push_back(r.Type);
   EXPECT_EQ(std::count(types.begin(), types.end(), emr::EMR_POLYLINE16), 1);
   ASSERT_EQ(std::count(types.begin(), types.end(), emr::EMR_POLYLINE), 1);
-  const TEmfRecord& big = *std::find_if(mf.Records().begin(), mf.Records().end(),
-                                        [](const TEmfRecord& r) { return r.Type == emr::EMR_POLYLINE; });
+  const TEmfRecord& big =
+      *std::find_if(mf.Records().begin(), mf.Records().end(),
+                    [](const TEmfRecord& r) { return r.Type == emr::EMR_POLYLINE; });
   int32_t x;
   std::memcpy(&x, big.Params.data() + 28, 4);  // second point's x
   EXPECT_EQ(x, 40000);
@@ -286,30 +347,119 @@ TEST(Metafile, ClipRectangleIsRecordedAndCutsTheBounds) {
   ASSERT_NE(reset, types.end());
   EXPECT_LT(clip, std::find(types.begin(), types.end(), emr::EMR_RECTANGLE));
   EXPECT_LT(reset, std::find(types.begin(), types.end(), emr::EMR_SETPIXELV));
+
+  // Played back, the clip holds and the pixel outside it still lands.
+  TBitmap out(50, 50);
+  out.Canvas()->StretchDraw(Rect(5, 5, 41, 41), &mf);
+  EXPECT_EQ(out.ScanLine(5)[5], 0xFFFFFFu);  // the brush was white: look at the extent instead
+  EXPECT_EQ(out.Canvas()->Pixels(40, 40), clRed);
+  EXPECT_FALSE(out.Canvas()->HasClipRect());
+}
+
+TEST(Metafile, ClippedPlaybackPaintsOnlyInsideTheClip) {
+  TMetafile mf;
+  {
+    TMetafileCanvas canvas(&mf);
+    canvas.Brush()->SetColor(clBlue);
+    canvas.FillRect(Rect(0, 0, 30, 30));
+    canvas.SetClipRect(Rect(10, 10, 20, 20));
+    canvas.Brush()->SetColor(clRed);
+    canvas.FillRect(Rect(0, 0, 30, 30));
+  }
+  TBitmap out(30, 30);
+  out.Canvas()->Draw(0, 0, &mf);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 30; ++x) {
+      const bool inside = x >= 10 && x < 20 && y >= 10 && y < 20;
+      ASSERT_EQ(out.ScanLine(y)[x], inside ? 0xFF0000u : 0x0000FFu) << x << "," << y;
+    }
+}
+
+// The canvas origin moves what is recorded; a metafile drawn onto a metafile canvas is recorded
+// again at its place.
+TEST(Metafile, OriginAndNestedMetafilesMoveTheRecording) {
+  TMetafile inner;
+  {
+    TMetafileCanvas canvas(&inner);
+    canvas.SetOrigin(Point(10, 20));
+    canvas.Rectangle(0, 0, 5, 5);
+  }
+  EXPECT_EQ(inner.Bounds(), Rect(10, 20, 14, 24));
+  TMetafile outer;
+  {
+    TMetafileCanvas canvas(&outer);
+    canvas.Draw(100, 50, &inner);
+  }
+  EXPECT_EQ(outer.Bounds(), Rect(100, 50, 104, 54));
 }
 
 // Played back at its own size, the recording paints what the same calls paint on a bitmap.
 TEST(Metafile, PlaybackMatchesDirectDrawing) {
-  TBitmap direct(130, 120);
-  DrawScene(direct.Canvas());
+  for (auto* scene : {&DrawScene, &DrawMoreScene}) {
+    TBitmap direct(130, 132);
+    scene(direct.Canvas());
 
+    TMetafile mf;
+    {
+      TMetafileCanvas canvas(&mf);
+      scene(&canvas);
+    }
+    TBitmap played(130, 132);
+    const TRect b = mf.Bounds();
+    played.Canvas()->StretchDraw(Rect(b.Left, b.Top, b.Right + 1, b.Bottom + 1), &mf);
+
+    const std::vector<uint32_t> want = PixelsOf(direct), got = PixelsOf(played);
+    int differ = 0, inked = 0;
+    for (size_t i = 0; i < want.size(); ++i) {
+      differ += want[i] != got[i];
+      inked += want[i] != 0xFFFFFF;
+    }
+    EXPECT_GT(inked, 1000);
+    EXPECT_EQ(differ, 0) << (scene == &DrawScene ? "first scene" : "second scene");
+    // The player leaves the target canvas's tools as they were.
+    EXPECT_EQ(played.Canvas()->Brush()->Color(), clWhite);
+    EXPECT_EQ(played.Canvas()->Pen()->Color(), clBlack);
+    EXPECT_EQ(played.Canvas()->Font()->Name(), "Tahoma");
+    EXPECT_FALSE(played.Canvas()->HasClipRect());
+  }
+}
+
+TEST(Metafile, TextRecordHoldsTheStringAndItsAdvances) {
   TMetafile mf;
+  int width = 0;
   {
     TMetafileCanvas canvas(&mf);
-    DrawScene(&canvas);
+    canvas.Font()->SetName("Arial");
+    canvas.Font()->SetSize(12);
+    canvas.TextOut(7, 9, "Wg é𝄞");
+    width = canvas.TextWidth("Wg é𝄞");
+    EXPECT_EQ(canvas.PenPos(), Point(7 + width, 9));
   }
-  TBitmap played(130, 120);
-  const TRect b = mf.Bounds();
-  played.Canvas()->StretchDraw(Rect(b.Left, b.Top, b.Right + 1, b.Bottom + 1), &mf);
-
-  const std::vector<uint32_t> want = PixelsOf(direct), got = PixelsOf(played);
-  int differ = 0;
-  for (size_t i = 0; i < want.size(); ++i) differ += want[i] != got[i];
-  EXPECT_EQ(differ, 0);
-  // The player leaves the target canvas's tools as they were.
-  EXPECT_EQ(played.Canvas()->Brush()->Color(), clWhite);
-  EXPECT_EQ(played.Canvas()->Pen()->Color(), clBlack);
-  EXPECT_FALSE(played.Canvas()->HasClipRect());
+  const auto it = std::find_if(mf.Records().begin(), mf.Records().end(),
+                               [](const TEmfRecord& r) { return r.Type == emr::EMR_EXTTEXTOUTW; });
+  ASSERT_NE(it, mf.Records().end());
+  const TBytes p = it->Params;
+  auto at = [&](size_t RecordOffset) { return U32(p, RecordOffset - 8); };
+  EXPECT_EQ(I32(p, 28), 7);  // reference point
+  EXPECT_EQ(I32(p, 32), 9);
+  const uint32_t n = at(44), off = at(48), dx = at(72);
+  ASSERT_EQ(n, 6u);  // the clef is a surrogate pair
+  std::u16string text;
+  for (uint32_t i = 0; i < n; ++i)
+    text += char16_t(p[off - 8 + 2 * i] | p[off - 8 + 2 * i + 1] << 8);
+  EXPECT_EQ(text, u"Wg é𝄞");
+  int sum = 0;
+  for (uint32_t i = 0; i < n; ++i) sum += I32(p, dx - 8 + 4 * i);
+  EXPECT_EQ(sum, width);
+  EXPECT_EQ(I32(p, dx - 8 + 4 * 5), 0);  // the pair's second half advances nothing
+  // The font record carries the face name and the height in reference pixels.
+  const auto font = std::find_if(mf.Records().begin(), mf.Records().end(), [](const TEmfRecord& r) {
+    return r.Type == emr::EMR_EXTCREATEFONTINDIRECTW;
+  });
+  ASSERT_NE(font, mf.Records().end());
+  EXPECT_EQ(font->Params.size(), 4u + 320u);
+  EXPECT_EQ(I32(font->Params, 4), -16);
+  EXPECT_EQ(font->Params[32], 'A');
 }
 
 TEST(Metafile, PlaybackScalesIntoTheTargetRectangle) {
@@ -356,6 +506,39 @@ TEST(Metafile, TransparentImagesKeepTheBackground) {
   EXPECT_EQ(out.ScanLine(0)[3], 0x808080u);
 }
 
+// Files come from anywhere: records with nonsense in their fields are played without harm.
+TEST(Metafile, CorruptedRecordsPlaySafely) {
+  const TBytes good = Record(DrawScene);
+  const size_t first = U32(good, 4);
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+  const uint32_t nasty[] = {0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 0x00010000, 0x80000005};
+  int played = 0;
+  for (int i = 0; i < 400; ++i) {
+    TBytes b = good;
+    for (int k = 0; k < 3; ++k) {
+      const size_t at = first + (next() >> 8) % (b.size() - first - 20);
+      if (k == 0) {
+        const uint32_t v = nasty[(next() >> 8) % 5];
+        std::memcpy(b.data() + (at & ~size_t(3)), &v, 4);
+      } else {
+        b[at] = uint8_t(next() >> 16);
+      }
+    }
+    TMetafile mf;
+    try {
+      mf.LoadFromBuffer(b.data(), b.size());
+    } catch (const EInvalidGraphic&) {
+      continue;
+    }
+    TBitmap out(64, 64);
+    out.Canvas()->StretchDraw(Rect(0, 0, 64, 64), &mf);
+    out.Canvas()->StretchDraw(Rect(60, 60, -4000, -3000), &mf);
+    ++played;
+  }
+  EXPECT_GT(played, 100);
+}
+
 TEST(Metafile, AssignCopiesAndNullClears) {
   TMetafile a;
   {
@@ -374,9 +557,9 @@ TEST(Metafile, AssignCopiesAndNullClears) {
 
 // Another program opens the file: ImageMagick with an EMF reader, or LibreOffice.
 TEST(Metafile, OtherProgramsRenderTheFile) {
-  const bool magick =
-      std::system("convert -version 2>/dev/null | grep -q ImageMagick && "
-                  "convert -list format 2>/dev/null | grep -qiE '^ *EMF'") == 0;
+  const bool magick = std::system(
+                          "convert -version 2>/dev/null | grep -q ImageMagick && "
+                          "convert -list format 2>/dev/null | grep -qiE '^ *EMF'") == 0;
   const bool office = std::system("command -v soffice >/dev/null 2>&1") == 0;
   if (!magick && !office)
     GTEST_SKIP() << "neither ImageMagick with EMF support nor LibreOffice (soffice) is installed";
@@ -393,8 +576,9 @@ TEST(Metafile, OtherProgramsRenderTheFile) {
   fs::remove(png);
   const std::string cmd =
       magick ? "convert '" + (dir / "scene.emf").string() + "' '" + png.string() + "'"
-             : "cd '" + dir.string() + "' && soffice --headless --convert-to png scene.emf"
-               " >/dev/null 2>&1";
+             : "cd '" + dir.string() +
+                   "' && soffice --headless --convert-to png scene.emf"
+                   " >/dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   ASSERT_TRUE(fs::exists(png));
   TBitmap shown;
@@ -402,7 +586,8 @@ TEST(Metafile, OtherProgramsRenderTheFile) {
   EXPECT_GT(shown.Width(), 0);
   bool inked = false;
   for (int y = 0; y < shown.Height() && !inked; ++y)
-    for (int x = 0; x < shown.Width() && !inked; ++x) inked = (shown.ScanLine(y)[x] & 0xFFFFFF) != 0xFFFFFF;
+    for (int x = 0; x < shown.Width() && !inked; ++x)
+      inked = (shown.ScanLine(y)[x] & 0xFFFFFF) != 0xFFFFFF;
   EXPECT_TRUE(inked);
   fs::remove_all(dir);
 }

@@ -65,7 +65,7 @@ struct TPdf {
 
   // The image of a page, decoded by wrapping its compressed rows into a PNG file.
   TImageData PageImage(int Page) const {
-    const int image = Ref(Ref(Page, "/Resources"), "/Im0 ");
+    const int image = Ref(Page, "/Im0 ");
     const std::string& t = objects.at(image);
     const int w = std::stoi(t.substr(t.find("/Width ") + 7));
     const int h = std::stoi(t.substr(t.find("/Height ") + 8));
@@ -139,7 +139,9 @@ TEST_F(PrinterTest, DocumentIsAPdfWithOnePageEach) {
   const TImageData first = pdf.PageImage(pages[0]), second = pdf.PageImage(pages[1]);
   ASSERT_EQ(first.Width, 595);
   ASSERT_EQ(first.Height, 842);
-  auto at = [](const TImageData& I, int X, int Y) { return I.Pixels[size_t(Y) * I.Width + X] & 0xFFFFFF; };
+  auto at = [](const TImageData& I, int X, int Y) {
+    return I.Pixels[size_t(Y) * I.Width + X] & 0xFFFFFF;
+  };
   EXPECT_EQ(at(first, 10, 20), 0xFF0000u);
   EXPECT_EQ(at(first, 109, 69), 0xFF0000u);
   EXPECT_EQ(at(first, 110, 69), 0xFFFFFFu);
@@ -281,7 +283,9 @@ TEST_F(PrinterTest, CanvasIsToldApartByItsKindAndCapabilities) {
       {nullptr, ckGeneric, 96, DT_RASDISPLAY, 1920},
   };
   for (const Case& c : cases) {
-    if (c.canvas) EXPECT_EQ(c.canvas->Kind(), c.kind);
+    if (c.canvas) {
+      EXPECT_EQ(c.canvas->Kind(), c.kind);
+    }
     EXPECT_EQ(GetDeviceCaps(c.canvas, LOGPIXELSY), c.ppi) << int(c.kind);
     EXPECT_EQ(GetDeviceCaps(c.canvas, TECHNOLOGY), c.technology) << int(c.kind);
     EXPECT_EQ(GetDeviceCaps(c.canvas, HORZRES), c.horzres) << int(c.kind);

@@ -18,9 +18,14 @@ using Strings = std::vector<std::string>;
 
 class ApplicationTest : public UiTest {
  protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    title_ = Application().Title();
+  }
   void TearDown() override {
     const char* argv[] = {"app_test"};
     Application().Initialize(1, const_cast<char**>(argv));
+    Application().SetTitle(title_);
     UiTest::TearDown();
   }
   using Steps = std::shared_ptr<std::vector<std::function<void()>>>;
@@ -40,6 +45,9 @@ class ApplicationTest : public UiTest {
       (*List)[Index]();
     });
   }
+
+ private:
+  std::string title_;
 };
 
 TEST_F(ApplicationTest, AnExceptionInAHandlerIsShownInAMessageBoxAndTheLoopGoesOn) {
@@ -158,6 +166,13 @@ TEST_F(ApplicationTest, ScreenshotOptionWritesTheMainFormAndEndsTheRun) {
   EXPECT_EQ(Application().ScreenshotFile(), "");
 }
 
+TEST_F(ApplicationTest, InitializeWithoutArgumentsReadsTheProcessCommandLine) {
+  Application().Initialize();
+  ASSERT_FALSE(Application().Arguments().empty());
+  EXPECT_NE(Application().ExeName().find("test_platform_ui"), std::string::npos);
+  EXPECT_EQ(Application().ScreenshotFile(), "");
+}
+
 TEST_F(ApplicationTest, MessageBoxesGiveTheQueuedAnswerOrTheirDefault) {
   Application().SetTitle("Demo");
   struct Case {
@@ -175,6 +190,8 @@ TEST_F(ApplicationTest, MessageBoxesGiveTheQueuedAnswerOrTheirDefault) {
       {[] { return MessageDlg("Careful", mtWarning, {mbOK, mbCancel}); }, mrCancel, mrCancel,
        "MessageDlg", "Warning", {mrOk, mrCancel}},
       {[] { return MessageDlg("Failed", mtError, {}); }, 0, mrOk, "MessageDlg", "Error", {mrOk}},
+      {[] { return MessageDlg("Disk", mtError, mbAbortRetryIgnore); }, 0, mrRetry, "MessageDlg",
+       "Error", {mrAbort, mrRetry, mrIgnore}},
       {[] { return MessageDlg("Hi", mtCustom, {mbOK}); }, 0, mrOk, "MessageDlg", "Demo", {mrOk}},
       {[] { return MessageBox("Go on?", "Question", MB_YESNO | MB_DEFBUTTON2); }, 0, IDNO,
        "MessageBox", "Question", {IDYES, IDNO}},
@@ -236,6 +253,7 @@ TEST_F(DrawnMessageBoxTest, KeysAndClicksAnswerTheToolkitsOwnBox) {
          Headless()->SimulateKey(VK_TAB);
          Headless()->SimulateKey(VK_RETURN);
        }, mrNo},
+      {"the accelerator of No", [](TCustomForm*) { Headless()->SimulateKey('N'); }, mrNo},
       {"a click on No", [](TCustomForm* F) { Headless()->SimulateClick(ButtonCaptioned(F, "&No"), 5, 5); },
        mrNo},
   };

@@ -137,6 +137,51 @@ TEST_F(FormsTest, DisabledControlsTakeNoMouse) {
   EXPECT_EQ(TakeLog(), (Strings{"enter"}));
 }
 
+TEST_F(FormsTest, HintShowsAfterThePauseBelowThePointerAndGoesAway) {
+  ShowForm();
+  TProbe* exit = Probe(Form.get(), "", Rect(10, 10, 60, 40));
+  exit->SetHint("Exit|Leaves the program");
+  exit->SetShowHint(true);
+  TProbe* quiet = Probe(Form.get(), "", Rect(100, 10, 150, 40));
+  quiet->SetHint("not shown: ShowHint is off");
+  TProbe* panel = Probe(Form.get(), "", Rect(10, 100, 200, 190));
+  panel->SetHint("Panel");
+  panel->SetShowHint(true);
+  TProbe* inner = Probe(panel, "", Rect(10, 10, 50, 50));  // no hint of its own
+
+  H->SimulateMouseMove(exit, 5, 5);
+  EXPECT_EQ(Application().Hint(), "Leaves the program");  // the long part, at once
+  H->AdvanceClock(499);
+  EXPECT_TRUE(IsRectEmpty(Form->HintRect()));
+  H->AdvanceClock(1);
+  EXPECT_EQ(Form->HintText(), "Exit");
+  const TRect r = Form->HintRect();
+  EXPECT_EQ(r.Left, 15);
+  EXPECT_EQ(r.Top, 35);
+  EXPECT_EQ(PixelAt(Form.get(), r.Right - 2, r.Bottom - 2), ColorToRGB(clInfoBk));
+  EXPECT_EQ(PixelAt(Form.get(), r.Left, r.Top), ColorToRGB(clInfoText));
+  H->AdvanceClock(2500);  // the hide pause
+  EXPECT_TRUE(IsRectEmpty(Form->HintRect()));
+  EXPECT_EQ(PixelAt(Form.get(), r.Right - 2, r.Bottom - 2), clWhite);
+
+  struct Case {
+    TControl* Control;
+    const char* Shown;  // after the pause; "" for none
+  } cases[] = {{quiet, ""}, {inner, "Panel"}, {Form.get(), ""}};
+  for (const Case& c : cases) {
+    H->SimulateMouseMove(c.Control, 2, 2);
+    H->AdvanceClock(600);
+    EXPECT_EQ(Form->HintText(), c.Shown);
+  }
+  // A press hides the hint at once.
+  H->SimulateMouseMove(exit, 6, 6);
+  H->AdvanceClock(600);
+  ASSERT_FALSE(IsRectEmpty(Form->HintRect()));
+  H->SimulateMouseDown(exit, mbLeft, 6, 6);
+  EXPECT_TRUE(IsRectEmpty(Form->HintRect()));
+  H->SimulateMouseUp(exit, mbLeft, 6, 6);
+}
+
 TEST_F(FormsTest, CursorOfTheControlUnderTheMouseOrTheScreensOverride) {
   ShowForm();
   TProbe* p = Probe(Form.get(), "", Rect(0, 0, 50, 50));
@@ -230,6 +275,56 @@ TEST_F(FormsTest, KeyPreviewAndControlsThatKeepTab) {
   EXPECT_EQ(TakeLog(), (Strings{"a:keydown 9", "a:keypress #9"}));
 }
 
+// Answers the dialog character of its "&x" caption and records dialog keys that reach it.
+class TAccel : public TProbe {
+ public:
+  using TProbe::TProbe;
+  std::vector<std::string> Seen;
+
+ protected:
+  void WndProc(TMessage& M) override {
+    if (M.Msg == CM_DIALOGCHAR && IsAccel(static_cast<Word>(M.WParam), Caption())) {
+      Seen.push_back(std::string("char ") + char(M.WParam));
+      M.Result = 1;
+      return;
+    }
+    if (M.Msg == CM_DIALOGKEY) Seen.push_back("key " + std::to_string(M.WParam));
+    TProbe::WndProc(M);
+  }
+};
+
+TEST_F(FormsTest, AcceleratorsAndDialogKeysReachTheControls) {
+  TProbe* focused = Probe(Form.get(), "f", Rect(0, 0, 20, 20));
+  auto* accel = new TAccel(Form.get(), nullptr, "");
+  accel->SetCaption("E&xit");
+  accel->SetParent(Form.get());
+  ShowForm();
+  ASSERT_EQ(Form->ActiveControl(), focused);
+  struct Case {
+    Word Key;
+    TShiftState Shift;
+    intptr_t DlgCode;  // of the focused control
+    Strings Accel;     // what the accelerator control saw
+    Strings Focused;   // what the focused control saw
+  } cases[] = {
+      {'X', {}, 0, {"char x"}, {"f:keydown 88"}},  // the focused control takes no characters
+      {'X', {}, DLGC_WANTCHARS, {}, {"f:keydown 88", "f:keypress x"}},
+      {'X', {ssAlt}, DLGC_WANTCHARS, {"char X"}, {"f:keydown 88"}},
+      {'Y', {}, 0, {}, {"f:keydown 89", "f:keypress y"}},  // no one's accelerator
+      {VK_TAB, {ssCtrl}, 0, {"key 9"}, {"f:keydown 9"}},   // Ctrl+Tab is left to the controls
+      {VK_RETURN, {}, 0, {"key 13"}, {"f:keydown 13", "f:keypress #13"}},
+  };
+  for (const Case& c : cases) {
+    focused->DlgCode = c.DlgCode;
+    accel->Seen.clear();
+    TakeLog();
+    H->SimulateKey(c.Key, c.Shift);
+    EXPECT_EQ(accel->Seen, c.Accel) << c.Key;
+    EXPECT_EQ(TakeLog(), c.Focused) << c.Key;
+    EXPECT_EQ(Form->ActiveControl(), focused);
+  }
+}
+
 TEST_F(FormsTest, SetFocusRefusesHiddenOrDisabledControls) {
   TProbe* a = Probe(Form.get(), "", Rect(0, 0, 20, 20));
   ShowForm();
@@ -298,6 +393,42 @@ TEST_F(FormsTest, ActivationAndShowEvents) {
   EXPECT_TRUE(other->Active());
   other.reset();
   EXPECT_EQ(events, (Strings{"show", "activate", "deactivate"}));
+}
+
+TEST_F(FormsTest, TheWindowFollowsTheFormAndKeepsItsConstraints) {
+  Form->Constraints()->SetMinWidth(250);
+  Form->Constraints()->SetMaxHeight(400);
+  Form->SetCaption("Sized");
+  ShowForm();
+  const TWindowParams* w = H->WindowParams(Form.get());
+  ASSERT_NE(w, nullptr);
+  const TRect f = Form->FrameInsets();
+  EXPECT_EQ(w->Caption, "Sized");
+  EXPECT_EQ(w->Width, 300);
+  EXPECT_EQ(w->Height, 200);
+  EXPECT_EQ(w->MinWidth, 250 - f.Left - f.Right);
+  EXPECT_EQ(w->MaxHeight, 400 - f.Top - f.Bottom);
+  int resizes = 0;
+  Form->OnResize = [&](TObject*) { ++resizes; };
+  // The user drags the window: the form follows, but not below its minimum; only then is the
+  // window told the size back.
+  struct Case {
+    int W, H;              // what the window reports
+    int ClientW, ClientH;  // what the form takes
+    int ToldW;             // the window's width as the form last set it
+  } cases[] = {{320, 180, 320, 180, 300}, {100, 150, 250 - f.Left - f.Right, 150, 250 - f.Left - f.Right}};
+  for (const Case& c : cases) {
+    Form->InputResize(c.W, c.H);
+    EXPECT_EQ(Form->ClientWidth(), c.ClientW);
+    EXPECT_EQ(Form->ClientHeight(), c.ClientH);
+    EXPECT_EQ(w->Width, c.ToldW);
+  }
+  EXPECT_EQ(w->Height, 150);
+  EXPECT_EQ(resizes, 2);
+  Form->SetCaption("Renamed");
+  EXPECT_EQ(w->Caption, "Renamed");
+  Form->Hide();
+  EXPECT_EQ(H->WindowParams(Form.get()), nullptr);
 }
 
 TEST_F(FormsTest, PositionCentresOnTheScreen) {

@@ -165,6 +165,44 @@ TEST_F(MenusTest, HoveringHighlightsInTheClassicColours) {
   EXPECT_EQ(PixelAt(Form.get(), c.X, c.Y), clWhite);  // the form shows again underneath
 }
 
+TEST_F(MenusTest, CheckMarksAndBitmapsFillTheCheckColumnAndHiddenItemsAreLeftOut) {
+  ShowForm();
+  auto* menu = new TPopupMenu(Form.get());
+  TMenuItem* checked = Item(menu->Items(), "Checked");
+  checked->SetChecked(true);
+  TMenuItem* radio = Item(menu->Items(), "Radio");
+  radio->SetRadioItem(true);
+  radio->SetChecked(true);
+  TMenuItem* hidden = Item(menu->Items(), "Hidden");
+  hidden->SetVisible(false);
+  TMenuItem* picture = Item(menu->Items(), "Picture");
+  TBitmap red;
+  red.SetSize(8, 8);
+  red.Canvas()->Brush()->SetColor(clRed);
+  red.Canvas()->FillRect(Rect(0, 0, 8, 8));
+  picture->SetBitmap(&red);
+  TMenuItem* plain = Item(menu->Items(), "Plain");
+  menu->Popup(Form->ClientOrigin().X + 10, Form->ClientOrigin().Y + 10);
+  Form->UpdateNow();
+  EXPECT_TRUE(IsRectEmpty(MenuItemScreenRect(hidden)));
+  EXPECT_EQ(MenuItemScreenRect(picture).Top, MenuItemScreenRect(radio).Bottom);
+  // What the check column (the first 20 pixels of an item) holds.
+  auto column = [&](TMenuItem* It, TColor Want) {
+    const TRect r = MenuItemScreenRect(It);
+    const TPoint o = Form->ScreenToClient(Point(r.Left, r.Top));
+    int n = 0;
+    for (int y = 0; y < r.Height(); ++y)
+      for (int x = 0; x < 20; ++x) n += ColorToRGB(PixelAt(Form.get(), o.X + x, o.Y + y)) == Want;
+    return n;
+  };
+  const TColor ink = ColorToRGB(clMenuText);
+  EXPECT_GT(column(checked, ink), 6);
+  EXPECT_GT(column(radio, ink), 6);
+  EXPECT_EQ(column(picture, clRed), 64);
+  EXPECT_EQ(column(plain, ink), 0);
+  EXPECT_EQ(column(plain, clRed), 0);
+}
+
 TEST_F(MenusTest, MainMenuBarAndShortcuts) {
   auto* main = new TMainMenu(Form.get());
   std::string chosen;
@@ -185,6 +223,34 @@ TEST_F(MenusTest, MainMenuBarAndShortcuts) {
   const TRect r = MenuItemScreenRect(open);
   H->SimulateScreenClick(r.Left + 5, r.Top + 5);
   EXPECT_EQ(chosen, "&Open...");
+}
+
+TEST_F(MenusTest, AltAndTheAcceleratorsWalkTheMenuBar) {
+  auto* main = new TMainMenu(Form.get());
+  std::string chosen;
+  TMenuItem* file = Item(main->Items(), "&File");
+  Item(file, "&Open...", &chosen);
+  TMenuItem* recent = Item(file, "&Recent");
+  Item(recent, "&1 data.asc", &chosen);
+  Item(main->Items(), "&Help", &chosen);  // an entry without a menu is chosen at once
+  Form->SetMenu(main);
+  ShowForm();
+  H->SimulateKey('F', {ssAlt});
+  ASSERT_TRUE(MenuIsOpen());
+  H->SimulateKey('O');
+  EXPECT_FALSE(MenuIsOpen());
+  EXPECT_EQ(chosen, "&Open...");
+  H->SimulateKey('F', {ssAlt});
+  H->SimulateKey('R');  // opens the sub-menu
+  ASSERT_TRUE(MenuIsOpen());
+  H->SimulateKey('1');
+  EXPECT_EQ(chosen, "&1 data.asc");
+  H->SimulateKey('H', {ssAlt});
+  EXPECT_EQ(chosen, "&Help");
+  chosen.clear();
+  H->SimulateKey('Q', {ssAlt});  // no such accelerator
+  EXPECT_FALSE(MenuIsOpen());
+  EXPECT_TRUE(chosen.empty());
 }
 
 }  // namespace

@@ -1,0 +1,489 @@
+// Tests of the vector stream records and text files: byte layouts, range rules, loads with and
+// without resizing, truncated and forged input, and text round trips in every value layout.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "math/Quor_vector.h"
+#include "platform/core/Extended.h"
+#include "platform/core/Streams.h"
+#include "platform/core/System.h"
+
+namespace quor {
+namespace {
+
+using Vec = std::vector<double>;
+using IVec = std::vector<int>;
+
+class VectorIo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string t = GetTempDir() + "quor-vecio-XXXXXX";
+    ASSERT_NE(mkdtemp(t.data()), nullptr);
+    dir_ = t + "/";
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string Path(const std::string& Name) const { return dir_ + Name; }
+  std::string WriteFile(const std::string& Bytes, const std::string& Name = "in.txt") const {
+    const std::string name = Path(Name);
+    std::ofstream(name, std::ios::binary) << Bytes;
+    return name;
+  }
+  static std::string Contents(const std::string& Name) {
+    std::ifstream in(Name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  // Vectors with these values whose OnChange calls are counted in `changes`.
+  TVector* Make(const Vec& Values) {
+    auto* v = new TVector(&owner_);
+    v->Resize(static_cast<int>(Values.size()));
+    for (size_t i = 0; i < Values.size(); ++i) v->SetVal(static_cast<int>(i) + 1, Values[i]);
+    v->OnChange = [this](TObject*) { ++changes; };
+    changes = 0;
+    return v;
+  }
+  TIntVector* MakeInt(const IVec& Values) {
+    auto* v = new TIntVector(&owner_);
+    v->Resize(static_cast<int>(Values.size()));
+    for (size_t i = 0; i < Values.size(); ++i) v->SetVal(static_cast<int>(i) + 1, Values[i]);
+    v->OnChange = [this](TObject*) { ++changes; };
+    changes = 0;
+    return v;
+  }
+  static Vec Values(const TVector* V) {
+    Vec r;
+    for (int i = 1; i <= V->NrOfElem(); ++i) r.push_back(V->GetVal(i));
+    return r;
+  }
+  static IVec Values(const TIntVector* V) {
+    IVec r;
+    for (int i = 1; i <= V->NrOfElem(); ++i) r.push_back(V->GetVal(i));
+    return r;
+  }
+
+  TComponent owner_{nullptr};
+  std::string dir_;
+  int changes = 0;
+};
+
+std::string Hex(TMemoryStream& S) {
+  std::string r;
+  const auto* p = static_cast<const uint8_t*>(S.Memory());
+  char b[4];
+  for (int64_t i = 0; i < S.Size(); ++i) {
+    std::snprintf(b, sizeof b, "%02X", p[i]);
+    if (!r.empty()) r += ' ';
+    r += b;
+  }
+  return r;
+}
+
+// A stream record built by hand: extended bounds and values, cut to Keep bytes when given.
+std::unique_ptr<TMemoryStream> ExtRecord(long double Lo, long double Hi, const Vec& Values,
+                                         int64_t Keep = -1) {
+  auto s = std::make_unique<TMemoryStream>();
+  uint8_t b[10];
+  for (long double x : {Lo, Hi}) {
+    EncodeExtended(x, b);
+    s->WriteBuffer(b, 10);
+  }
+  for (double x : Values) {
+    EncodeExtended(x, b);
+    s->WriteBuffer(b, 10);
+  }
+  if (Keep >= 0) s->SetSize(Keep);
+  s->SetPosition(0);
+  return s;
+}
+
+std::unique_ptr<TMemoryStream> IntRecord(const IVec& Fields, int64_t Keep = -1) {
+  auto s = std::make_unique<TMemoryStream>();
+  for (int n : Fields) {
+    const auto u = static_cast<uint32_t>(n);
+    const uint8_t b[4] = {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8),
+                          static_cast<uint8_t>(u >> 16), static_cast<uint8_t>(u >> 24)};
+    s->WriteBuffer(b, 4);
+  }
+  if (Keep >= 0) s->SetSize(Keep);
+  s->SetPosition(0);
+  return s;
+}
+
+// ---- stream records -------------------------------------------------------------------------
+
+TEST_F(VectorIo, StreamRecordOfFourDoublesIsByteExact) {
+  TVector* v = Make({1.0, -2.0, 0.1, 0.0});
+  TMemoryStream* s = nullptr;
+  v->SaveToStream(s, 0, 0);
+  std::unique_ptr<TMemoryStream> own(s);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->Size(), 60);
+  EXPECT_EQ(Hex(*s),
+            "00 00 00 00 00 00 00 80 FF 3F "   // LowElem 1
+            "00 00 00 00 00 00 00 80 01 40 "   // HighElem 4
+            "00 00 00 00 00 00 00 80 FF 3F "   // 1.0
+            "00 00 00 00 00 00 00 80 00 C0 "   // -2.0
+            "00 D0 CC CC CC CC CC CC FB 3F "   // 0.1 as the nearest double
+            "00 00 00 00 00 00 00 00 00 00");  // 0.0
+}
+
+TEST_F(VectorIo, StreamRecordOfIntVectorIsByteExact) {
+  TIntVector* v = MakeInt({1, -1, 256, std::numeric_limits<int>::max()});
+  TMemoryStream* s = nullptr;
+  v->SaveToStream(s, 0, 0);
+  std::unique_ptr<TMemoryStream> own(s);
+  EXPECT_EQ(s->Size(), 24);
+  EXPECT_EQ(Hex(*s),
+            "01 00 00 00 04 00 00 00 01 00 00 00 FF FF FF FF 00 01 00 00 FF FF FF 7F");
+}
+
+TEST_F(VectorIo, SaveToStreamNormalisesTheRangeAndAppendsAtThePosition) {
+  TVector* v = Make({10, 20, 30, 40});
+  TIntVector* iv = MakeInt({1, 2, 3, 4});
+  TMemoryStream s;
+  s.WriteBuffer("ab", 2);  // the record goes behind what is already there
+  TMemoryStream* ps = &s;
+  v->SaveToStream(ps, 9, 2);   // clamped to 2..4
+  iv->SaveToStream(ps, 3, 3);  // a single element
+  EXPECT_EQ(ps, &s);
+  EXPECT_EQ(s.Size(), 2 + 20 + 3 * 10 + 8 + 4);
+
+  TVector* a = Make({0, 0, 0, 0});
+  TIntVector* b = MakeInt({0, 0, 0});
+  s.SetPosition(2);
+  EXPECT_TRUE(a->LoadFromStream(&s, false));
+  EXPECT_TRUE(b->LoadFromStream(&s, false));
+  EXPECT_EQ(Values(a), (Vec{0, 20, 30, 40}));
+  EXPECT_EQ(Values(b), (IVec{0, 0, 3}));
+  EXPECT_EQ(s.Position(), s.Size());
+}
+
+TEST_F(VectorIo, FileStreamRecordRoundTripsSpecialValuesBitForBit) {
+  const Vec values = {-0.0,
+                      std::numeric_limits<double>::denorm_min(),
+                      std::numeric_limits<double>::max(),
+                      -std::numeric_limits<double>::infinity(),
+                      std::numeric_limits<double>::quiet_NaN(),
+                      1.0 / 3.0};
+  TVector* v = Make(values);
+  TIntVector* iv = MakeInt({std::numeric_limits<int>::min(), -1, 0});
+  const std::string name = Path("rec.bin");
+  {
+    auto* f = new TFileStream(name, fmCreate);
+    v->SaveToStream(f, 0, 0);
+    iv->SaveToStream(f, 0, 0);
+    delete f;
+    TFileStream* none = nullptr;
+    v->SaveToStream(none, 0, 0);  // no stream to write to: nothing happens
+    EXPECT_EQ(none, nullptr);
+  }
+  TVector* back = Make({0});
+  TIntVector* iback = MakeInt({0});
+  TFileStream in(name, fmOpenRead);
+  EXPECT_TRUE(back->LoadFromStream(&in, true));
+  EXPECT_TRUE(iback->LoadFromStream(&in, true));
+  ASSERT_EQ(back->NrOfElem(), 6);
+  for (int i = 1; i <= 6; ++i) {
+    uint64_t x, y;
+    const double a = values[i - 1], b = back->GetVal(i);
+    std::memcpy(&x, &a, 8);
+    std::memcpy(&y, &b, 8);
+    EXPECT_EQ(x, y) << "element " << i;
+  }
+  EXPECT_EQ(Values(iback), (IVec{std::numeric_limits<int>::min(), -1, 0}));
+}
+
+// Loads of hand-made TVector records into vectors of given contents.
+struct StreamLoadCase {
+  const char* what;
+  long double lo, hi;
+  Vec stored;
+  int64_t keep;  // bytes of the record kept, -1 for all
+  bool adjust;
+  Vec before, after;
+  bool result, changed;
+};
+
+TEST_F(VectorIo, LoadFromStreamCases) {
+  const long double big = 2e9L;
+  const StreamLoadCase cases[] = {
+      {"grows to HighElem, not to the count", 3, 5, {7, 8, 9}, -1, true, {4}, {4, 0, 7, 8, 9},
+       true, true},
+      {"too small without resizing", 3, 5, {7, 8, 9}, -1, false, {1, 2, 3, 4}, {1, 2, 3, 4},
+       false, true},
+      {"fits without resizing", 3, 5, {7, 8, 9}, -1, false, {1, 2, 3, 4, 5, 6},
+       {1, 2, 7, 8, 9, 6}, true, true},
+      {"shrinks to HighElem", 1, 2, {7, 8}, -1, true, {1, 2, 3, 4}, {7, 8}, true, true},
+      {"HighElem 0 keeps the size", 1, 0, {}, -1, true, {1, 2}, {1, 2}, true, true},
+      {"numbers below 1 are read and skipped", -1, 2, {5, 6, 7, 8}, -1, false, {0, 0},
+       {7, 8}, true, true},
+      {"bounds take the nearest integer", 1.5L, 2.5L, {7, 8}, -1, true, {0}, {7, 8}, true,
+       true},
+      {"truncated value keeps the rest", 1, 4, {7, 8, 9, 10}, 20 + 25, false, {1, 2, 3, 4},
+       {7, 8, 3, 4}, false, true},
+      {"truncated record is not resized for", 1, 4, {7, 8, 9, 10}, 20 + 25, true, {1},
+       {1}, false, true},
+      {"HighElem 2e9 from 30 bytes", 1, big, {7}, -1, true, {1, 2}, {1, 2}, false, true},
+      {"range far beyond the zeros it may fill", big - 1, big, {7, 8}, -1, true, {1}, {1},
+       false, true},
+      {"HighElem missing", 1, 4, {}, 15, true, {1, 2}, {1, 2}, false, false},
+      {"empty stream", 1, 4, {}, 0, false, {1, 2}, {1, 2}, false, false},
+      {"bound is no number", 1, std::numeric_limits<long double>::quiet_NaN(), {7}, -1, true,
+       {1, 2}, {1, 2}, false, false},
+      {"bound beyond int", -1e30L, 1, {7}, -1, false, {1, 2}, {1, 2}, false, false},
+  };
+  for (const StreamLoadCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TVector* v = Make(c.before);
+    auto s = ExtRecord(c.lo, c.hi, c.stored, c.keep);
+    EXPECT_EQ(v->LoadFromStream(s.get(), c.adjust), c.result);
+    EXPECT_EQ(Values(v), c.after);
+    EXPECT_EQ(changes > 0, c.changed);
+  }
+  TVector* v = Make({1});
+  EXPECT_FALSE(v->LoadFromStream(nullptr, true));
+  EXPECT_EQ(changes, 0);
+}
+
+TEST_F(VectorIo, IntLoadFromStreamCases) {
+  struct Case {
+    const char* what;
+    IVec fields;
+    int64_t keep;
+    bool adjust;
+    IVec before, after;
+    bool result;
+  };
+  const int big = 2000000000;
+  const Case cases[] = {
+      {"grows to HighElem", {2, 3, -5, 6}, -1, true, {9}, {9, -5, 6}, true},
+      {"too small", {2, 3, -5, 6}, -1, false, {9, 9}, {9, 9}, false},
+      {"truncated without resizing", {1, 3, -5, 6, 7}, 18, false, {9, 9, 9}, {-5, 6, 9}, false},
+      {"truncated with resizing", {1, 3, -5, 6, 7}, 18, true, {9}, {9}, false},
+      {"HighElem 2e9 from 12 bytes", {1, big, 5}, -1, true, {9}, {9}, false},
+      {"reversed bounds hold no value", {3, 2}, -1, true, {9, 9, 9}, {9, 9}, true},
+      {"LowElem missing bytes", {1}, 3, true, {9}, {9}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TIntVector* v = MakeInt(c.before);
+    auto s = IntRecord(c.fields, c.keep);
+    EXPECT_EQ(v->LoadFromStream(s.get(), c.adjust), c.result);
+    EXPECT_EQ(Values(v), c.after);
+  }
+}
+
+TEST_F(VectorIo, ForgedLowElemCostsNoMoreThanTheStream) {
+  // -2e9..2 claims four billion values; the read stops where the 3 stored ones end.
+  TVector* v = Make({1, 2});
+  auto s = ExtRecord(-2e9L, 2, {7, 8, 9});
+  EXPECT_FALSE(v->LoadFromStream(s.get(), false));
+  EXPECT_EQ(Values(v), (Vec{1, 2}));
+  TIntVector* iv = MakeInt({1, 2});
+  auto is = IntRecord({-2000000000, 2, 7, 8, 9});
+  EXPECT_FALSE(iv->LoadFromStream(is.get(), false));
+  EXPECT_EQ(Values(iv), (IVec{1, 2}));
+}
+
+// ---- text files -----------------------------------------------------------------------------
+
+TEST_F(VectorIo, StoreOnFileWritesTheDocumentedLines) {
+  struct Case {
+    const char* what;
+    Vec values;
+    int first, last, precision;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"two decimals", {1, 2.5, -0.2}, 1, 3, 2, "1 3\r\n1.00\r\n2.50\r\n-0.20\r\n"},
+      {"no decimals", {12.4, -3.14159}, 1, 2, 0, "1 2\r\n12\r\n-3\r\n"},
+      {"range reversed and clamped", {1, 2, 3}, 99, -5, 1, "1 3\r\n1.0\r\n2.0\r\n3.0\r\n"},
+      {"(0, 0) stores no value", {1, 2, 3}, 0, 0, 2, "1 0\r\n"},
+      {"a range past the end stores none", {1, 2, 3}, 5, 7, 2, "5 3\r\n"},
+      {"precision above 20 is 20", {0.5}, 1, 1, 25, "1 1\r\n0.50000000000000000000\r\n"},
+      {"precision below -2 is 2", {-3.14159}, 1, 1, -7, "1 1\r\n-3.14\r\n"},
+      {"short scientific", {1234.5678, -0.5}, 1, 2, -1,
+       "1 2\r\n 1.2346E+0003\r\n-5.0000E-0001\r\n"},
+      {"long scientific", {-0.5}, 1, 1, -2, "1 1\r\n-5.00000000000000000E-0001\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TVector* v = Make(c.values);
+    const std::string name = Path("out.txt");
+    EXPECT_TRUE(v->StoreOnFile(c.first, c.last, c.precision, name));
+    EXPECT_EQ(Contents(name), c.text);
+  }
+  TVector* v = Make({1});
+  EXPECT_FALSE(v->StoreOnFile(1, 1, 2, Path("no/such/dir/out.txt")));
+  EXPECT_FALSE(v->StoreOnFile(1, 1, 2, dir_));
+}
+
+TEST_F(VectorIo, TextRoundTripInEveryPrecision) {
+  const Vec values = {0, 1.5, -3.25, 1234.5678, -0.001953125, 98765.4321, 1e-7};
+  std::vector<int> precisions = {-1, -2};
+  for (int p = 0; p <= 20; ++p) precisions.push_back(p);
+  for (int p : precisions) {
+    SCOPED_TRACE("precision " + std::to_string(p));
+    TVector* v = Make(values);
+    const std::string name = Path("round.txt");
+    ASSERT_TRUE(v->StoreOnFile(0, 99, p, name));
+
+    // Each value line has the layout of its precision.
+    const std::string text = Contents(name);
+    const std::regex line = p == -1   ? std::regex(R"([ -]\d\.\d{4}E[+-]\d{4})")
+                            : p == -2 ? std::regex(R"([ -]\d\.\d{17}E[+-]\d{4})")
+                            : p == 0  ? std::regex(R"(-?\d+)")
+                                      : std::regex("-?\\d+\\.\\d{" + std::to_string(p) + "}");
+    size_t at = text.find("\r\n") + 2;
+    EXPECT_EQ(text.substr(0, at), "1 7\r\n");
+    for (size_t next; (next = text.find("\r\n", at)) != std::string::npos; at = next + 2)
+      EXPECT_TRUE(std::regex_match(text.substr(at, next - at), line)) << text.substr(at, next - at);
+    EXPECT_EQ(at, text.size());
+
+    TVector* back = Make({0});
+    ASSERT_TRUE(back->LoadFromFile(name, true));
+    ASSERT_EQ(back->NrOfElem(), 7);
+    for (int i = 1; i <= 7; ++i) {
+      const double want = values[i - 1], got = back->GetVal(i);
+      if (p == -2)
+        EXPECT_EQ(got, want);
+      else if (p == -1)
+        EXPECT_NEAR(got, want, std::fabs(want) * 5e-5);
+      else
+        EXPECT_NEAR(got, want, 0.5 * std::pow(10.0, -p) + std::fabs(want) * 1e-15);
+    }
+  }
+}
+
+// Loads of header files into vectors of given contents.
+struct FileLoadCase {
+  const char* what;
+  const char* text;
+  bool adjust;
+  Vec before, after;
+  bool result, changed;
+};
+
+TEST_F(VectorIo, LoadFromFileCases) {
+  const FileLoadCase cases[] = {
+      {"documented file", "1 3\r\n1.00\r\n2.50\r\n-0.20\r\n", true, {0}, {1, 2.5, -0.2}, true,
+       true},
+      {"grows to LastElem", "3 5\r\n7\r\n8\r\n9\r\n", true, {0}, {0, 0, 7, 8, 9}, true, true},
+      {"too small without resizing", "3 5\r\n7\r\n8\r\n9\r\n", false, {1, 2, 3, 4},
+       {1, 2, 3, 4}, false, true},
+      {"layout of lines is free", "1 4 1.5\t2e1\n\n  -3 4.5E-1", false, {0, 0, 0, 0},
+       {1.5, 20, -3, 0.45}, true, true},
+      {"invalid token keeps the element", "1 3\n1\nabc\n3\n", false, {9, 9, 9}, {1, 9, 3}, true,
+       true},
+      {"past the end reads 0", "1 3\n5\n", false, {9, 9, 9}, {5, 0, 0}, true, true},
+      {"header alone grows to zeros", "1 5", true, {9}, {0, 0, 0, 0, 0}, true, true},
+      {"numbers below 1 are skipped", "-1 2\n5 6 7 8", false, {9, 9}, {7, 8}, true, true},
+      {"LF and lone CR line ends", "1 3\r1\n2\r3", false, {0, 0, 0}, {1, 2, 3}, true, true},
+      {"first not an integer", "1.5 3\n1\n2\n3", true, {9}, {9}, false, false},
+      {"last not a number", "1 x\n1", true, {9}, {9}, false, false},
+      {"last beyond int", "1 99999999999\n1", true, {9}, {9}, false, false},
+      {"only one token", "1", true, {9}, {9}, false, false},
+      {"empty file", "", true, {9}, {9}, false, false},
+      {"LastElem 2e9 in a small file", "1 2000000000\r\n1\r\n", true, {9}, {9}, false, true},
+  };
+  for (const FileLoadCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TVector* v = Make(c.before);
+    const std::string name = WriteFile(c.text);
+    EXPECT_EQ(v->LoadFromFile(name, c.adjust), c.result);
+    EXPECT_EQ(v->LoadFromFile(name, c.adjust, false), c.result);
+    EXPECT_EQ(Values(v), c.after);
+    EXPECT_EQ(changes > 0, c.changed);
+  }
+  TVector* v = Make({9});
+  EXPECT_FALSE(v->LoadFromFile(Path("missing.txt"), true));
+  EXPECT_FALSE(v->LoadFromFile(dir_, true));
+  EXPECT_FALSE(v->LoadFromFile(dir_, true, true));
+  EXPECT_EQ(changes, 0);
+}
+
+TEST_F(VectorIo, ForgedFirstElemCostsNoMoreThanTheFile) {
+  // Four billion numbers claimed, two present: the rest are the zeros past the end.
+  TVector* v = Make({9, 9});
+  EXPECT_TRUE(v->LoadFromFile(WriteFile("-2000000000 2\n1 2"), false));
+  EXPECT_EQ(Values(v), (Vec{0, 0}));
+}
+
+TEST_F(VectorIo, AutoDetectCountsLinesWithDigits) {
+  struct Case {
+    const char* what;
+    const char* text;
+    bool adjust;
+    Vec before, after;
+  };
+  const Case cases[] = {
+      // Two lines count; "abc" is read into element 2 and skipped; 2e3 is never reached.
+      {"documented file", "1.5\r\n\r\nabc\r\n2e3\r\n", true, {7, 7, 7}, {1.5, 7}},
+      {"without resizing", "1.5\r\n\r\nabc\r\n2e3\r\n", false, {9, 9, 9, 9}, {1.5, 9, 2000, 0}},
+      {"several numbers on one line", "1 2 3\n", true, {9, 9, 9}, {1}},
+      {"lone CR line ends", "1\r2\r3", true, {9}, {1, 2, 3}},
+      {"no digit keeps the size", "\n\nabc\n", true, {9, 9}, {9, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TVector* v = Make(c.before);
+    EXPECT_TRUE(v->LoadFromFile(WriteFile(c.text), c.adjust, true));
+    EXPECT_EQ(Values(v), c.after);
+    EXPECT_GT(changes, 0);
+  }
+  TVector* v = Make({9});
+  EXPECT_FALSE(v->LoadFromFile(Path("missing.txt"), true, true));
+}
+
+TEST_F(VectorIo, IntVectorTextFiles) {
+  TIntVector* v = MakeInt({-7, 0, std::numeric_limits<int>::max()});
+  const std::string name = Path("int.txt");
+  EXPECT_TRUE(v->StoreOnFile(0, 0, name));
+  EXPECT_EQ(Contents(name), "1 3\r\n-7\r\n0\r\n2147483647\r\n");
+  EXPECT_TRUE(v->StoreOnFile(3, 2, name));
+  EXPECT_EQ(Contents(name), "2 3\r\n0\r\n2147483647\r\n");
+  EXPECT_FALSE(v->StoreOnFile(1, 1, Path("no/such/dir/int.txt")));
+
+  TIntVector* back = MakeInt({5});
+  EXPECT_TRUE(back->LoadFromFile(name, true));
+  EXPECT_EQ(Values(back), (IVec{5, 0, 2147483647}));
+
+  struct Case {
+    const char* what;
+    const char* text;
+    bool adjust;
+    IVec before, after;
+    bool result;
+  };
+  const Case cases[] = {
+      {"nearest integer, halves to even", "1 5\n2.5\n3.5\n-2.5\n1.7e1\n-0.4", false,
+       {9, 9, 9, 9, 9}, {2, 4, -2, 17, 0}, true},
+      {"beyond int and invalid tokens skipped", "1 3\n1e10\nx\n-2147483648", false, {9, 9, 9},
+       {9, 9, std::numeric_limits<int>::min()}, true},
+      {"too small", "1 3\n1\n2\n3", false, {9, 9}, {9, 9}, false},
+      {"header not integers", "a b\n1", true, {9}, {9}, false},
+      {"LastElem 2e9 in a small file", "1 2000000000\n1", true, {9}, {9}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TIntVector* iv = MakeInt(c.before);
+    EXPECT_EQ(iv->LoadFromFile(WriteFile(c.text), c.adjust), c.result);
+    EXPECT_EQ(Values(iv), c.after);
+  }
+}
+
+}  // namespace
+}  // namespace quor
