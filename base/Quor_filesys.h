@@ -15,7 +15,8 @@
 //   shared MIME database (mime/globs2), its default application from mimeapps.list, and the
 //   command line from that application's .desktop file (its Exec line, field codes kept).
 // - The recycle bin is the desktop's trash folder ($XDG_DATA_HOME/Trash, by default
-//   ~/.local/share/Trash, with files/ and info/*.trashinfo).
+//   ~/.local/share/Trash, with files/ and info/*.trashinfo); a file on another file system
+//   than the trash is left where it is and not counted.
 // - Short (8.3) names do not exist: every name is its own long name.
 // - Attributes are permissions: "read-only" means no write permission for the owner.
 #pragma once
@@ -110,9 +111,12 @@ void DelDirTree(const std::string& Directory, std::string& FailedName);
 // the new name.
 void SetAllFilenameCase(const std::string& FilePattern, bool Upper);
 
-// 0 copied (or aborted), -1 source cannot be opened, -2 destination cannot be created (also
-// when it is the source itself), -3 a write failed, -4 a read failed. A missing source raises
-// EInOutError. Into an existing folder the copy takes the source's name.
+// 0 copied (or aborted), -2 destination cannot be created (also when it is the source
+// itself), -3 a write failed, -4 a read failed. A source that cannot be opened raises EInOutError
+// when its size is taken, so -1 (source cannot be opened) does not occur on Linux. Into an
+// existing folder the copy takes the source's name. FeedBack gets (0, size) first, then
+// (bytes copied before the block, size) as each block of 8192 bytes is read, and
+// (bytes copied, size) at the end.
 int FileCopyFeedBk(const std::string& Source, const std::string& Destination, bool CopyAttrib,
                    const TFileCopyFeedBack& FeedBack);
 // Copies the whole tree. Nothing happens when both paths are the same (letter case ignored) or

@@ -90,9 +90,12 @@ void BM_FullRepaint200Controls(benchmark::State& State) {
 }
 BENCHMARK(BM_FullRepaint200Controls)->Unit(benchmark::kMillisecond);
 
-// The child: builds the form, composes it once, tells the parent and leaves at once.
-int RunFirstFrameChild() {
+// The child: builds the form, composes it once (and shows it in its window, with the window
+// backend), tells the parent and leaves at once.
+int RunFirstFrameChild(bool Window) {
+  if (!Window) setenv("QUOR_HEADLESS", "1", 1);
   Application().Initialize();
+  if (Window && Application().Driver().IsHeadless()) return 2;
   std::unique_ptr<TForm> form = MakeForm();
   std::fputs("frame\n", stdout);
   std::fflush(stdout);
@@ -102,6 +105,7 @@ int RunFirstFrameChild() {
 std::string g_self;
 
 void BM_StartToFirstFrame(benchmark::State& State) {
+  const bool window = State.range(0) != 0;
   for (auto _ : State) {
     int fds[2];
     if (pipe(fds) != 0) {
@@ -113,7 +117,7 @@ void BM_StartToFirstFrame(benchmark::State& State) {
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     std::string self = g_self;
-    std::string flag = "--first-frame-child";
+    std::string flag = window ? "--first-window-frame-child" : "--first-frame-child";
     char* argv[] = {self.data(), flag.data(), nullptr};
     const auto t0 = std::chrono::steady_clock::now();
     pid_t pid = 0;
@@ -139,7 +143,7 @@ void BM_StartToFirstFrame(benchmark::State& State) {
     State.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
   }
 }
-BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToFirstFrame)->Arg(0)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // Prints each measured figure against its limit.
 class TLimitReporter : public benchmark::ConsoleReporter {
@@ -162,9 +166,14 @@ class TLimitReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::strcmp(argv[1], "--first-frame-child") == 0) return RunFirstFrameChild();
-  // The child runs headless too, so the figure does not depend on a desktop being there.
-  setenv("QUOR_HEADLESS", "1", 1);
+  if (argc > 1 && std::strcmp(argv[1], "--first-frame-child") == 0) return RunFirstFrameChild(false);
+  if (argc > 1 && std::strcmp(argv[1], "--first-window-frame-child") == 0) return RunFirstFrameChild(true);
+  // The composed frame is measured headless, so the figure does not depend on a desktop; with a
+  // display the same is measured up to the frame shown in a window (argument 1).
+  const char* display = std::getenv("DISPLAY");
+  if (display != nullptr && *display != 0 && std::getenv("QUOR_HEADLESS") == nullptr)
+    benchmark::RegisterBenchmark("BM_StartToFirstFrame", BM_StartToFirstFrame)
+        ->Arg(1)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
   char path[4096];
   const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
   g_self = n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string(argv[0]);
@@ -175,6 +184,7 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   std::printf("\n");
   reporter.PrintLimit("BM_FullRepaint200Controls", "full repaint, 1024x768, 200 controls", 5);
-  reporter.PrintLimit("BM_StartToFirstFrame", "program start to first composed frame", 200);
+  reporter.PrintLimit("BM_StartToFirstFrame/0", "program start to first composed frame", 200);
+  reporter.PrintLimit("BM_StartToFirstFrame/1", "program start to first frame in a window", 200);
   return 0;
 }

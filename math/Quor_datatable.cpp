@@ -194,17 +194,25 @@ void TDataTable::AssignAnotherDataMatrix(TMatrix* NewDMat) {
   TNotifyEvent saveChange = std::move(OnChange), saveSetup = std::move(OnChangeSetup);
   OnChange = nullptr;
   OnChangeSetup = nullptr;
-  Resize(NewDMat->NrOfColumns(), NewDMat->NrOfRows());
-  if (FExtMatAssigned) {
-    NumericData->OnChange = nullptr;
-    NumericData->OnSortExchange = nullptr;
-  } else {
-    delete NumericData;
-  }
+  // The new matrix is put in place before the table takes its shape, so that the old one (maybe
+  // a caller's) is never resized on the way out.
+  TMatrix* old = NumericData;
+  old->OnChange = nullptr;
+  old->OnSortExchange = nullptr;
   NumericData = NewDMat;
-  // A matrix reporting no columns or rows would break the table's shape: give it the table's.
-  if (NumericData->NrOfColumns() != FNrOfCols || NumericData->NrOfRows() != FNrOfRows)
-    NumericData->Resize(FNrOfCols, FNrOfRows);
+  try {
+    Resize(NewDMat->NrOfColumns(), NewDMat->NrOfRows());
+    // A matrix reporting no columns or rows gets the table's least shape of one cell.
+    if (NumericData->NrOfColumns() != FNrOfCols || NumericData->NrOfRows() != FNrOfRows)
+      NumericData->Resize(FNrOfCols, FNrOfRows);
+  } catch (...) {
+    NumericData = old;
+    AttachMatrixHandlers();
+    OnChange = std::move(saveChange);
+    OnChangeSetup = std::move(saveSetup);
+    throw;
+  }
+  if (!FExtMatAssigned) delete old;
   AttachMatrixHandlers();
   for (auto& vt : FVType) vt.MScaleType = stInterval;
   FExtMatAssigned = true;

@@ -390,11 +390,10 @@ void TMatrix::MeanVec(TDims Dim, TVector* Means) const {
   if (Means == nullptr || (Dim != dimX && Dim != dimY)) return;
   if (Dim == dimX) {
     Means->Resize(FNCol);
-    for (int c = 1; c <= FNCol; ++c)
-      Means->SetVal(c, FNRow == 0 ? 0
-                                  : SumOf(Mat[static_cast<size_t>(c) - 1].data(),
-                                          static_cast<size_t>(FNRow)) /
-                                        FNRow);
+    for (int c = 1; c <= FNCol; ++c) {
+      const double sum = SumOf(Mat[static_cast<size_t>(c) - 1].data(), static_cast<size_t>(FNRow));
+      Means->SetVal(c, FNRow == 0 ? 0 : sum / FNRow);
+    }
     return;
   }
   Means->Resize(FNRow);

@@ -357,22 +357,35 @@ bool TVector::Histogram(int FirstElem, int LastElem, double FirstBin, double Las
   Underflow = 0;
   Overflow = 0;
   MaxCnt = 0;
-  std::vector<int> counts(static_cast<size_t>(ne) + 1, 0);
+  // Counts in 64 bits, stored saturated, so that a huge element range cannot overflow them.
+  std::vector<int64_t> counts(static_cast<size_t>(ne) + 1, 0);
+  int64_t under = 0, over = 0;
   const double top = LastBin + BinWidth;
-  for (int64_t e = FirstElem; e <= LastElem; ++e) {
-    const double v = GetVal(static_cast<int>(e));
+  auto count = [&](double v, int64_t k) {
     if (v < FirstBin) {
-      ++Underflow;
+      under += k;
     } else if (v < top) {
       // Values admitted beyond the last bin's upper edge belong to the last bin.
       const int64_t bin = std::min<int64_t>(static_cast<int64_t>((v - FirstBin) / BinWidth) + 1, ne);
-      if (bin >= 1) MaxCnt = std::max(MaxCnt, ++counts[static_cast<size_t>(bin)]);
+      if (bin >= 1) counts[static_cast<size_t>(bin)] += k;
     } else {
-      ++Overflow;
+      over += k;
     }
+  };
+  // Element numbers outside the vector read 0; they are counted at once.
+  const int64_t inLo = std::max<int64_t>(FirstElem, 1), inHi = std::min<int64_t>(LastElem, FNElem);
+  const int64_t inside = std::max<int64_t>(0, inHi - inLo + 1);
+  const int64_t outside = std::max<int64_t>(0, int64_t{LastElem} - FirstElem + 1) - inside;
+  if (outside > 0) count(0, outside);
+  for (int64_t e = inLo; e <= inHi; ++e) count(FVec[static_cast<size_t>(e) - 1], 1);
+  auto sat = [](int64_t x) { return static_cast<int>(std::min<int64_t>(x, INT32_MAX)); };
+  Underflow = sat(under);
+  Overflow = sat(over);
+  for (int b = 1; b <= ne; ++b) {
+    const int c = sat(counts[static_cast<size_t>(b)]);
+    MaxCnt = std::max(MaxCnt, c);
+    if (c != 0) Histo->SetVal(b, c);
   }
-  for (int b = 1; b <= ne; ++b)
-    if (counts[static_cast<size_t>(b)] != 0) Histo->SetVal(b, counts[static_cast<size_t>(b)]);
   return true;
 }
 

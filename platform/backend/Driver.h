@@ -73,6 +73,7 @@ struct TDialogRequest {
   std::vector<int> Buttons;         // the results the buttons give, in order
   int DefaultResult = 0;            // what Enter picks
   TCustomForm* Form = nullptr;      // for "ShowModal"
+  uint32_t Icon = 0;                // of a message box: MB_ICONHAND, MB_ICONQUESTION, ... or 0
 };
 
 // How a backend answered without user interaction (headless). An Action, when given, runs while

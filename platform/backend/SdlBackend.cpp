@@ -337,6 +337,9 @@ TSdlDriver::TSdlDriver() : impl_(std::make_unique<Impl>()) {
   impl_->wake_event = SDL_RegisterEvents(1);
   // A click that activates a window also reaches the control under it, as users expect.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // The surface goes to the window as it is; a GL texture in between only costs start-up time
+  // (a software GL takes a quarter of a second to start on a server without a GPU).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_StartTextInput();
   Clipboard().SetHost(&impl_->clipboard);
 }

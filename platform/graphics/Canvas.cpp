@@ -96,6 +96,20 @@ double RayParameter(double CX, double CY, double RX, double RY, double PX, doubl
 // being traced pixel by pixel.
 constexpr double kMaxTracedRadius = 16384;
 
+// The shape pipeline's working memory, one set a thread, reused from call to call. Each vector
+// has one role, so none is overwritten while another step still reads it.
+struct ShapeScratch {
+  std::vector<double> fx, fy;  // the interior polygon
+  std::vector<int64_t> oxy;    // the outline of an elliptic or rounded shape
+  std::vector<int64_t> chain;  // a traced ellipse
+  std::vector<int64_t> quad;   // one quadrant while tracing
+  std::vector<int64_t> path;   // a closed thin outline
+  std::vector<int64_t> xy;     // the caller's points in device coordinates
+  SpanList outline, fill;
+};
+
+ShapeScratch& Scratch() { return detail::ThreadScratch<ShapeScratch>(); }
+
 // The outline pixels of the ellipse about (CX, CY) with radii RX, RY (pixel centres; the centre
 // is a half-integer for an even size), as an 8-connected closed chain running counter-clockwise
 // from the rightmost column. One quadrant is traced, choosing at each step the neighbour nearest
@@ -113,8 +127,7 @@ void EllipseChain(double CX, double CY, double RX, double RY, std::vector<int64_
     const double gx = 2 * (px - CX) / (RX * RX), gy = 2 * (py - CY) / (RY * RY);
     return std::abs(u * u + v * v - 1) / std::max(1e-12, std::hypot(gx, gy));
   };
-  static thread_local std::vector<int64_t> tls_q;
-  std::vector<int64_t>& q = tls_q;  // one look-up of the thread's scratch, not one a step
+  std::vector<int64_t>& q = Scratch().quad;
   q.assign({xs, top});
   int64_t x = xs, y = top;
   while (x < right || y < ye) {
@@ -175,9 +188,6 @@ void ArcOfChain(const std::vector<int64_t>& Chain, double CX, double CY, double 
 // A closed or open outline (device pixel centres) and the interior polygon to fill, painted with
 // the canvas's pen and brush.
 struct TCanvas::Raster {
-  static thread_local std::vector<double> fx, fy;
-  static thread_local std::vector<int64_t> oxy;
-
   static int PenWidth(const TCanvas& C) { return std::max(1, C.pen_->Width()); }
   static bool PenVisible(const TCanvas& C) { return C.pen_->Style() != psClear; }
   // Half the pen width that an inside-frame pen moves the outline inwards.
@@ -214,7 +224,7 @@ struct TCanvas::Raster {
   // A solid one-pixel outline straight onto the target.
   static void PaintThinOutline(TCanvas& C, const std::vector<int64_t>& XY, bool Closed,
                                bool IncludeLast) {
-    static thread_local std::vector<int64_t> path;
+    std::vector<int64_t>& path = Scratch().path;
     path.assign(XY.begin(), XY.end());
     const size_t n = path.size() / 2;
     const uint32_t color = ColorToPixel(C.pen_->Color());
@@ -237,9 +247,9 @@ struct TCanvas::Raster {
                     const std::vector<double>& FX, const std::vector<double>& FY,
                     bool IncludeLast = false) {
     if (!C.HasTarget()) return;
-    static thread_local SpanList tls_outline, tls_fill;
-    SpanList& outline = tls_outline;
-    SpanList& fill = tls_fill;
+    ShapeScratch& scratch = Scratch();
+    SpanList& outline = scratch.outline;
+    SpanList& fill = scratch.fill;
     outline.clear();
     fill.clear();
     const TPenMode mode = C.pen_->Mode();
@@ -281,10 +291,11 @@ struct TCanvas::Raster {
     }
   }
 
-  // The scratch vectors are thread-locals: each is bound to a reference once per call.
+  // The interior polygon through the outline's points, into the scratch's fx, fy.
   static void FillFromOutline(const std::vector<int64_t>& XY) {
-    std::vector<double>& x = fx;
-    std::vector<double>& y = fy;
+    ShapeScratch& scratch = Scratch();
+    std::vector<double>& x = scratch.fx;
+    std::vector<double>& y = scratch.fy;
     const size_t n = XY.size() / 2;
     x.resize(n);
     y.resize(n);
@@ -294,8 +305,9 @@ struct TCanvas::Raster {
     }
   }
 
+  // Rounded points without repeats, into the scratch's oxy.
   static void OutlineFromPoints(const std::vector<double>& X, const std::vector<double>& Y) {
-    std::vector<int64_t>& out = oxy;
+    std::vector<int64_t>& out = Scratch().oxy;
     out.clear();
     for (size_t i = 0; i < X.size(); ++i) {
       const int64_t x = int64_t(X[i]), y = int64_t(Y[i]);
@@ -311,6 +323,10 @@ struct TCanvas::Raster {
     Order(X1, X2);
     Order(Y1, Y2);
     if (!C.HasTarget() || X2 <= X1 || Y2 <= Y1) return;
+    ShapeScratch& scratch = Scratch();
+    std::vector<double>& fx = scratch.fx;
+    std::vector<double>& fy = scratch.fy;
+    std::vector<int64_t>& oxy = scratch.oxy;
     const double ox = C.origin_.X, oy = C.origin_.Y;
     const bool pen = PenVisible(C);
     const int s = InsideShift(C);
@@ -329,7 +345,7 @@ struct TCanvas::Raster {
       if (t1 <= t0 + 1e-12) t1 += kTwoPi;
     }
     if (pen && std::max(rx, ry) <= kMaxTracedRadius) {
-      static thread_local std::vector<int64_t> chain;
+      std::vector<int64_t>& chain = scratch.chain;
       EllipseChain(cx, cy, rx, ry, chain);
       if (Kind == 3) {
         oxy = chain;
@@ -368,9 +384,6 @@ struct TCanvas::Raster {
     Shape(C, oxy, Kind != 0, fx, fy, Kind == 0);
   }
 };
-
-thread_local std::vector<double> TCanvas::Raster::fx, TCanvas::Raster::fy;
-thread_local std::vector<int64_t> TCanvas::Raster::oxy;
 
 // ---- state
 
@@ -472,7 +485,7 @@ void TCanvas::LineTo(int X, int Y) {
     const int64_t x0 = int64_t(pen_pos_.X) + origin_.X, y0 = int64_t(pen_pos_.Y) + origin_.Y;
     const int64_t x1 = int64_t(X) + origin_.X, y1 = int64_t(Y) + origin_.Y;
     if (Raster::PenWidth(*this) > 1) {
-      static thread_local std::vector<int64_t> xy;
+      std::vector<int64_t>& xy = Scratch().xy;
       xy = {x0, y0, x1, y1};
       Raster::Stroke(*this, xy);
     } else if (!IsDashed(pen_->Style())) {
@@ -496,7 +509,7 @@ void TCanvas::LineTo(int X, int Y) {
 void TCanvas::Polyline(const TPoint* Points, int Count) {
   Changing();
   if (HasTarget() && Raster::PenVisible(*this) && Points && Count >= 2) {
-    static thread_local std::vector<int64_t> xy;
+    std::vector<int64_t>& xy = Scratch().xy;
     Raster::ToDevice(*this, Points, Count, xy);
     if (Raster::PenWidth(*this) == 1 && !IsDashed(pen_->Style())) {
       detail::PolylinePaint(target_, clip_, xy.data(), Count, pen_->Mode(),
@@ -544,11 +557,11 @@ void TCanvas::PolyBezier(const TPoint* Points, int Count) {
 void TCanvas::Polygon(const TPoint* Points, int Count) {
   Changing();
   if (HasTarget() && Points && Count >= 1) {
-    static thread_local std::vector<int64_t> tls_xy;
-    std::vector<int64_t>& xy = tls_xy;
+    ShapeScratch& scratch = Scratch();
+    std::vector<int64_t>& xy = scratch.xy;
     Raster::ToDevice(*this, Points, Count, xy);
     Raster::FillFromOutline(xy);
-    Raster::Shape(*this, xy, true, Raster::fx, Raster::fy);
+    Raster::Shape(*this, xy, true, scratch.fx, scratch.fy);
   }
   Changed();
 }
@@ -596,9 +609,10 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
     } else {
       const int s = Raster::InsideShift(*this);
       const int64_t L = l + s, T = t + s, R = std::max(L, r - 1 - s), B = std::max(T, b - 1 - s);
-      std::vector<int64_t> xy{L, T, R, T, R, B, L, B};
-      Raster::FillFromOutline(xy);
-      Raster::Shape(*this, xy, true, Raster::fx, Raster::fy);
+      ShapeScratch& scratch = Scratch();
+      scratch.xy = {L, T, R, T, R, B, L, B};
+      Raster::FillFromOutline(scratch.xy);
+      Raster::Shape(*this, scratch.xy, true, scratch.fx, scratch.fy);
     }
   }
   Changed();
@@ -610,6 +624,7 @@ void TCanvas::RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3) {
   Changing();
   if (HasTarget() && X2 > X1 && Y2 > Y1) {
     const bool pen = Raster::PenVisible(*this);
+    ShapeScratch& scratch = Scratch();
     const int s = Raster::InsideShift(*this);
     const double ox = origin_.X, oy = origin_.Y;
     // In floating point: sums and differences of far coordinates overflow an int.
@@ -623,19 +638,19 @@ void TCanvas::RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3) {
     const double a = pen ? std::max(0.0, (ew - 1) / 2.0) : ew / 2.0;
     const double b = pen ? std::max(0.0, (eh - 1) / 2.0) : eh / 2.0;
     if (pen && (a < 0.5 || b < 0.5)) {  // square corners
-      Raster::oxy = {int64_t(L), int64_t(T), int64_t(R), int64_t(T),
+      scratch.oxy = {int64_t(L), int64_t(T), int64_t(R), int64_t(T),
                      int64_t(R), int64_t(B), int64_t(L), int64_t(B)};
-      Raster::FillFromOutline(Raster::oxy);
+      Raster::FillFromOutline(scratch.oxy);
     } else if (pen && a < kMaxTracedRadius && b < kMaxTracedRadius) {
       // The corner ellipse traced at the top-left corner, its right and lower halves moved out
       // to the other corners; the straight edges join the quarters.
-      EllipseChain(L + a, T + b, a, b, Raster::oxy);
+      EllipseChain(L + a, T + b, a, b, scratch.oxy);
       const double dx = (R - L) - 2 * a, dy = (B - T) - 2 * b;
-      for (size_t i = 0; i + 1 < Raster::oxy.size(); i += 2) {
-        if (double(Raster::oxy[i]) > L + a + 1e-9) Raster::oxy[i] += int64_t(dx);
-        if (double(Raster::oxy[i + 1]) > T + b + 1e-9) Raster::oxy[i + 1] += int64_t(dy);
+      for (size_t i = 0; i + 1 < scratch.oxy.size(); i += 2) {
+        if (double(scratch.oxy[i]) > L + a + 1e-9) scratch.oxy[i] += int64_t(dx);
+        if (double(scratch.oxy[i + 1]) > T + b + 1e-9) scratch.oxy[i + 1] += int64_t(dy);
       }
-      Raster::FillFromOutline(Raster::oxy);
+      Raster::FillFromOutline(scratch.oxy);
     } else {
       const double sx = (L + R) / 2, sy = (T + B) / 2;
       const double h = std::numbers::pi / 2;
@@ -646,14 +661,14 @@ void TCanvas::RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3) {
       AppendArc(R - a, B - b, a, b, 3 * h, 4 * h, pen, sx, sy, px, py);
       Raster::OutlineFromPoints(px, py);
       if (pen) {
-        Raster::FillFromOutline(Raster::oxy);
+        Raster::FillFromOutline(scratch.oxy);
       } else {
-        Raster::fx = px;
-        Raster::fy = py;
-        Raster::oxy.clear();
+        scratch.fx = px;
+        scratch.fy = py;
+        scratch.oxy.clear();
       }
     }
-    Raster::Shape(*this, Raster::oxy, true, Raster::fx, Raster::fy);
+    Raster::Shape(*this, scratch.oxy, true, scratch.fx, scratch.fy);
   }
   Changed();
 }

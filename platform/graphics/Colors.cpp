@@ -82,17 +82,24 @@ bool SameText(const std::string& A, const char* B) {
   return i == A.size() && !B[i];
 }
 
-}  // namespace
 
-TColor GetSysColor(int Index) {
+// The public functions call these, not each other: calls between exported functions of a
+// shared library go through its symbol table, and ColorToPixel runs for every brush change.
+inline TColor ThemeColor(int Index) {
   if (Index < 0 || Index >= static_cast<int>(kClassicTheme.size())) return clBlack;
   return kClassicTheme[static_cast<size_t>(Index)];
 }
 
-TColor ColorToRGB(TColor Color) { return Color < 0 ? GetSysColor(Color & 0xFF) : Color; }
+inline TColor Resolve(TColor Color) { return Color < 0 ? ThemeColor(Color & 0xFF) : Color; }
+
+}  // namespace
+
+TColor GetSysColor(int Index) { return ThemeColor(Index); }
+
+TColor ColorToRGB(TColor Color) { return Resolve(Color); }
 
 uint32_t ColorToPixel(TColor Color) {
-  const uint32_t c = static_cast<uint32_t>(ColorToRGB(Color));
+  const uint32_t c = static_cast<uint32_t>(Resolve(Color));
   return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
 

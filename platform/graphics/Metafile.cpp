@@ -465,12 +465,12 @@ struct TMetafileCanvas::Recorder {
     bool operator==(const BrushKey&) const = default;
   };
   struct FontKey {
-    TFontSpec Spec;
+    TFontSpec Face;
     uint8_t Charset, Pitch;
     bool operator==(const FontKey& O) const {
-      return Spec.Name == O.Spec.Name && Spec.Height == O.Spec.Height && Spec.Bold == O.Spec.Bold &&
-             Spec.Italic == O.Spec.Italic && Spec.Underline == O.Spec.Underline &&
-             Spec.StrikeOut == O.Spec.StrikeOut && Spec.Escapement == O.Spec.Escapement &&
+      return Face.Name == O.Face.Name && Face.Height == O.Face.Height && Face.Bold == O.Face.Bold &&
+             Face.Italic == O.Face.Italic && Face.Underline == O.Face.Underline &&
+             Face.StrikeOut == O.Face.StrikeOut && Face.Escapement == O.Face.Escapement &&
              Charset == O.Charset && Pitch == O.Pitch;
     }
   };
@@ -567,20 +567,20 @@ struct TMetafileCanvas::Recorder {
     }
     TWriter w = Add(EMR_EXTCREATEFONTINDIRECTW);
     w.U32(kFontHandle);
-    w.I32(k.Spec.Height);
+    w.I32(k.Face.Height);
     w.I32(0);
-    w.I32(k.Spec.Escapement);
-    w.I32(k.Spec.Escapement);
-    w.I32(k.Spec.Bold ? 700 : 400);
-    w.U8(k.Spec.Italic);
-    w.U8(k.Spec.Underline);
-    w.U8(k.Spec.StrikeOut);
+    w.I32(k.Face.Escapement);
+    w.I32(k.Face.Escapement);
+    w.I32(k.Face.Bold ? 700 : 400);
+    w.U8(k.Face.Italic);
+    w.U8(k.Face.Underline);
+    w.U8(k.Face.StrikeOut);
     w.U8(k.Charset);
     w.U8(0);  // precisions and quality: defaults
     w.U8(0);
     w.U8(0);
     w.U8(k.Pitch == fpFixed ? 1 : k.Pitch == fpVariable ? 2 : 0);
-    std::u16string face = Utf16(k.Spec.Name).substr(0, 31);
+    std::u16string face = Utf16(k.Face.Name).substr(0, 31);
     face.resize(32, u'\0');
     for (char16_t c : face) w.U16(uint16_t(c));
     w.Zeros(320 - 92);  // the rest of the extended logical font, unused
@@ -688,19 +688,28 @@ struct TMetafileCanvas::Recorder {
   void Text(const TFontSpec& Font, TPoint P, const std::string& S, uint32_t Options,
             const TRect& Rcl) {
     const std::u16string u = Utf16(S);
-    // Advance of each UTF-16 unit: the second half of a surrogate pair advances nothing.
+    // Advance of each UTF-16 unit: the second half of a surrogate pair advances nothing. Short
+    // texts measure growing prefixes (kerning included); long ones each character, the last
+    // advance taking up the difference to the whole width.
     std::vector<int32_t> dx;
+    const bool prefixes = S.size() <= 256;
     std::string prefix;
     int before = 0;
     for (size_t i = 0; i < S.size();) {
       const size_t start = i;
       const int c = Utf8DecodeNext(S, i);
-      prefix.append(S, start, i - start);
-      const int now = fontengine::TextWidth(Font, prefix);
-      dx.push_back(now - before);
+      if (prefixes) {
+        prefix.append(S, start, i - start);
+        const int now = fontengine::TextWidth(Font, prefix);
+        dx.push_back(now - before);
+        before = now;
+      } else {
+        dx.push_back(fontengine::TextWidth(Font, S.substr(start, i - start)));
+        before += dx.back();
+      }
       if (c >= 0x10000) dx.push_back(0);
-      before = now;
     }
+    if (!prefixes && !dx.empty()) dx.back() += fontengine::TextWidth(Font, S) - before;
     dx.resize(u.size(), 0);
 
     TClipBox box = fontengine::TextBounds(Font, S);

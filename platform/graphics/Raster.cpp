@@ -416,18 +416,25 @@ void PolylinePaint(const TPixelSurface& S, const TClipBox& Clip, const int64_t* 
   });
 }
 
-void FillPolygon(const double* X, const double* Y, int N, const TClipBox& C, SpanList& Out) {
+namespace {
+
+struct PolygonScratch {
   struct Edge {
     double y0, y1, x0, slope;
   };
-  // Scratch kept per thread; bound to references once, as every use of a thread-local in a
-  // shared library is a call.
-  static thread_local std::vector<Edge> tls_edges;
-  static thread_local std::vector<double> tls_xs;
-  static thread_local std::vector<const Edge*> tls_active;
-  std::vector<Edge>& edges = tls_edges;
-  std::vector<double>& xs = tls_xs;
-  std::vector<const Edge*>& active = tls_active;
+  std::vector<Edge> edges;
+  std::vector<double> xs;
+  std::vector<const Edge*> active;
+};
+
+}  // namespace
+
+void FillPolygon(const double* X, const double* Y, int N, const TClipBox& C, SpanList& Out) {
+  using Edge = PolygonScratch::Edge;
+  PolygonScratch& scratch = ThreadScratch<PolygonScratch>();
+  std::vector<Edge>& edges = scratch.edges;
+  std::vector<double>& xs = scratch.xs;
+  std::vector<const Edge*>& active = scratch.active;
   edges.clear();
   double ymin = INFINITY, ymax = -INFINITY;
   for (int i = 0; i < N; ++i) {
@@ -506,8 +513,13 @@ void Normalize(SpanList& L) {
     ymin = std::min(ymin, s.Y);
     ymax = std::max(ymax, s.Y);
   }
-  static thread_local SpanList sorted;
-  static thread_local std::vector<uint32_t> start;
+  struct Buckets {
+    SpanList sorted;
+    std::vector<uint32_t> start;
+  };
+  Buckets& scratch = ThreadScratch<Buckets>();
+  SpanList& sorted = scratch.sorted;
+  std::vector<uint32_t>& start = scratch.start;
   const int64_t rows = int64_t(ymax) - ymin + 1;
   if (rows <= int64_t(4 * L.size() + 64)) {
     start.assign(size_t(rows) + 1, 0);
@@ -544,7 +556,12 @@ void Normalize(SpanList& L) {
 
 void Subtract(SpanList& A, const SpanList& B) {
   if (A.empty() || B.empty()) return;
-  static thread_local SpanList cut, out;
+  struct Pieces {
+    SpanList cut, out;
+  };
+  Pieces& scratch = ThreadScratch<Pieces>();
+  SpanList& cut = scratch.cut;
+  SpanList& out = scratch.out;
   cut.assign(B.begin(), B.end());
   Normalize(cut);
   out.clear();

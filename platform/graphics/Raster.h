@@ -11,6 +11,15 @@
 
 namespace quor::detail {
 
+// The calling thread's scratch object of type T, kept between calls so that drawing allocates
+// nothing in the steady state. Out of line on purpose: the address of an inlined thread-local
+// is recomputed at each use, and in a shared library each computation is a call.
+template <typename T>
+[[gnu::noinline]] T& ThreadScratch() {
+  static thread_local T Scratch;
+  return Scratch;
+}
+
 // Pixels X0..X1-1 of row Y. On is false for the gaps of a styled pen.
 struct Span {
   int Y;

@@ -141,7 +141,14 @@ void TApplication::Run() {
   terminated_ = false;
   // A screenshot never needs a window, even when one was opened before Run.
   if (!screenshot_file_.empty() && !Driver().IsHeadless()) SetDriver(CreateDefaultDriver(true));
-  if (main_form_ != nullptr && show_main_form_) main_form_->Show();
+  // An error while the main form shows (OnShow, OnActivate) is shown; the loop still runs.
+  if (main_form_ != nullptr && show_main_form_) {
+    try {
+      main_form_->Show();
+    } catch (...) {
+      HandleException(main_form_);
+    }
+  }
   if (!screenshot_file_.empty()) {
     ProcessMessages();
     TakeScreenshot();

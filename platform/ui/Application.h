@@ -1,6 +1,6 @@
 // The application: its forms, the message loop (input, timers, posted calls, one repaint a
-// turn), exception handling that shows a message box and goes on, and the choice of backend.
-// Stands on the forms and the driver interface.
+// turn), exception handling that shows a message box and goes on, the choice of backend, and the
+// bell and the shell. Stands on the forms and the driver interface.
 #pragma once
 
 #include <cstdint>

@@ -42,8 +42,10 @@ void DrawGlyph(TCanvas* C, TBitmap* Glyph, int NumGlyphs, int Index, int X, int 
         if (p == key) continue;
         const int lum = (((p >> 16) & 0xFF) * 3 + ((p >> 8) & 0xFF) * 6 + (p & 0xFF)) / 10;
         if (lum >= 192) continue;
-        if (pass == 0) C->SetPixels(X + x + 1, Y + y + 1, clBtnHighlight);
-        else C->SetPixels(X + x, Y + y, clBtnShadow);
+        if (pass == 0)
+          C->SetPixels(X + x + 1, Y + y + 1, clBtnHighlight);
+        else
+          C->SetPixels(X + x, Y + y, clBtnShadow);
       }
     }
 }
@@ -84,7 +86,8 @@ void DrawGlyphAndCaption(TCanvas* C, const TRect& R, TBitmap* Glyph, int NumGlyp
     }
   }
   if (has_glyph) DrawGlyph(C, Glyph, NumGlyphs, Enabled ? Index : 1, gx, gy);
-  if (!Caption.empty()) theme::DrawCaption(C, Bounds(tx, ty, ts.cx + 1, ts.cy), Caption, f, Enabled);
+  if (!Caption.empty())
+    theme::DrawCaption(C, Bounds(tx, ty, ts.cx + 1, ts.cy), Caption, f, Enabled);
 }
 
 struct KindInfo {
@@ -93,9 +96,9 @@ struct KindInfo {
 };
 
 constexpr KindInfo kKinds[] = {
-    {"", mrNone},          {"OK", mrOk},          {"Cancel", mrCancel}, {"&Help", mrNone},
-    {"&Yes", mrYes},       {"&No", mrNo},         {"&Close", mrNone},   {"Abort", mrAbort},
-    {"&Retry", mrRetry},   {"&Ignore", mrIgnore}, {"&All", mrAll},
+    {"", mrNone},        {"OK", mrOk},          {"Cancel", mrCancel}, {"&Help", mrNone},
+    {"&Yes", mrYes},     {"&No", mrNo},         {"&Close", mrNone},   {"Abort", mrAbort},
+    {"&Retry", mrRetry}, {"&Ignore", mrIgnore}, {"&All", mrAll},
 };
 
 // The built-in 18 x 18 pictures: ticks for the agreeing kinds, crosses for the refusing ones.
@@ -350,8 +353,10 @@ void TSpeedButton::MouseMove(TShiftState Shift, int X, int Y) {
   TGraphicControl::MouseMove(Shift, X, Y);
   if (!dragging_) return;
   const bool in = PtInRect(ClientRect(), Point(X, Y));
-  if (!down_) SetState(in ? bsDown : bsUp);
-  else SetState(in ? bsDown : bsExclusive);
+  if (!down_)
+    SetState(in ? bsDown : bsUp);
+  else
+    SetState(in ? bsDown : bsExclusive);
 }
 
 void TSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -396,11 +401,14 @@ void TSpeedButton::Paint() {
     theme::FillSolid(c, r, clBtnFace);
   } else {
     theme::FillSolid(c, r, Color());
-    if (pressed) theme::Frame3D(c, r, clBtnShadow, clBtnHighlight);
-    else if (mouse_in_ && Enabled()) theme::Frame3D(c, r, clBtnHighlight, clBtnShadow);
+    if (pressed)
+      theme::Frame3D(c, r, clBtnShadow, clBtnHighlight);
+    else if (mouse_in_ && Enabled())
+      theme::Frame3D(c, r, clBtnHighlight, clBtnShadow);
   }
   // A button held down by its group (not by the mouse) shows the checkered face.
-  if (state_ == bsExclusive && (!flat_ || !mouse_in_)) theme::FillDither(c, r, clBtnHighlight, clBtnFace);
+  if (state_ == bsExclusive && (!flat_ || !mouse_in_))
+    theme::FillDither(c, r, clBtnHighlight, clBtnFace);
   if (pressed) OffsetRect(r, 1, 1);
   c->Font()->Assign(Font());
   const int index = !Enabled() ? 1 : state_ == bsDown ? 2 : state_ == bsExclusive ? 3 : 0;

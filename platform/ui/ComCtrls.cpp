@@ -11,7 +11,7 @@ namespace quor {
 
 namespace {
 
-constexpr int kThumbLength = 11;    // along the channel
+constexpr int kThumbLength = 11;  // along the channel
 constexpr int kThumbBreadth = 20;
 constexpr int kChannelMargin = 13;  // from each end to the first and last value
 constexpr uintptr_t kPageTimer = 1;
@@ -105,7 +105,8 @@ int TTrackBar::ValueToPixel(int Value) const {
   const int len = Horizontal() ? Width() : Height();
   const int span = std::max(0, len - 2 * kChannelMargin);
   if (max_ == min_) return kChannelMargin;
-  return kChannelMargin + static_cast<int>(DivRound(int64_t(span) * (Value - min_), int64_t(max_) - min_));
+  return kChannelMargin +
+         static_cast<int>(DivRound(int64_t(span) * (Value - min_), int64_t(max_) - min_));
 }
 
 int TTrackBar::PixelToValue(int Pixel) const {
@@ -133,8 +134,10 @@ TRect TTrackBar::ThumbRect() const {
 
 void TTrackBar::PageTowards(int Pixel) {
   const int here = ValueToPixel(position_);
-  if (Pixel < here - kThumbLength / 2) SetPosition(std::max(position_ - page_size_, PixelToValue(Pixel)));
-  else if (Pixel > here + kThumbLength / 2) SetPosition(std::min(position_ + page_size_, PixelToValue(Pixel)));
+  if (Pixel < here - kThumbLength / 2)
+    SetPosition(std::max(position_ - page_size_, PixelToValue(Pixel)));
+  else if (Pixel > here + kThumbLength / 2)
+    SetPosition(std::min(position_ + page_size_, PixelToValue(Pixel)));
 }
 
 void TTrackBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -170,6 +173,7 @@ void TTrackBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
 
 void TTrackBar::WMTimer(TWMTimer& Message) {
   if (Message.TimerID != kPageTimer) return;
+  if (!MouseCapture()) paging_ = dragging_ = false;  // the release never came
   if (!paging_) {
     KillTimer(kPageTimer);
     return;
@@ -210,7 +214,8 @@ void TTrackBar::Paint() {
   if (tick_style_ != tsNone) {
     std::vector<int> at{min_, max_};
     if (tick_style_ == tsAuto && frequency_ > 0)
-      for (int64_t v = int64_t(min_) + frequency_; v < max_; v += frequency_) at.push_back(static_cast<int>(v));
+      for (int64_t v = int64_t(min_) + frequency_; v < max_; v += frequency_)
+        at.push_back(static_cast<int>(v));
     else
       at.insert(at.end(), ticks_.begin(), ticks_.end());
     const TRect thumb = ThumbRect();
@@ -333,8 +338,10 @@ void TPageControl::InsertPage(TTabSheet* Page) {
   pages_.push_back(Page);
   Page->page_control_ = this;
   PlacePage(Page);
-  if (active_ == nullptr && Page->TabVisible()) SetActivePage(Page);
-  else Page->SetVisible(Page == active_);
+  if (active_ == nullptr && Page->TabVisible())
+    SetActivePage(Page);
+  else
+    Page->SetVisible(Page == active_);
   Invalidate();
 }
 
@@ -378,7 +385,8 @@ void TPageControl::SetActivePageIndex(int Value) {
 
 void TPageControl::SetTabIndex(int Value) {
   const std::vector<TTabSheet*> tabs = VisibleTabs();
-  if (Value >= 0 && Value < static_cast<int>(tabs.size())) SetActivePage(tabs[static_cast<size_t>(Value)]);
+  if (Value >= 0 && Value < static_cast<int>(tabs.size()))
+    SetActivePage(tabs[static_cast<size_t>(Value)]);
 }
 
 // The new page shows before the old one hides; a focus inside the old page moves to the
@@ -396,15 +404,18 @@ void TPageControl::SetActivePage(TTabSheet* Value) {
   if (old != nullptr) {
     TCustomForm* form = GetParentForm(this);
     if (form != nullptr && old->ContainsControl(form->ActiveControl())) {
-      if (CanFocus()) SetFocus();
-      else form->FocusControl(nullptr);
+      if (CanFocus())
+        SetFocus();
+      else
+        form->FocusControl(nullptr);
     }
     old->SetVisible(false);
   }
   Invalidate();
 }
 
-TTabSheet* TPageControl::FindNextPage(TTabSheet* CurPage, bool GoForward, bool CheckTabVisible) const {
+TTabSheet* TPageControl::FindNextPage(TTabSheet* CurPage, bool GoForward,
+                                      bool CheckTabVisible) const {
   const int n = PageCount();
   if (n == 0) return nullptr;
   int start = static_cast<int>(std::find(pages_.begin(), pages_.end(), CurPage) - pages_.begin());
@@ -655,9 +666,12 @@ void TStatusBar::Paint() {
   c->Font()->Assign(Font());
   auto panel = [&](TRect r, const std::string& text, TAlignment align, TStatusPanelBevel bevel) {
     if (r.Right <= r.Left) return;
-    if (bevel == pbLowered) theme::Frame3D(c, r, clBtnShadow, clBtnHighlight);
-    else if (bevel == pbRaised) theme::Frame3D(c, r, clBtnHighlight, clBtnShadow);
-    else InflateRect(r, -1, -1);
+    if (bevel == pbLowered)
+      theme::Frame3D(c, r, clBtnShadow, clBtnHighlight);
+    else if (bevel == pbRaised)
+      theme::Frame3D(c, r, clBtnHighlight, clBtnShadow);
+    else
+      InflateRect(r, -1, -1);
     InflateRect(r, -1, 0);
     c->SetClipRect(r);
     theme::TCaptionFormat f;

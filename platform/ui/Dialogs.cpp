@@ -100,11 +100,60 @@ class TMsgButton : public TCustomControl {
   bool inside_ = false;
 };
 
+// The icon left of the text: a red stop sign, a yellow warning triangle, a blue information or
+// question disc, each 32 pixels square.
+void PaintIcon(TCanvas* C, uint32_t Icon, int X, int Y) {
+  C->Pen()->SetMode(pmCopy);
+  C->Pen()->SetStyle(psSolid);
+  C->Pen()->SetWidth(1);
+  C->Brush()->SetStyle(bsSolid);
+  TFont sign;
+  sign.SetName("Arial");
+  sign.SetStyle(TFontStyles{fsBold});
+  sign.SetHeight(-22);
+  auto centred = [&](const std::string& Text, TColor Color) {
+    C->Font()->Assign(&sign);
+    C->Font()->SetColor(Color);
+    C->Brush()->SetStyle(bsClear);
+    C->TextOut(X + (32 - C->TextWidth(Text)) / 2, Y + (32 - C->TextHeight(Text)) / 2 + 1, Text);
+    C->Brush()->SetStyle(bsSolid);
+  };
+  switch (Icon) {
+    case MB_ICONHAND:
+      C->Pen()->SetColor(clMaroon);
+      C->Brush()->SetColor(clRed);
+      C->Ellipse(X, Y, X + 32, Y + 32);
+      C->Pen()->SetColor(clWhite);
+      C->Pen()->SetWidth(3);
+      C->MoveTo(X + 10, Y + 10);
+      C->LineTo(X + 22, Y + 22);
+      C->MoveTo(X + 22, Y + 10);
+      C->LineTo(X + 10, Y + 22);
+      C->Pen()->SetWidth(1);
+      break;
+    case MB_ICONEXCLAMATION:
+      C->Pen()->SetColor(clBlack);
+      C->Brush()->SetColor(clYellow);
+      C->Polygon({Point(X + 16, Y + 1), Point(X + 31, Y + 30), Point(X + 1, Y + 30)});
+      centred("!", clBlack);
+      break;
+    case MB_ICONQUESTION:
+    case MB_ICONASTERISK:
+      C->Pen()->SetColor(clNavy);
+      C->Brush()->SetColor(clBlue);
+      C->Ellipse(X, Y, X + 32, Y + 32);
+      centred(Icon == MB_ICONQUESTION ? "?" : "i", clWhite);
+      break;
+    default: break;
+  }
+}
+
 class TMessageForm : public TForm {
  public:
   TMessageForm(const std::string& Caption, const std::string& Text,
-               const std::vector<TButtonSpec>& Buttons, int DefaultResult, int CancelResult)
-      : TForm(nullptr), text_(Text), default_(DefaultResult), cancel_(CancelResult) {
+               const std::vector<TButtonSpec>& Buttons, int DefaultResult, int CancelResult,
+               uint32_t Icon)
+      : TForm(nullptr), text_(Text), default_(DefaultResult), cancel_(CancelResult), icon_(Icon) {
     SetBorderStyle(bsDialog);
     SetPosition(poMainFormCenter);
     SetCaption(Caption);
@@ -113,13 +162,15 @@ class TMessageForm : public TForm {
     measure.Font()->Assign(Font());
     text_rect_ = Rect(0, 0, 400, 0);
     measure.TextRect(text_rect_, text_, TTextFormat{tfCalcRect, tfWordBreak});
+    const int indent = icon_ != 0 ? 32 + 12 : 0;  // the icon and its gap
     const int bw = 75, bh = 25, gap = 6;
     const int row = static_cast<int>(Buttons.size()) * (bw + gap) - gap;
-    const int cw = std::max({text_rect_.Width() + 24, row + 24, 160});
-    const int ch = text_rect_.Height() + 16 + 16 + bh + 12;
+    const int cw = std::max({indent + text_rect_.Width() + 24, row + 24, 160});
+    const int th = std::max(text_rect_.Height(), icon_ != 0 ? 32 : 0);
+    const int ch = th + 16 + 16 + bh + 12;
     SetClientWidth(cw);
     SetClientHeight(ch);
-    OffsetRect(text_rect_, 12, 16);
+    OffsetRect(text_rect_, 12 + indent, 16 + (th - text_rect_.Height()) / 2);
     int x = (cw - row) / 2;
     for (const TButtonSpec& b : Buttons) {
       auto* btn = new TMsgButton(this, b);
@@ -133,6 +184,7 @@ class TMessageForm : public TForm {
  protected:
   void Paint() {
     TCanvas* c = Canvas();
+    PaintIcon(c, icon_, 12, 16);
     c->Font()->Assign(Font());
     c->Brush()->SetStyle(bsClear);
     TRect r = text_rect_;
@@ -157,12 +209,15 @@ class TMessageForm : public TForm {
   TRect text_rect_;
   int default_;
   int cancel_;
+  uint32_t icon_;
 };
 
 int RunBox(const std::string& Kind, const std::string& Caption, const std::string& Text,
-           const std::vector<TButtonSpec>& Buttons, int DefaultResult, int CancelResult) {
+           const std::vector<TButtonSpec>& Buttons, int DefaultResult, int CancelResult,
+           uint32_t Icon) {
   TDialogRequest req;
   req.Kind = Kind;
+  req.Icon = Icon;
   req.Caption = Caption;
   req.Text = Text;
   for (const TButtonSpec& b : Buttons) req.Buttons.push_back(b.Result);
@@ -170,7 +225,7 @@ int RunBox(const std::string& Kind, const std::string& Caption, const std::strin
   TDialogAnswer answer;
   TApplication& app = Application();
   if (app.Driver().AnswerDialog(req, answer)) return answer.Result != 0 ? answer.Result : DefaultResult;
-  TMessageForm form(Caption, Text, Buttons, DefaultResult, CancelResult);
+  TMessageForm form(Caption, Text, Buttons, DefaultResult, CancelResult, Icon);
   const int r = form.ShowModal();
   return r == mrNone ? (CancelResult != 0 ? CancelResult : DefaultResult) : r;
 }
@@ -190,7 +245,7 @@ int MsgDlgButtonResult(TMsgDlgBtn Button) {
 }
 
 void ShowMessage(const std::string& Msg) {
-  RunBox("ShowMessage", Application().Title(), Msg, {{"OK", mrOk}}, mrOk, mrOk);
+  RunBox("ShowMessage", Application().Title(), Msg, {{"OK", mrOk}}, mrOk, mrOk, 0);
 }
 
 int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx) {
@@ -210,7 +265,9 @@ int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Butto
   else if (Buttons.Contains(mbRetry)) def = mrRetry;
   int cancel = Buttons.Contains(mbCancel) ? mrCancel : Buttons.Contains(mbNo) ? mrNo : 0;
   if (specs.size() == 1) cancel = specs.front().Result;
-  return RunBox("MessageDlg", caption, Msg, specs, def, cancel);
+  static const uint32_t kIcons[] = {MB_ICONEXCLAMATION, MB_ICONHAND, MB_ICONASTERISK,
+                                    MB_ICONQUESTION, 0};
+  return RunBox("MessageDlg", caption, Msg, specs, def, cancel, kIcons[DlgType]);
 }
 
 int MessageBox(const std::string& Text, const std::string& Caption, uint32_t Flags) {
@@ -229,7 +286,7 @@ int MessageBox(const std::string& Text, const std::string& Caption, uint32_t Fla
     if (s.Result == IDCANCEL) cancel = IDCANCEL;
   if (specs.size() == 1) cancel = specs.front().Result;
   return RunBox("MessageBox", Caption.empty() ? std::string("Error") : Caption, Text, specs,
-                specs[def_index].Result, cancel);
+                specs[def_index].Result, cancel, Flags & 0xF0);
 }
 
 }  // namespace quor

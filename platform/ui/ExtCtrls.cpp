@@ -12,8 +12,14 @@ namespace {
 
 void BevelColors(TPanelBevel Bevel, TColor Face, TColor& Top, TColor& Bottom) {
   switch (Bevel) {
-    case bvLowered: Top = clBtnShadow; Bottom = clBtnHighlight; break;
-    case bvRaised: Top = clBtnHighlight; Bottom = clBtnShadow; break;
+    case bvLowered:
+      Top = clBtnShadow;
+      Bottom = clBtnHighlight;
+      break;
+    case bvRaised:
+      Top = clBtnHighlight;
+      Bottom = clBtnShadow;
+      break;
     default: Top = Bottom = Face; break;
   }
 }
@@ -208,7 +214,8 @@ void TCustomRadioGroup::SetItemIndex(int Value) {
   if (Value == item_index_) return;
   item_index_ = Value;
   updating_ = true;
-  for (size_t i = 0; i < buttons_.size(); ++i) buttons_[i]->SetChecked(static_cast<int>(i) == Value);
+  for (size_t i = 0; i < buttons_.size(); ++i)
+    buttons_[i]->SetChecked(static_cast<int>(i) == Value);
   updating_ = false;
   if (Value < 0 && !buttons_.empty()) buttons_[0]->SetTabStop(true);
   Click();
@@ -219,7 +226,8 @@ void TCustomRadioGroup::Loaded() {
   const int wanted = std::clamp(item_index_, -1, items_->Count() - 1);
   item_index_ = -2;  // forces the buttons to follow, without a click while restoring
   updating_ = true;
-  for (size_t i = 0; i < buttons_.size(); ++i) buttons_[i]->SetChecked(static_cast<int>(i) == wanted);
+  for (size_t i = 0; i < buttons_.size(); ++i)
+    buttons_[i]->SetChecked(static_cast<int>(i) == wanted);
   updating_ = false;
   item_index_ = wanted;
   if (wanted < 0 && !buttons_.empty()) buttons_[0]->SetTabStop(true);
@@ -278,7 +286,8 @@ void TCustomRadioGroup::ArrangeButtons() {
   const int bh = std::max(1, room / per_col);
   const int top = th + 1 + (room % per_col) / 2;
   for (int i = 0; i < n; ++i)
-    buttons_[static_cast<size_t>(i)]->SetBounds((i / per_col) * bw + 8, (i % per_col) * bh + top, bw, bh);
+    buttons_[static_cast<size_t>(i)]->SetBounds((i / per_col) * bw + 8, (i % per_col) * bh + top,
+                                                bw, bh);
 }
 
 void TCustomRadioGroup::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
@@ -350,7 +359,8 @@ void TSplitter::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) 
     if (!Horizontal() && (c->Align() == alTop || c->Align() == alBottom)) taken += c->Height();
   }
   TRect area = p->ClientRect();
-  max_size_ = std::max(min_size_, (Horizontal() ? area.Width() : area.Height()) - taken - min_size_);
+  max_size_ =
+      std::max(min_size_, (Horizontal() ? area.Width() : area.Height()) - taken - min_size_);
 }
 
 void TSplitter::MouseMove(TShiftState Shift, int X, int Y) {
@@ -359,8 +369,10 @@ void TSplitter::MouseMove(TShiftState Shift, int X, int Y) {
   const int pos = Horizontal() ? X + Left() : Y + Top();
   const int delta = (Align() == alLeft || Align() == alTop) ? pos - down_ : down_ - pos;
   const int size = std::clamp(start_size_ + delta, min_size_, max_size_);
-  if (Horizontal()) control_->SetWidth(size);
-  else control_->SetHeight(size);
+  if (Horizontal())
+    control_->SetWidth(size);
+  else
+    control_->SetHeight(size);
 }
 
 void TSplitter::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -375,15 +387,18 @@ void TSplitter::Paint() {
   TRect r = ClientRect();
   theme::FillSolid(c, r, Color());
   if (!beveled_) return;
-  if (Horizontal()) InflateRect(r, -1, 0);
-  else InflateRect(r, 0, -1);
+  if (Horizontal())
+    InflateRect(r, -1, 0);
+  else
+    InflateRect(r, 0, -1);
   theme::Frame3D(c, r, clBtnHighlight, clBtnShadow);
 }
 
 // ---------------------------------------------------------------------------------------------
 // TImage
 
-TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner), picture_(std::make_unique<TPicture>()) {
+TImage::TImage(TComponent* AOwner)
+    : TGraphicControl(AOwner), picture_(std::make_unique<TPicture>()) {
   SetControlStyle(ControlStyle() + csReplicatable);
   SetBounds(0, 0, 105, 105);
   picture_->OnChange = [this](TObject*) { PictureChanged(); };

@@ -50,7 +50,15 @@ class TPanel : public TCustomPanel {
 };
 
 // ---------------------------------------------------------------------------------------------
-enum TBevelShape : uint8_t { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine, bsSpacer };
+enum TBevelShape : uint8_t {
+  bsBox,
+  bsFrame,
+  bsTopLine,
+  bsBottomLine,
+  bsLeftLine,
+  bsRightLine,
+  bsSpacer
+};
 enum TBevelStyle : uint8_t { bsLowered, bsRaised };
 
 // A windowless etched box, frame or line.
@@ -185,7 +193,14 @@ class TImage : public TGraphicControl {
 };
 
 // ---------------------------------------------------------------------------------------------
-enum TShapeType : uint8_t { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };
+enum TShapeType : uint8_t {
+  stRectangle,
+  stSquare,
+  stRoundRect,
+  stRoundSquare,
+  stEllipse,
+  stCircle
+};
 
 // A windowless figure outlined with Pen and filled with Brush; the square and circle kinds are
 // centred in the control.

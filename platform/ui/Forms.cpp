@@ -89,10 +89,16 @@ TCustomForm::~TCustomForm() {
   }
 }
 
+// An error in OnCreate is shown and the form is used as far as it got.
 void TCustomForm::AfterConstruction() {
   if (created_) return;
   created_ = true;
-  if (OnCreate) OnCreate(this);
+  if (!OnCreate) return;
+  try {
+    OnCreate(this);
+  } catch (...) {
+    Application().HandleException(this);
+  }
 }
 
 // ---- frame and size
@@ -244,7 +250,12 @@ void TCustomForm::SetVisible(bool Value) {
     AfterConstruction();
     HandleNeeded();
     PlaceOnFirstShow();
-    DoShow();
+    // A failing OnShow is reported; the form shows all the same, or the program would have none.
+    try {
+      DoShow();
+    } catch (...) {
+      Application().HandleException(this);
+    }
     visible_ = true;
     ResizeSurface();
     LayoutChanged();

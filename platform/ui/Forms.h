@@ -1,7 +1,8 @@
 // Forms: the top-level windows. A form composes all its controls into one 32-bit surface (parents
 // before children, in z-order, each clipped to its place), repaints what was invalidated once per
 // loop turn, and routes the backend's input to its controls (capture, double clicks, enter and
-// leave, pop-up menus, focus and Tab). Stands on the control model and the driver interface.
+// leave, pop-up menus, hints, accelerators, focus and Tab). Stands on the control model and the
+// driver interface.
 #pragma once
 
 #include <cstdint>

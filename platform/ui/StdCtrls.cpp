@@ -114,12 +114,15 @@ void TCustomLabel::AdjustBounds() {
   std::string text = Caption();
   if (text.empty()) text = " ";
   const TSize s = theme::CaptionExtent(c, text, Format(), Width());
-  int w = word_wrap_ ? Width() : s.cx;
+  // The side an alignment stretches stays as the alignment made it.
+  const TAlign a = Align();
+  const int w = word_wrap_ || a == alTop || a == alBottom || a == alClient ? Width() : s.cx;
+  const int h = a == alLeft || a == alRight || a == alClient ? Height() : s.cy;
   int l = Left();
   if (!word_wrap_ && alignment_ == taRightJustify) l = Left() + Width() - w;
   adjusting_ = true;
   try {
-    SetBounds(l, Top(), w, s.cy);
+    SetBounds(l, Top(), w, h);
   } catch (...) {
     adjusting_ = false;
     throw;
@@ -587,7 +590,8 @@ void TScrollBar::SetParams(int APosition, int AMin, int AMax) {
 
 void TScrollBar::SetPageSize(int Value) {
   if (Value == page_size_) return;
-  if (Value < 0 || Value - 1 > max_ - min_) throw EInvalidOperation("Scrollbar property out of range");
+  if (Value < 0 || Value - 1 > max_ - min_)
+    throw EInvalidOperation("Scrollbar property out of range");
   page_size_ = Value;
   Invalidate();
   SetParams(position_, min_, max_);
@@ -628,8 +632,8 @@ int TScrollBar::ThumbLength() const {
   const int track = Length() - 2 * ArrowLength();
   int t = Breadth();
   if (page_size_ > 0)
-    t = std::max(kMinThumb, static_cast<int>(DivRound(int64_t(track) * page_size_,
-                                                      int64_t(max_) - min_ + 1)));
+    t = std::max(kMinThumb,
+                 static_cast<int>(DivRound(int64_t(track) * page_size_, int64_t(max_) - min_ + 1)));
   return t > track || !Enabled() ? 0 : t;
 }
 
@@ -648,7 +652,8 @@ TRect TScrollBar::ArrowRect(bool Lower) const {
 
 TRect TScrollBar::TrackRect() const {
   const int a = ArrowLength();
-  return kind_ == sbHorizontal ? Rect(a, 0, Width() - a, Height()) : Rect(0, a, Width(), Height() - a);
+  return kind_ == sbHorizontal ? Rect(a, 0, Width() - a, Height())
+                               : Rect(0, a, Width(), Height() - a);
 }
 
 TRect TScrollBar::ThumbRect() const {
@@ -673,12 +678,8 @@ bool TScrollBar::StepPressed() {
   if (!pressed_inside_) return true;
   const TRect thumb = ThumbRect();
   switch (pressed_) {
-    case ptLowArrow:
-      DoScroll(scLineUp, 0);
-      return true;
-    case ptHighArrow:
-      DoScroll(scLineDown, 0);
-      return true;
+    case ptLowArrow: DoScroll(scLineUp, 0); return true;
+    case ptHighArrow: DoScroll(scLineDown, 0); return true;
     case ptLowTrack:
       // Paging stops once the thumb reaches the pointer.
       if (IsRectEmpty(thumb) || mouse_along_ >= Along(thumb.Left, thumb.Top)) return false;
@@ -718,15 +719,18 @@ void TScrollBar::MouseMove(TShiftState Shift, int X, int Y) {
   if (pressed_ == ptThumb) {
     const int track = Length() - 2 * ArrowLength();
     const int room = track - ThumbLength();
-    const int offset = std::clamp(mouse_along_ - ArrowLength() - drag_offset_, 0, std::max(0, room));
-    const int pos = room <= 0 ? min_
-                              : min_ + static_cast<int>(DivRound(int64_t(offset) * (MaxPosition() - min_), room));
+    const int offset =
+        std::clamp(mouse_along_ - ArrowLength() - drag_offset_, 0, std::max(0, room));
+    const int pos =
+        room <= 0
+            ? min_
+            : min_ + static_cast<int>(DivRound(int64_t(offset) * (MaxPosition() - min_), room));
     if (pos != position_) DoScroll(scTrack, pos);
     return;
   }
-  const bool inside = PartAt(X, Y) == pressed_ ||
-                      ((pressed_ == ptLowTrack || pressed_ == ptHighTrack) &&
-                       PtInRect(TrackRect(), Point(X, Y)));
+  const bool inside =
+      PartAt(X, Y) == pressed_ ||
+      ((pressed_ == ptLowTrack || pressed_ == ptHighTrack) && PtInRect(TrackRect(), Point(X, Y)));
   if (inside != pressed_inside_) {
     pressed_inside_ = inside;
     Invalidate();
@@ -747,6 +751,11 @@ void TScrollBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
 
 void TScrollBar::WMTimer(TWMTimer& Message) {
   if (Message.TimerID != kRepeatTimer) return;
+  // The press ended without a release reaching the bar (its form was hidden, say).
+  if (pressed_ != ptNone && !MouseCapture()) {
+    pressed_ = ptNone;
+    Invalidate();
+  }
   if (pressed_ == ptNone || pressed_ == ptThumb) {
     KillTimer(kRepeatTimer);
     return;
@@ -806,13 +815,20 @@ void TScrollBar::Paint() {
   if (IsRectEmpty(track)) return;
   theme::FillDither(c, track, clBtnHighlight, clBtnFace);
   const TRect thumb = ThumbRect();
-  if (pressed_inside_ && (pressed_ == ptLowTrack || pressed_ == ptHighTrack) && !IsRectEmpty(thumb)) {
+  if (pressed_inside_ && (pressed_ == ptLowTrack || pressed_ == ptHighTrack) &&
+      !IsRectEmpty(thumb)) {
     // The part being paged is shown dark while held.
     TRect part = track;
     if (pressed_ == ptLowTrack) {
-      if (kind_ == sbHorizontal) part.Right = thumb.Left; else part.Bottom = thumb.Top;
+      if (kind_ == sbHorizontal)
+        part.Right = thumb.Left;
+      else
+        part.Bottom = thumb.Top;
     } else {
-      if (kind_ == sbHorizontal) part.Left = thumb.Right; else part.Top = thumb.Bottom;
+      if (kind_ == sbHorizontal)
+        part.Left = thumb.Right;
+      else
+        part.Top = thumb.Bottom;
     }
     theme::FillSolid(c, part, cl3DDkShadow);
   }
@@ -897,7 +913,32 @@ void TCustomEdit::SetPasswordChar(char Value) {
 void TCustomEdit::SetBorderStyle(TBorderStyle Value) {
   if (Value == border_style_) return;
   border_style_ = Value;
+  AdjustHeight();
   Invalidate();
+}
+
+void TCustomEdit::SetAutoSize(bool Value) {
+  if (Value == auto_size_) return;
+  auto_size_ = Value;
+  AdjustHeight();
+}
+
+void TCustomEdit::SetHideSelection(bool Value) {
+  if (Value == hide_selection_) return;
+  hide_selection_ = Value;
+  Invalidate();
+}
+
+void TCustomEdit::FontChanged() {
+  TCustomControl::FontChanged();
+  AdjustHeight();
+}
+
+void TCustomEdit::AdjustHeight() {
+  if (!auto_size_ || ComponentState().Contains(csLoading)) return;
+  TCanvas* c = Canvas();
+  c->Font()->Assign(Font());
+  SetHeight(c->TextHeight("Wg") + (border_style_ != bsNone ? 8 : 2));
 }
 
 int TCustomEdit::SelStart() const { return std::min(caret_, anchor_); }
@@ -954,11 +995,14 @@ void TCustomEdit::Replace(const std::string& S) {
   const int a = SelStart(), len = SelLength();
   std::string ins = S;
   if (max_length_ > 0) {
-    const int room = max_length_ - (CodePoints(t) - CodePoints(t.substr(static_cast<size_t>(a), static_cast<size_t>(len))));
+    const int room =
+        max_length_ -
+        (CodePoints(t) - CodePoints(t.substr(static_cast<size_t>(a), static_cast<size_t>(len))));
     ins = FirstCodePoints(ins, std::max(0, room));
   }
   if (ins.empty() && len == 0) return;
-  std::string next = t.substr(0, static_cast<size_t>(a)) + ins + t.substr(static_cast<size_t>(a + len));
+  std::string next =
+      t.substr(0, static_cast<size_t>(a)) + ins + t.substr(static_cast<size_t>(a + len));
   caret_ = anchor_ = a + static_cast<int>(ins.size());
   modified_ = true;
   SetText(next);
@@ -995,9 +1039,13 @@ int TCustomEdit::CaretAt(int X) {
   const std::string& t = Text();
   const int target = X - TextArea().Left + scroll_x_;
   int best = 0, best_d = std::abs(target);
-  for (int i = NextChar(t, 0), prev = 0; prev < static_cast<int>(t.size()); prev = i, i = NextChar(t, i)) {
-    const std::string shown = password_char_ ? std::string(static_cast<size_t>(CodePoints(t.substr(0, static_cast<size_t>(i)))), password_char_)
-                                             : t.substr(0, static_cast<size_t>(i));
+  for (int i = NextChar(t, 0), prev = 0; prev < static_cast<int>(t.size());
+       prev = i, i = NextChar(t, i)) {
+    const std::string shown =
+        password_char_
+            ? std::string(static_cast<size_t>(CodePoints(t.substr(0, static_cast<size_t>(i)))),
+                          password_char_)
+            : t.substr(0, static_cast<size_t>(i));
     const int d = std::abs(c->TextWidth(shown) - target);
     if (d < best_d) best = i, best_d = d;
   }
@@ -1009,7 +1057,9 @@ void TCustomEdit::ScrollToCaret() {
   c->Font()->Assign(Font());
   const std::string& t = Text();
   const std::string before = t.substr(0, static_cast<size_t>(caret_));
-  const int x = c->TextWidth(password_char_ ? std::string(static_cast<size_t>(CodePoints(before)), password_char_) : before);
+  const int x = c->TextWidth(
+      password_char_ ? std::string(static_cast<size_t>(CodePoints(before)), password_char_)
+                     : before);
   const int w = TextArea().Width();
   if (x - scroll_x_ > w - 2) scroll_x_ = x - w + 2;
   if (x < scroll_x_) scroll_x_ = x;
@@ -1028,9 +1078,7 @@ void TCustomEdit::KeyDown(Word& Key, TShiftState Shift) {
   const bool ext = Shift.Contains(ssShift);
   const std::string& t = Text();
   switch (Key) {
-    case VK_LEFT:
-      MoveCaret(!ext && SelLength() > 0 ? SelStart() : PrevChar(t, caret_), ext);
-      break;
+    case VK_LEFT: MoveCaret(!ext && SelLength() > 0 ? SelStart() : PrevChar(t, caret_), ext); break;
     case VK_RIGHT:
       MoveCaret(!ext && SelLength() > 0 ? SelStart() + SelLength() : NextChar(t, caret_), ext);
       break;
@@ -1046,17 +1094,23 @@ void TCustomEdit::KeyDown(Word& Key, TShiftState Shift) {
       Replace("");
       break;
     case VK_INSERT:
-      if (Shift.Contains(ssCtrl)) CopyToClipboard();
-      else if (ext) PasteFromClipboard();
-      else return;
+      if (Shift.Contains(ssCtrl))
+        CopyToClipboard();
+      else if (ext)
+        PasteFromClipboard();
+      else
+        return;
       break;
     case 'C':
     case 'X':
     case 'V':
       if (!Shift.Contains(ssCtrl) || Shift.Contains(ssAlt)) return;
-      if (Key == 'C') CopyToClipboard();
-      else if (Key == 'X') CutToClipboard();
-      else PasteFromClipboard();
+      if (Key == 'C')
+        CopyToClipboard();
+      else if (Key == 'X')
+        CutToClipboard();
+      else
+        PasteFromClipboard();
       break;
     default: return;
   }
@@ -1118,19 +1172,22 @@ void TCustomEdit::Paint() {
   c->TextOut(x0, y0, shown);
   auto xat = [&](int pos) {
     const std::string before = Text().substr(0, static_cast<size_t>(pos));
-    return x0 + c->TextWidth(password_char_ ? std::string(static_cast<size_t>(CodePoints(before)), password_char_) : before);
+    return x0 + c->TextWidth(password_char_ ? std::string(static_cast<size_t>(CodePoints(before)),
+                                                          password_char_)
+                                            : before);
   };
-  if (Focused()) {
-    if (SelLength() > 0) {
-      const int a = xat(SelStart()), b = xat(SelStart() + SelLength());
-      theme::FillSolid(c, Rect(a, y0, b, y0 + th), clHighlight);
-      const std::string sel = password_char_ ? std::string(static_cast<size_t>(CodePoints(SelText())), password_char_) : SelText();
-      c->Font()->SetColor(clHighlightText);
-      c->Brush()->SetStyle(bsClear);
-      c->TextOut(a, y0, sel);
-    } else {
-      Caret(c, xat(caret_), y0, th);
-    }
+  const bool focused = Focused();
+  if (SelLength() > 0 && (focused || !hide_selection_)) {
+    const int a = xat(SelStart()), b = xat(SelStart() + SelLength());
+    theme::FillSolid(c, Rect(a, y0, b, y0 + th), clHighlight);
+    const std::string sel =
+        password_char_ ? std::string(static_cast<size_t>(CodePoints(SelText())), password_char_)
+                       : SelText();
+    c->Font()->SetColor(clHighlightText);
+    c->Brush()->SetStyle(bsClear);
+    c->TextOut(a, y0, sel);
+  } else if (focused) {
+    Caret(c, xat(caret_), y0, th);
   }
   c->ResetClipRect();
   c->Brush()->SetStyle(bsSolid);
@@ -1275,7 +1332,8 @@ void TMemo::Change() {
 
 void TMemo::Insert(const std::string& S) {
   const std::string& t = Text();
-  std::string next = t.substr(0, static_cast<size_t>(caret_)) + S + t.substr(static_cast<size_t>(caret_));
+  std::string next =
+      t.substr(0, static_cast<size_t>(caret_)) + S + t.substr(static_cast<size_t>(caret_));
   caret_ += static_cast<int>(S.size());
   SetText(next);
 }
@@ -1284,7 +1342,8 @@ void TMemo::KeyDown(Word& Key, TShiftState Shift) {
   TCustomControl::KeyDown(Key, Shift);
   // The memo keeps Enter (all keys) but Tab still moves the focus on.
   if (Key == VK_TAB && !Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt)) {
-    if (TCustomForm* form = GetParentForm(this)) form->SelectNext(this, !Shift.Contains(ssShift), true);
+    if (TCustomForm* form = GetParentForm(this))
+      form->SelectNext(this, !Shift.Contains(ssShift), true);
     Key = 0;
     return;
   }
@@ -1298,10 +1357,13 @@ void TMemo::KeyDown(Word& Key, TShiftState Shift) {
   auto row_end = [&](size_t r) { return rows[r].Start + static_cast<int>(rows[r].Text.size()); };
   // Keeps the caret's pixel column when it moves to another row.
   auto to_row = [&](size_t r) {
-    const int x = c->TextWidth(t.substr(static_cast<size_t>(rows[row].Start), static_cast<size_t>(caret_ - rows[row].Start)));
+    const int x = c->TextWidth(t.substr(static_cast<size_t>(rows[row].Start),
+                                        static_cast<size_t>(caret_ - rows[row].Start)));
     int best = rows[r].Start, best_d = x;
     for (int i = NextChar(t, rows[r].Start); i <= row_end(r); i = NextChar(t, i)) {
-      const int d = std::abs(c->TextWidth(t.substr(static_cast<size_t>(rows[r].Start), static_cast<size_t>(i - rows[r].Start))) - x);
+      const int d = std::abs(c->TextWidth(t.substr(static_cast<size_t>(rows[r].Start),
+                                                   static_cast<size_t>(i - rows[r].Start))) -
+                             x);
       if (d < best_d) best = i, best_d = d;
       if (i >= static_cast<int>(t.size())) break;
     }
@@ -1310,7 +1372,9 @@ void TMemo::KeyDown(Word& Key, TShiftState Shift) {
   switch (Key) {
     case VK_LEFT:
       caret_ = PrevChar(t, caret_);
-      if (caret_ > 0 && t[static_cast<size_t>(caret_)] == '\n' && t[static_cast<size_t>(caret_ - 1)] == '\r') --caret_;
+      if (caret_ > 0 && t[static_cast<size_t>(caret_)] == '\n' &&
+          t[static_cast<size_t>(caret_ - 1)] == '\r')
+        --caret_;
       break;
     case VK_RIGHT:
       if (caret_ < static_cast<int>(t.size()) && t[static_cast<size_t>(caret_)] == '\r') ++caret_;
@@ -1327,7 +1391,9 @@ void TMemo::KeyDown(Word& Key, TShiftState Shift) {
     case VK_DELETE:
       if (!read_only_ && caret_ < static_cast<int>(t.size())) {
         int end = NextChar(t, caret_);
-        if (t[static_cast<size_t>(caret_)] == '\r' && end < static_cast<int>(t.size()) && t[static_cast<size_t>(end)] == '\n') ++end;
+        if (t[static_cast<size_t>(caret_)] == '\r' && end < static_cast<int>(t.size()) &&
+            t[static_cast<size_t>(end)] == '\n')
+          ++end;
         SetText(t.substr(0, static_cast<size_t>(caret_)) + t.substr(static_cast<size_t>(end)));
       }
       break;
@@ -1344,8 +1410,11 @@ void TMemo::KeyPress(char& Key) {
   if (Key == 8) {
     if (caret_ == 0) return;
     int start = PrevChar(t, caret_);
-    if (start > 0 && t[static_cast<size_t>(start)] == '\n' && t[static_cast<size_t>(start - 1)] == '\r') --start;
-    const std::string next = t.substr(0, static_cast<size_t>(start)) + t.substr(static_cast<size_t>(caret_));
+    if (start > 0 && t[static_cast<size_t>(start)] == '\n' &&
+        t[static_cast<size_t>(start - 1)] == '\r')
+      --start;
+    const std::string next =
+        t.substr(0, static_cast<size_t>(start)) + t.substr(static_cast<size_t>(caret_));
     caret_ = start;
     SetText(next);
   } else if (Key == 13) {
@@ -1370,11 +1439,15 @@ void TMemo::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   const std::string& t = Text();
   const std::vector<TMemoRow> rows = MemoRows(c, t, word_wrap_, area.Width());
   const int lh = c->TextHeight("Wg");
-  const size_t r = static_cast<size_t>(std::clamp((Y - area.Top) / std::max(1, lh), 0, static_cast<int>(rows.size()) - 1));
+  const size_t r = static_cast<size_t>(
+      std::clamp((Y - area.Top) / std::max(1, lh), 0, static_cast<int>(rows.size()) - 1));
   int best = rows[r].Start, best_d = std::abs(X - area.Left);
   const int end = rows[r].Start + static_cast<int>(rows[r].Text.size());
   for (int i = NextChar(t, rows[r].Start); i <= end && rows[r].Start < end; i = NextChar(t, i)) {
-    const int d = std::abs(area.Left + c->TextWidth(t.substr(static_cast<size_t>(rows[r].Start), static_cast<size_t>(i - rows[r].Start))) - X);
+    const int d = std::abs(area.Left +
+                           c->TextWidth(t.substr(static_cast<size_t>(rows[r].Start),
+                                                 static_cast<size_t>(i - rows[r].Start))) -
+                           X);
     if (d < best_d) best = i, best_d = d;
     if (i >= end) break;
   }
@@ -1407,11 +1480,14 @@ void TMemo::Paint() {
     const int y = area.Top + static_cast<int>(i) * lh;
     if (y >= area.Bottom) break;
     const int w = c->TextWidth(rows[i].Text);
-    const int x = alignment_ == taCenter ? area.Left + (area.Width() - w) / 2
-                  : alignment_ == taRightJustify ? area.Right - w : area.Left;
+    const int x = alignment_ == taCenter         ? area.Left + (area.Width() - w) / 2
+                  : alignment_ == taRightJustify ? area.Right - w
+                                                 : area.Left;
     c->TextOut(x, y, rows[i].Text);
     if (i == caret_row && Focused()) {
-      const std::string before = Text().substr(static_cast<size_t>(rows[i].Start), static_cast<size_t>(std::max(0, caret_ - rows[i].Start)));
+      const std::string before =
+          Text().substr(static_cast<size_t>(rows[i].Start),
+                        static_cast<size_t>(std::max(0, caret_ - rows[i].Start)));
       Caret(c, x + c->TextWidth(before), y, lh);
       c->Brush()->SetStyle(bsClear);
     }
@@ -1484,8 +1560,10 @@ class TComboDropList : public TFormOverlay {
       case VK_PRIOR: SetHot(std::max(0, hot_ - visible_)); break;
       case VK_NEXT: SetHot(std::min(n - 1, hot_ + visible_)); break;
       case VK_RETURN:
-        if (hot_ >= 0) Choose(hot_);
-        else form_->CloseOverlay();
+        if (hot_ >= 0)
+          Choose(hot_);
+        else
+          form_->CloseOverlay();
         break;
       case VK_ESCAPE:
       case VK_F4: form_->CloseOverlay(); break;
@@ -1599,8 +1677,10 @@ void TCustomComboBox::Change() {
 }
 
 void TCustomComboBox::Select() {
-  if (OnSelect) OnSelect(this);
-  else Change();
+  if (OnSelect)
+    OnSelect(this);
+  else
+    Change();
 }
 
 void TCustomComboBox::DropDown() {
@@ -1616,10 +1696,13 @@ void TCustomComboBox::DrawItem(int Index, TRect Rect, TOwnerDrawState State) {
   const bool selected = State.Contains(odSelected);
   theme::FillSolid(c, Rect, selected ? clHighlight : Color());
   c->Font()->Assign(Font());
-  if (selected) c->Font()->SetColor(clHighlightText);
-  else if (!Enabled()) c->Font()->SetColor(clGrayText);
+  if (selected)
+    c->Font()->SetColor(clHighlightText);
+  else if (!Enabled())
+    c->Font()->SetColor(clGrayText);
   c->Brush()->SetStyle(bsClear);
-  c->TextOut(Rect.Left + 2, Rect.Top + (Rect.Height() - c->TextHeight("Wg")) / 2, items_->Strings(Index));
+  c->TextOut(Rect.Left + 2, Rect.Top + (Rect.Height() - c->TextHeight("Wg")) / 2,
+             items_->Strings(Index));
   c->Brush()->SetStyle(bsSolid);
 }
 

@@ -208,7 +208,15 @@ class TGroupBox : public TCustomGroupBox {
 // ---------------------------------------------------------------------------------------------
 enum TScrollBarKind : uint8_t { sbHorizontal, sbVertical };
 enum TScrollCode : uint8_t {
-  scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom, scEndScroll
+  scLineUp,
+  scLineDown,
+  scPageUp,
+  scPageDown,
+  scPosition,
+  scTrack,
+  scTop,
+  scBottom,
+  scEndScroll
 };
 using TScrollEvent = std::function<void(TObject* Sender, TScrollCode ScrollCode, int& ScrollPos)>;
 
@@ -302,6 +310,12 @@ class TCustomEdit : public TCustomControl {
   void SetModified(bool Value) { modified_ = Value; }
   bool AutoSelect() const { return auto_select_; }
   void SetAutoSelect(bool Value) { auto_select_ = Value; }
+  // The height follows the font (one line and the border).
+  bool AutoSize() const { return auto_size_; }
+  void SetAutoSize(bool Value);
+  // The selection is shown only while the field has the focus.
+  bool HideSelection() const { return hide_selection_; }
+  void SetHideSelection(bool Value);
 
   // Selection in bytes of Text, 0-based.
   int SelStart() const;
@@ -330,6 +344,7 @@ class TCustomEdit : public TCustomControl {
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void DoEnter() override;
+  void FontChanged() override;
   // The text as shown (password characters instead of the text).
   std::string DisplayText() const;
   // The text area inside the border.
@@ -341,12 +356,15 @@ class TCustomEdit : public TCustomControl {
   void MoveCaret(int Pos, bool Extend);
   void Replace(const std::string& S);
   void ScrollToCaret();
+  void AdjustHeight();
   int max_length_ = 0;
   bool read_only_ = false;
   char password_char_ = 0;
   TBorderStyle border_style_ = bsSingle;
   bool modified_ = false;
   bool auto_select_ = true;
+  bool auto_size_ = true;
+  bool hide_selection_ = true;
   int caret_ = 0, anchor_ = 0;
 };
 
@@ -405,11 +423,28 @@ class TMemo : public TCustomControl {
 };
 
 // ---------------------------------------------------------------------------------------------
-enum TComboBoxStyle : uint8_t { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
+enum TComboBoxStyle : uint8_t {
+  csDropDown,
+  csSimple,
+  csDropDownList,
+  csOwnerDrawFixed,
+  csOwnerDrawVariable
+};
 
 enum TOwnerDrawStateItem : uint8_t {
-  odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault, odHotLight, odInactive,
-  odNoAccel, odNoFocusRect, odReserved1, odReserved2, odComboBoxEdit
+  odSelected,
+  odGrayed,
+  odDisabled,
+  odChecked,
+  odFocused,
+  odDefault,
+  odHotLight,
+  odInactive,
+  odNoAccel,
+  odNoFocusRect,
+  odReserved1,
+  odReserved2,
+  odComboBoxEdit
 };
 using TOwnerDrawState = TSet<TOwnerDrawStateItem>;
 using TDrawItemEvent =

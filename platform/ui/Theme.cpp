@@ -139,8 +139,10 @@ void EtchedFrame(TCanvas* Canvas, const TRect& Rect) {
 }
 
 void ButtonFace(TCanvas* Canvas, TRect& Rect, bool Pressed) {
-  if (Pressed) PressedEdge(Canvas, Rect);
-  else RaisedEdge(Canvas, Rect);
+  if (Pressed)
+    PressedEdge(Canvas, Rect);
+  else
+    RaisedEdge(Canvas, Rect);
   FillSolid(Canvas, Rect, clBtnFace);
 }
 
@@ -243,7 +245,8 @@ TSize CaptionExtent(TCanvas* Canvas, const std::string& Caption, const TCaptionF
       CaptionLines(Canvas, Visible(Caption, false), Format.WordWrap, MaxWidth);
   TSize s{0, 0};
   const int lh = Canvas->TextHeight("Wg");
-  for (const std::string& l : lines) s.cx = std::max(s.cx, Canvas->TextWidth(Visible(l, Format.ShowAccelChar)));
+  for (const std::string& l : lines)
+    s.cx = std::max(s.cx, Canvas->TextWidth(Visible(l, Format.ShowAccelChar)));
   s.cy = lh * static_cast<int>(lines.size());
   return s;
 }
@@ -256,15 +259,19 @@ void DrawCaption(TCanvas* Canvas, const TRect& Rect, const std::string& Caption,
   const int lh = Canvas->TextHeight("Wg");
   const int total = lh * static_cast<int>(lines.size());
   int y = Rect.Top;
-  if (Format.Layout == tlCenter) y = Rect.Top + (Rect.Height() - total) / 2;
-  else if (Format.Layout == tlBottom) y = Rect.Bottom - total;
+  if (Format.Layout == tlCenter)
+    y = Rect.Top + (Rect.Height() - total) / 2;
+  else if (Format.Layout == tlBottom)
+    y = Rect.Bottom - total;
   Canvas->Brush()->SetStyle(bsClear);
   const TColor ink = Canvas->Font()->Color();
   for (const std::string& line : lines) {
     const int w = Canvas->TextWidth(Visible(line, Format.ShowAccelChar));
     int x = Rect.Left;
-    if (Format.Alignment == taCenter) x = Rect.Left + (Rect.Width() - w) / 2;
-    else if (Format.Alignment == taRightJustify) x = Rect.Right - w;
+    if (Format.Alignment == taCenter)
+      x = Rect.Left + (Rect.Width() - w) / 2;
+    else if (Format.Alignment == taRightJustify)
+      x = Rect.Right - w;
     if (Enabled) {
       LineOut(Canvas, x, y, line, Format.ShowAccelChar);
     } else {

@@ -414,12 +414,20 @@ TEST_F(DataTableTest, AssignAnotherDataMatrix) {
   log.names.clear();
   ext->SetVal(1, 1, 2);
   EXPECT_EQ(log.names, (std::vector<std::string>{"change"}));
+  // A second matrix replaces the first, which keeps its shape and loses the table's handlers.
+  auto ext2 = std::make_unique<TMatrix>(nullptr);
+  ext2->Resize(1, 4);
+  t->AssignAnotherDataMatrix(ext2.get());
+  EXPECT_EQ(t->NrOfRows(), 4);
+  EXPECT_EQ(ext->NrOfColumns(), 3);
+  EXPECT_EQ(ext->NrOfRows(), 2);
+  EXPECT_FALSE(ext->OnChange);
   // The table leaves a caller's matrix alive and detached.
   delete t;
-  EXPECT_FALSE(ext->OnChange);
-  EXPECT_FALSE(ext->OnSortExchange);
-  ext->SetVal(1, 1, 3);
-  EXPECT_EQ(ext->GetVal(1, 1), 3);
+  EXPECT_FALSE(ext2->OnChange);
+  EXPECT_FALSE(ext2->OnSortExchange);
+  ext2->SetVal(1, 1, 3);
+  EXPECT_EQ(ext2->GetVal(1, 1), 3);
 }
 
 TEST_F(DataTableTest, PercDoneAndChangedReportTheTable) {

@@ -273,6 +273,12 @@ TEST_F(IntVectorTest, IntegerHistogram) {
   // Element numbers outside the vector read 0.
   ASSERT_TRUE(v->Histogram(-1, 0, 0, 9, 1, h, under, over, maxCnt));
   EXPECT_EQ(h->Elem(1), 2);
+  // The widest element range counts its outside zeros at once, saturated.
+  ASSERT_TRUE(Make({5, -3})->Histogram(kMin, kMax, 0, 9, 1, h, under, over, maxCnt));
+  EXPECT_EQ(h->Elem(1), kMax);
+  EXPECT_EQ(h->Elem(6), 1);
+  EXPECT_EQ(under, 1);
+  EXPECT_EQ(over, 0);
   const std::string bad = "Component \"hv.Histogram\": invalid number of bins";
   EXPECT_EQ(MessageOf([&] { v->Histogram(1, 2, 0, 600, 1, h, under, over, maxCnt); }), bad);
   EXPECT_EQ(MessageOf([&] { v->Histogram(1, 2, 0, 0, 5, h, under, over, maxCnt); }), bad);

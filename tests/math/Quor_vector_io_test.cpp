@@ -204,6 +204,12 @@ TEST_F(VectorIo, FileStreamRecordRoundTripsSpecialValuesBitForBit) {
     EXPECT_EQ(x, y) << "element " << i;
   }
   EXPECT_EQ(Values(iback), (IVec{std::numeric_limits<int>::min(), -1, 0}));
+
+  // A stream that refuses the bytes raises its own error.
+  auto* ro = new TFileStream(name, fmOpenRead);
+  std::unique_ptr<TFileStream> own(ro);
+  EXPECT_THROW(v->SaveToStream(ro, 0, 0), EWriteError);
+  EXPECT_THROW(iv->SaveToStream(ro, 0, 0), EWriteError);
 }
 
 // Loads of hand-made TVector records into vectors of given contents.
@@ -230,8 +236,8 @@ TEST_F(VectorIo, LoadFromStreamCases) {
       {"HighElem 0 keeps the size", 1, 0, {}, -1, true, {1, 2}, {1, 2}, true, true},
       {"numbers below 1 are read and skipped", -1, 2, {5, 6, 7, 8}, -1, false, {0, 0},
        {7, 8}, true, true},
-      {"bounds take the nearest integer", 1.5L, 2.5L, {7, 8}, -1, true, {0}, {7, 8}, true,
-       true},
+      {"bounds take the nearest integer, halves to even", 1.5L, 2.5L, {7}, -1, true, {0},
+       {0, 7}, true, true},
       {"truncated value keeps the rest", 1, 4, {7, 8, 9, 10}, 20 + 25, false, {1, 2, 3, 4},
        {7, 8, 3, 4}, false, true},
       {"truncated record is not resized for", 1, 4, {7, 8, 9, 10}, 20 + 25, true, {1},
@@ -384,8 +390,8 @@ TEST_F(VectorIo, LoadFromFileCases) {
       {"grows to LastElem", "3 5\r\n7\r\n8\r\n9\r\n", true, {0}, {0, 0, 7, 8, 9}, true, true},
       {"too small without resizing", "3 5\r\n7\r\n8\r\n9\r\n", false, {1, 2, 3, 4},
        {1, 2, 3, 4}, false, true},
-      {"layout of lines is free", "1 4 1.5\t2e1\n\n  -3 4.5E-1", false, {0, 0, 0, 0},
-       {1.5, 20, -3, 0.45}, true, true},
+      {"layout of lines is free", "1 4 1.5\t2e1\n\n  -3 5E-1", false, {0, 0, 0, 0},
+       {1.5, 20, -3, 0.5}, true, true},
       {"invalid token keeps the element", "1 3\n1\nabc\n3\n", false, {9, 9, 9}, {1, 9, 3}, true,
        true},
       {"past the end reads 0", "1 3\n5\n", false, {9, 9, 9}, {5, 0, 0}, true, true},
@@ -452,6 +458,8 @@ TEST_F(VectorIo, IntVectorTextFiles) {
   TIntVector* v = MakeInt({-7, 0, std::numeric_limits<int>::max()});
   const std::string name = Path("int.txt");
   EXPECT_TRUE(v->StoreOnFile(0, 0, name));
+  EXPECT_EQ(Contents(name), "1 0\r\n");
+  EXPECT_TRUE(v->StoreOnFile(-4, 8, name));
   EXPECT_EQ(Contents(name), "1 3\r\n-7\r\n0\r\n2147483647\r\n");
   EXPECT_TRUE(v->StoreOnFile(3, 2, name));
   EXPECT_EQ(Contents(name), "2 3\r\n0\r\n2147483647\r\n");

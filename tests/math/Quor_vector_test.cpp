@@ -711,6 +711,14 @@ TEST_F(VectorTest, HistogramEdges) {
   EXPECT_EQ(under, -7);
   EXPECT_EQ(h->NrOfElem(), 10);
   EXPECT_EQ(h->Elem(1), 3);
+  // The widest element range counts its 2^32 - 2 outside zeros at once, saturated.
+  auto* w = Make({5, -3});
+  ASSERT_TRUE(w->Histogram(std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 0,
+                           10, 1, h, under, over, maxCnt));
+  EXPECT_EQ(h->Elem(1), std::numeric_limits<int>::max());
+  EXPECT_EQ(h->Elem(6), 1);
+  EXPECT_EQ(under, 1);
+  EXPECT_EQ(maxCnt, std::numeric_limits<int>::max());
   // 500 bins are allowed.
   EXPECT_TRUE(v->Histogram(1, 5, 0, 500, 1, h, under, over, maxCnt));
   EXPECT_EQ(h->NrOfElem(), 500);

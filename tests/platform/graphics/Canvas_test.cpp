@@ -11,6 +11,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace quor {
@@ -822,6 +823,41 @@ TEST_F(CanvasTest, PatternBrushTilesFromTheSurfaceOrigin) {
     for (int x = 3; x < 9; ++x) EXPECT_EQ(Set(x, y), (x + y) % 2 == 0) << x << "," << y;
   c->Brush()->SetBitmap(nullptr);
   EXPECT_EQ(c->Brush()->Bitmap(), nullptr);
+}
+
+// The shape pipeline keeps working memory between calls; threads drawing into bitmaps of their
+// own must not share it.
+TEST_F(CanvasTest, ThreadsDrawingAtOnceGetTheSamePixels) {
+  auto scene = [](TBitmap& B) {
+    TCanvas* k = B.Canvas();
+    for (int i = 0; i < 200; ++i) {
+      k->Brush()->SetColor(TColor(i * 0x010203));
+      k->Pen()->SetWidth(1 + i % 4);
+      k->Pen()->SetStyle(i % 3 ? psSolid : psDash);
+      k->Pen()->SetMode(i % 5 ? pmCopy : pmXor);
+      const int x = (i * 37) % 90, y = (i * 53) % 90;
+      k->Polygon({{x, y}, {x + 30, y + 5}, {x + 8, y + 28}, {x + 25, y + 25}});
+      k->Ellipse(x, y, x + 3 + i % 20, y + 2 + i % 15);
+      k->RoundRect(y, x, y + 20, x + 14, 6, 5);
+      k->Pie(x, y, x + 25, y + 25, x, y, x + 25, y + 10);
+      k->MoveTo(x, y);
+      k->LineTo(y, x + 7);
+    }
+  };
+  auto pixels = [](TBitmap& B) {
+    std::vector<uint32_t> v;
+    for (int y = 0; y < B.Height(); ++y) v.insert(v.end(), B.ScanLine(y), B.ScanLine(y) + B.Width());
+    return v;
+  };
+  TBitmap alone(120, 120);
+  scene(alone);
+  const std::vector<uint32_t> want = pixels(alone);
+  std::vector<std::unique_ptr<TBitmap>> maps;
+  for (int t = 0; t < 4; ++t) maps.push_back(std::make_unique<TBitmap>(120, 120));
+  std::vector<std::thread> threads;
+  for (auto& m : maps) threads.emplace_back([&, b = m.get()] { scene(*b); });
+  for (std::thread& t : threads) t.join();
+  for (auto& m : maps) EXPECT_EQ(pixels(*m), want);
 }
 
 // A recording canvas sees every operation through the virtual interface.

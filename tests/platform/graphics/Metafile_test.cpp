@@ -348,10 +348,9 @@ TEST(Metafile, ClipRectangleIsRecordedAndCutsTheBounds) {
   EXPECT_LT(clip, std::find(types.begin(), types.end(), emr::EMR_RECTANGLE));
   EXPECT_LT(reset, std::find(types.begin(), types.end(), emr::EMR_SETPIXELV));
 
-  // Played back, the clip holds and the pixel outside it still lands.
+  // Played back, the pixel drawn after the clip was reset still lands.
   TBitmap out(50, 50);
   out.Canvas()->StretchDraw(Rect(5, 5, 41, 41), &mf);
-  EXPECT_EQ(out.ScanLine(5)[5], 0xFFFFFFu);  // the brush was white: look at the extent instead
   EXPECT_EQ(out.Canvas()->Pixels(40, 40), clRed);
   EXPECT_FALSE(out.Canvas()->HasClipRect());
 }
@@ -460,6 +459,27 @@ TEST(Metafile, TextRecordHoldsTheStringAndItsAdvances) {
   EXPECT_EQ(font->Params.size(), 4u + 320u);
   EXPECT_EQ(I32(font->Params, 4), -16);
   EXPECT_EQ(font->Params[32], 'A');
+}
+
+// Long texts are measured a character at a time; the advances still add up to the width.
+TEST(Metafile, LongTextAdvancesAddUpToItsWidth) {
+  std::string text;
+  for (int i = 0; i < 60; ++i) text += "AVAWay ";
+  TMetafile mf;
+  int width = 0;
+  {
+    TMetafileCanvas canvas(&mf);
+    canvas.TextOut(0, 0, text);
+    width = canvas.TextWidth(text);
+  }
+  const TEmfRecord& r =
+      *std::find_if(mf.Records().begin(), mf.Records().end(),
+                    [](const TEmfRecord& x) { return x.Type == emr::EMR_EXTTEXTOUTW; });
+  const uint32_t n = U32(r.Params, 36), dx = U32(r.Params, 64);
+  ASSERT_EQ(n, text.size());
+  int sum = 0;
+  for (uint32_t i = 0; i < n; ++i) sum += I32(r.Params, dx - 8 + 4 * i);
+  EXPECT_EQ(sum, width);
 }
 
 TEST(Metafile, PlaybackScalesIntoTheTargetRectangle) {

@@ -114,6 +114,31 @@ TEST_F(ApplicationTest, HandleExceptionGoesToOnExceptionAndIgnoresAbort) {
   EXPECT_TRUE(H->Dialogs().empty());
 }
 
+// A form whose OnCreate and OnShow fail, as a demo's handlers may (a missing file, bad data).
+class TFailingForm : public TForm {
+ public:
+  explicit TFailingForm(TComponent* Owner) : TForm(Owner) {
+    OnCreate = [](TObject*) { throw EInOutError("File not found", 2); };
+    OnShow = [](TObject*) { throw EConvertError("'' is not a valid integer value"); };
+  }
+};
+
+TEST_F(ApplicationTest, FailingOnCreateAndOnShowAreShownAndTheFormStillRuns) {
+  Form.reset();
+  TFailingForm* main = nullptr;
+  Application().CreateForm(main);
+  std::unique_ptr<TFailingForm> owned(main);
+  ASSERT_EQ(H->Dialogs().size(), 1u);
+  EXPECT_EQ(H->Dialogs()[0].Text, "File not found.");
+  bool ran = false;
+  QueueSteps({[&] { ran = main->Visible(); }, [&] { main->Close(); }});
+  Application().Run();
+  EXPECT_TRUE(ran);
+  ASSERT_EQ(H->Dialogs().size(), 2u);
+  EXPECT_EQ(H->Dialogs()[1].Text, "'' is not a valid integer value.");
+  Application().SetMainForm(nullptr);
+}
+
 TEST_F(ApplicationTest, RunShowsTheMainFormAndEndsWhenItCloses) {
   TForm* main = nullptr;
   Form.reset();

@@ -431,11 +431,41 @@ TEST_F(FormsTest, TheWindowFollowsTheFormAndKeepsItsConstraints) {
   EXPECT_EQ(H->WindowParams(Form.get()), nullptr);
 }
 
-TEST_F(FormsTest, PositionCentresOnTheScreen) {
-  Form->SetPosition(poScreenCenter);
+TEST_F(FormsTest, PositionPlacesTheFormWhenFirstShown) {
+  Form->SetBounds(200, 100, 600, 400);
+  Application().SetMainForm(Form.get());
   ShowForm();
-  EXPECT_EQ(Form->Left(), (Screen().Width() - Form->Width()) / 2);
-  EXPECT_EQ(Form->Top(), (Screen().Height() - Form->Height()) / 2);
+  struct Case {
+    TPosition Position;
+    TPoint At;  // of a 200 x 100 form placed at (5, 7)
+  } cases[] = {
+      {poDesigned, Point(5, 7)},
+      {poScreenCenter, Point((Screen().Width() - 200) / 2, (Screen().Height() - 100) / 2)},
+      {poMainFormCenter, Point(200 + (600 - 200) / 2, 100 + (400 - 100) / 2)},
+  };
+  for (const Case& c : cases) {
+    TForm other(nullptr);
+    other.SetBounds(5, 7, 200, 100);
+    other.SetPosition(c.Position);
+    other.Show();
+    EXPECT_EQ(Point(other.Left(), other.Top()), c.At) << int(c.Position);
+    // Only the first showing places it.
+    other.Hide();
+    other.SetBounds(9, 9, 200, 100);
+    other.Show();
+    EXPECT_EQ(Point(other.Left(), other.Top()), Point(9, 9));
+  }
+  Application().SetMainForm(nullptr);
+}
+
+TEST_F(FormsTest, TypedTextGoesToTheFocusedControlOneKeyPressPerByte) {
+  Probe(Form.get(), "a", Rect(0, 0, 20, 20));
+  ShowForm();
+  TakeLog();
+  H->SimulateText("x1 ");
+  EXPECT_EQ(TakeLog(), (Strings{"a:keypress x", "a:keypress 1", "a:keypress  "}));
+  H->SimulateText("\xC3\xA4");  // one character, two bytes
+  EXPECT_EQ(TakeLog().size(), 2u);
 }
 
 TEST_F(FormsTest, ScreenshotHoldsTheComposedClientArea) {

@@ -122,11 +122,16 @@ TEST_F(WidgetButtons, BitBtnKindsSetCaptionResultAndDefaults) {
     TModalResult Result;
     bool Default, Cancel;
   } cases[] = {
-      {bkOK, "OK", mrOk, true, false},         {bkCancel, "Cancel", mrCancel, false, true},
-      {bkYes, "&Yes", mrYes, true, false},     {bkNo, "&No", mrNo, false, true},
-      {bkAbort, "Abort", mrAbort, false, false}, {bkRetry, "&Retry", mrRetry, false, false},
-      {bkIgnore, "&Ignore", mrIgnore, false, false}, {bkAll, "&All", mrAll, false, false},
-      {bkHelp, "&Help", mrNone, false, false}, {bkClose, "&Close", mrNone, false, false},
+      {bkOK, "OK", mrOk, true, false},
+      {bkCancel, "Cancel", mrCancel, false, true},
+      {bkYes, "&Yes", mrYes, true, false},
+      {bkNo, "&No", mrNo, false, true},
+      {bkAbort, "Abort", mrAbort, false, false},
+      {bkRetry, "&Retry", mrRetry, false, false},
+      {bkIgnore, "&Ignore", mrIgnore, false, false},
+      {bkAll, "&All", mrAll, false, false},
+      {bkHelp, "&Help", mrNone, false, false},
+      {bkClose, "&Close", mrNone, false, false},
   };
   for (const Case& c : cases) {
     auto* b = new TBitBtn(Form.get());

@@ -76,7 +76,9 @@ class PageControlTest : public WidgetCom {
       s->SetCaption(name);
       Sheets.push_back(s);
     }
-    Pages->OnChange = [this](TObject*) { Log.push_back("change " + Pages->ActivePage()->Caption()); };
+    Pages->OnChange = [this](TObject*) {
+      Log.push_back("change " + Pages->ActivePage()->Caption());
+    };
     Pages->OnChanging = [this](TObject*, bool& Allow) {
       Log.push_back("changing " + Pages->ActivePage()->Caption());
       Allow = AllowChange;
@@ -164,8 +166,10 @@ TEST_F(PageControlTest, ActiveTabIsDrawnRaisedAboveTheFrame) {
   // The active tab covers the frame's top line below it; an inactive one sits on it.
   const int frame_y = Pages->TabHeight() - 2;
   EXPECT_EQ(ColorToRGB(PixelAt(Pages, (r0.Left + r0.Right) / 2, frame_y)), ColorToRGB(clBtnFace));
-  EXPECT_EQ(ColorToRGB(PixelAt(Pages, (r1.Left + r1.Right) / 2, frame_y)), ColorToRGB(clBtnHighlight));
-  EXPECT_EQ(ColorToRGB(PixelAt(Pages, (r1.Left + r1.Right) / 2, r1.Top)), ColorToRGB(clBtnHighlight));
+  EXPECT_EQ(ColorToRGB(PixelAt(Pages, (r1.Left + r1.Right) / 2, frame_y)),
+            ColorToRGB(clBtnHighlight));
+  EXPECT_EQ(ColorToRGB(PixelAt(Pages, (r1.Left + r1.Right) / 2, r1.Top)),
+            ColorToRGB(clBtnHighlight));
 }
 
 // ---- status bars

@@ -26,7 +26,7 @@ TEST_F(WidgetExt, PanelBevelsAndBorderShrinkTheAreaChildrenFill) {
     int BevelWidth, BorderWidth;
     int Inset;
   } cases[] = {
-      {bvNone, bvNone, 1, 0, 0},   {bvRaised, bvNone, 1, 0, 1},   {bvRaised, bvLowered, 2, 0, 4},
+      {bvNone, bvNone, 1, 0, 0},    {bvRaised, bvNone, 1, 0, 1}, {bvRaised, bvLowered, 2, 0, 4},
       {bvLowered, bvNone, 3, 2, 5}, {bvNone, bvSpace, 1, 4, 5},
   };
   for (const Case& c : cases) {
@@ -52,7 +52,7 @@ TEST_F(WidgetExt, PanelPaintsItsBevelsAndCaption) {
   EXPECT_EQ(Rgb(p, 0, 0), ColorToRGB(clBtnHighlight));
   EXPECT_EQ(Rgb(p, 1, 20), ColorToRGB(clBtnHighlight));
   EXPECT_EQ(Rgb(p, 119, 39), ColorToRGB(clBtnShadow));
-  EXPECT_EQ(Rgb(p, 2, 20), ColorToRGB(clBtnShadow));     // inner, lowered
+  EXPECT_EQ(Rgb(p, 2, 20), ColorToRGB(clBtnShadow));  // inner, lowered
   EXPECT_EQ(Rgb(p, 116, 20), ColorToRGB(clBtnHighlight));
   EXPECT_EQ(Rgb(p, 60, 20), ColorToRGB(clBtnFace));
   // The caption is centred: ink in the middle, none near the sides.
@@ -77,17 +77,23 @@ TEST_F(WidgetExt, BevelShapes) {
     TPoint At;
     TColor Expect;
   } cases[] = {
-      {bsBox, bsLowered, {0, 0}, shadow},     {bsBox, bsLowered, {39, 29}, light},
-      {bsBox, bsRaised, {0, 15}, light},      {bsTopLine, bsLowered, {20, 0}, shadow},
-      {bsTopLine, bsLowered, {20, 1}, light}, {bsBottomLine, bsRaised, {20, 29}, shadow},
-      {bsLeftLine, bsLowered, {1, 15}, light}, {bsRightLine, bsLowered, {38, 15}, shadow},
-      {bsFrame, bsLowered, {0, 0}, shadow},   {bsFrame, bsLowered, {1, 1}, light},
+      {bsBox, bsLowered, {0, 0}, shadow},
+      {bsBox, bsLowered, {39, 29}, light},
+      {bsBox, bsRaised, {0, 15}, light},
+      {bsTopLine, bsLowered, {20, 0}, shadow},
+      {bsTopLine, bsLowered, {20, 1}, light},
+      {bsBottomLine, bsRaised, {20, 29}, shadow},
+      {bsLeftLine, bsLowered, {1, 15}, light},
+      {bsRightLine, bsLowered, {38, 15}, shadow},
+      {bsFrame, bsLowered, {0, 0}, shadow},
+      {bsFrame, bsLowered, {1, 1}, light},
       {bsSpacer, bsLowered, {0, 0}, ColorToRGB(clBtnFace)},
   };
   for (const Case& c : cases) {
     b->SetShape(c.Shape);
     b->SetStyle(c.Style);
-    EXPECT_EQ(Rgb(b, c.At.X, c.At.Y), c.Expect) << int(c.Shape) << " at " << c.At.X << "," << c.At.Y;
+    EXPECT_EQ(Rgb(b, c.At.X, c.At.Y), c.Expect)
+        << int(c.Shape) << " at " << c.At.X << "," << c.At.Y;
   }
 }
 
@@ -228,10 +234,8 @@ TEST_F(WidgetExt, ImagePlacesItsPicture) {
     bool Stretch, Center, Proportional;
     TRect Expect;
   } cases[] = {
-      {false, false, false, Rect(0, 0, 40, 20)},
-      {false, true, false, Rect(30, 20, 70, 40)},
-      {true, false, false, Rect(0, 0, 100, 60)},
-      {true, false, true, Rect(0, 0, 100, 50)},
+      {false, false, false, Rect(0, 0, 40, 20)}, {false, true, false, Rect(30, 20, 70, 40)},
+      {true, false, false, Rect(0, 0, 100, 60)}, {true, false, true, Rect(0, 0, 100, 50)},
       {true, true, true, Rect(0, 5, 100, 55)},
   };
   for (const Case& c : cases) {
@@ -288,7 +292,8 @@ TEST_F(WidgetExt, ShapeKindsFillWithTheBrushInsideThePen) {
   };
   for (const Case& c : cases) {
     s->SetShape(c.Type);
-    EXPECT_EQ(PixelAt(s, c.At.X, c.At.Y), c.Expect) << int(c.Type) << " at " << c.At.X << "," << c.At.Y;
+    EXPECT_EQ(PixelAt(s, c.At.X, c.At.Y), c.Expect)
+        << int(c.Type) << " at " << c.At.X << "," << c.At.Y;
   }
   s->SetShape(stRectangle);
   s->Pen()->SetWidth(3);

@@ -23,21 +23,24 @@ class TWidgetForm : public TForm {
     SetClientHeight(400);
     SetColor(clBtnFace);
 
-    Top = Make<TPanel>(this, Bounds(0, 0, 640, 41), "PanelTop");
-    Top->SetAlign(alTop);
-    Exit = Make<TButton>(Top, Bounds(8, 8, 75, 25), "BButExit");
+    TopPanel = Make<TPanel>(this, Bounds(0, 0, 640, 41), "PanelTop");
+    TopPanel->SetAlign(alTop);
+    Exit = Make<TButton>(TopPanel, Bounds(8, 8, 75, 25), "BButExit");
     Exit->SetCaption("Exit");
     Exit->OnClick = [this](TObject*) { Close(); };
-    Recalc = Make<TBitBtn>(Top, Bounds(90, 8, 110, 25), "BButExecute");
+    Recalc = Make<TBitBtn>(TopPanel, Bounds(90, 8, 110, 25), "BButExecute");
     Recalc->SetKind(bkOK);
     Recalc->SetCaption("Recalculation");
     Recalc->SetEnabled(false);
-    AutoCalc = Make<TCheckBox>(Top, Bounds(210, 12, 150, 17), "CBoxAutoCalc");
+    AutoCalc = Make<TCheckBox>(TopPanel, Bounds(210, 12, 150, 17), "CBoxAutoCalc");
     AutoCalc->SetCaption("automatic recalculation");
     AutoCalc->SetChecked(true);
-    AutoCalc->OnClick = [this](TObject*) { Note("autocalc " + std::to_string(AutoCalc->Checked())); };
+    AutoCalc->OnClick = [this](TObject*) {
+      Note("autocalc " + std::to_string(AutoCalc->Checked()));
+    };
     for (int i = 0; i < 2; ++i) {
-      Speed[i] = Make<TSpeedButton>(Top, Bounds(370 + 26 * i, 9, 23, 22), i == 0 ? "SBRotate" : "SBZoom");
+      Speed[i] = Make<TSpeedButton>(TopPanel, Bounds(370 + 26 * i, 9, 23, 22),
+                                    i == 0 ? "SBRotate" : "SBZoom");
       Speed[i]->SetCaption(i == 0 ? "R" : "Z");
       Speed[i]->SetGroupIndex(99);
       Speed[i]->OnClick = [this, i](TObject*) { Note("speed " + std::to_string(i)); };
@@ -49,36 +52,38 @@ class TWidgetForm : public TForm {
     Status->Panels()->Items(0)->SetText("Ready");
     Status->Panels()->Add();
 
-    Left = Make<TPanel>(this, Bounds(0, 41, 210, 300), "PanelLeft");
-    Left->SetAlign(alLeft);
-    Left->SetBevelOuter(bvLowered);
-    Colors = Make<TGroupBox>(Left, Bounds(6, 4, 198, 64), "GBColors");
+    LeftPanel = Make<TPanel>(this, Bounds(0, 41, 210, 300), "PanelLeft");
+    LeftPanel->SetAlign(alLeft);
+    LeftPanel->SetBevelOuter(bvLowered);
+    Colors = Make<TGroupBox>(LeftPanel, Bounds(6, 4, 198, 64), "GBColors");
     Colors->SetCaption("Colors");
     RbLow = Make<TRadioButton>(Colors, Bounds(10, 18, 80, 17), "RBLow");
     RbLow->SetCaption("&Low");
     RbLow->SetChecked(true);
     RbHigh = Make<TRadioButton>(Colors, Bounds(10, 38, 80, 17), "RBHigh");
     RbHigh->SetCaption("&High");
-    Scale = Make<TRadioGroup>(Left, Bounds(6, 72, 198, 60), "RGColorScale");
+    Scale = Make<TRadioGroup>(LeftPanel, Bounds(6, 72, 198, 60), "RGColorScale");
     Scale->SetCaption("Color Coding");
     Scale->Items()->Add("Min/Max");
     Scale->Items()->Add("Interquartil Distance");
     Scale->SetItemIndex(0);
     Scale->OnClick = [this](TObject*) { Note("scale " + std::to_string(Scale->ItemIndex())); };
-    ResolLabel = Make<TLabel>(Left, Bounds(8, 140, 60, 13), "LblResol");
+    ResolLabel = Make<TLabel>(LeftPanel, Bounds(8, 140, 60, 13), "LblResol");
     ResolLabel->SetCaption("&Resolution");
-    Resol = Make<TEdit>(Left, Bounds(90, 136, 110, 21), "NIOResol");
+    Resol = Make<TEdit>(LeftPanel, Bounds(90, 136, 110, 21), "NIOResol");
     Resol->SetText("30");
     ResolLabel->SetFocusControl(Resol);
-    AngleLabel = Make<TLabel>(Left, Bounds(8, 164, 100, 13), "NLabZ");
-    AngleZ = Make<TScrollBar>(Left, Bounds(8, 180, 192, 17), "ScrBarAngleZ");
+    AngleLabel = Make<TLabel>(LeftPanel, Bounds(8, 164, 100, 13), "NLabZ");
+    AngleZ = Make<TScrollBar>(LeftPanel, Bounds(8, 180, 192, 17), "ScrBarAngleZ");
     AngleZ->SetParams(160, 0, 360);
-    AngleZ->OnChange = [this](TObject*) { AngleLabel->SetCaption("Angle Z: " + std::to_string(AngleZ->Position())); };
+    AngleZ->OnChange = [this](TObject*) {
+      AngleLabel->SetCaption("Angle Z: " + std::to_string(AngleZ->Position()));
+    };
     AngleLabel->SetCaption("Angle Z: 160");
-    Track = Make<TTrackBar>(Left, Bounds(8, 202, 192, 40), "TrackSize");
+    Track = Make<TTrackBar>(LeftPanel, Bounds(8, 202, 192, 40), "TrackSize");
     Track->SetMax(20);
     Track->SetPosition(5);
-    Mode = Make<TComboBox>(Left, Bounds(8, 248, 192, 21), "CBoxMouseAct");
+    Mode = Make<TComboBox>(LeftPanel, Bounds(8, 248, 192, 21), "CBoxMouseAct");
     Mode->SetStyle(csDropDownList);
     for (const char* s : {"maNone", "maPan", "maZoomWind"}) Mode->Items()->Add(s);
     Mode->SetItemIndex(1);
@@ -112,8 +117,8 @@ class TWidgetForm : public TForm {
     Mesh->SetCaption("Visible Mesh");
     Mesh->SetAllowGrayed(true);
     Mesh->SetState(cbGrayed);
-    Hint = Make<TLabel>(Sheet[0], Bounds(8, 190, 300, 13), "Label5");
-    Hint->SetCaption("Double click to edit an entry && more");
+    EditHint = Make<TLabel>(Sheet[0], Bounds(8, 190, 300, 13), "Label5");
+    EditHint->SetCaption("Double click to edit an entry && more");
     Pages->SetActivePageIndex(0);
     AfterConstruction();
   }
@@ -128,7 +133,7 @@ class TWidgetForm : public TForm {
   }
   void Note(const std::string& S) { Events.push_back(S); }
 
-  TPanel *Top, *Left;
+  TPanel *TopPanel, *LeftPanel;
   TButton* Exit;
   TBitBtn* Recalc;
   TCheckBox *AutoCalc, *Mesh;
@@ -137,7 +142,7 @@ class TWidgetForm : public TForm {
   TGroupBox* Colors;
   TRadioButton *RbLow, *RbHigh;
   TRadioGroup* Scale;
-  TLabel *ResolLabel, *AngleLabel, *Hint;
+  TLabel *ResolLabel, *AngleLabel, *EditHint;
   TEdit* Resol;
   TScrollBar* AngleZ;
   TTrackBar* Track;
@@ -149,7 +154,6 @@ class TWidgetForm : public TForm {
   TImage* Image;
   TShape* Shape;
   TBevel* Bevel;
-  TLabel* Label5;
   std::vector<std::string> Events;
 };
 
@@ -178,9 +182,9 @@ class WidgetForm : public ::testing::Test {
 TEST_F(WidgetForm, TabOrderVisitsTheFocusableWidgets) {
   // Disabled buttons, windowless widgets and unchecked radio buttons are no stops; the radio
   // group is reached through its chosen button.
-  const std::vector<std::string> order = {"BButExit", "CBoxAutoCalc", "RBLow", "", "NIOResol",
-                                          "ScrBarAngleZ", "TrackSize", "CBoxMouseAct", "PageControl1",
-                                          "Memo1", "CBoxMesh"};
+  const std::vector<std::string> order = {
+      "BButExit",  "CBoxAutoCalc", "RBLow",        "",      "NIOResol", "ScrBarAngleZ",
+      "TrackSize", "CBoxMouseAct", "PageControl1", "Memo1", "CBoxMesh"};
   EXPECT_EQ(Focus(), "BButExit");
   std::vector<std::string> seen{Focus()};
   for (size_t i = 1; i < order.size(); ++i) {
@@ -211,7 +215,8 @@ TEST_F(WidgetForm, ClicksAndKeysReachTheirHandlers) {
   EXPECT_EQ(F->Scale->ItemIndex(), 1);
   const TRect tab = F->Pages->TabRect(2);
   H->SimulateClick(F->Pages, tab.Left + 5, tab.Top + 5);
-  EXPECT_EQ(F->Events, (std::vector<std::string>{"autocalc 0", "speed 1", "scale 1", "page 3D Plot"}));
+  EXPECT_EQ(F->Events,
+            (std::vector<std::string>{"autocalc 0", "speed 1", "scale 1", "page 3D Plot"}));
   EXPECT_FALSE(F->Memo->Showing());
 
   // The label's accelerator reaches the edit; typing replaces the selected text.
@@ -242,7 +247,7 @@ TEST_F(WidgetForm, ClicksAndKeysReachTheirHandlers) {
   H->SimulateMouseDown(F->Split, mbLeft, 1, 100);
   H->SimulateMouseMove(F->Split, 31, 100);
   H->SimulateMouseUp(F->Split, mbLeft, 1, 100);
-  EXPECT_EQ(F->Left->Width(), 240);
+  EXPECT_EQ(F->LeftPanel->Width(), 240);
   EXPECT_EQ(F->Pages->Width(), pages_width - 30);
 
   H->SimulateClick(F->Exit, 5, 5);
@@ -255,7 +260,8 @@ constexpr int kChannelTolerance = 40;
 constexpr double kPixelShare = 0.005;
 
 TEST_F(WidgetForm, ScreenshotMatchesTheReference) {
-  const std::string reference = std::string(QUOR_SOURCE_DIR) + "/tests/platform/ui/data/widget_form.png";
+  const std::string reference =
+      std::string(QUOR_SOURCE_DIR) + "/tests/platform/ui/data/widget_form.png";
   const std::string shot = GetTempDir() + "/quor_widget_form.png";
   H->SaveScreenshot(F.get(), shot);
   if (std::getenv("QUOR_UPDATE_REFERENCES") != nullptr) {

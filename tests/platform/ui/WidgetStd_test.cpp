@@ -56,6 +56,19 @@ TEST_F(WidgetStd, LabelAutoSizeFollowsCaptionAndKeepsRightEdgeWhenRightAligned) 
   EXPECT_EQ(fixed->BoundsRect(), Bounds(10, 60, 50, 30));
 }
 
+TEST_F(WidgetStd, AlignedLabelKeepsTheStretchedSide) {
+  auto* top = Make<TLabel>(Form.get(), Bounds(0, 0, 10, 13));
+  top->SetAlign(alTop);
+  top->SetCaption("Caption");
+  EXPECT_EQ(top->Width(), 300);
+  EXPECT_LT(top->Height(), 30);
+  auto* left = Make<TLabel>(Form.get(), Bounds(0, 0, 10, 13));
+  left->SetAlign(alLeft);
+  left->SetCaption("Caption");
+  EXPECT_EQ(left->Height(), 200 - top->Height());
+  EXPECT_LT(left->Width(), 100);
+}
+
 TEST_F(WidgetStd, LabelWordWrapKeepsWidthAndGrowsHeight) {
   auto* l = Make<TLabel>(Form.get(), Bounds(10, 10, 60, 13));
   l->SetWordWrap(true);
@@ -343,6 +356,11 @@ TEST_F(ScrollBarTest, ArrowsStepAndRepeatWhileHeld) {
   const TRect left = Bar->ArrowRect(true);
   H->SimulateClick(Bar, left.Left + 5, 8);
   EXPECT_EQ(Bar->Position(), 8);
+  // A press whose release never comes (the form went away meanwhile) stops repeating.
+  H->SimulateMouseDown(Bar, mbLeft, right.Left + 5, 8);
+  Form->Hide();
+  H->AdvanceClock(2000);
+  EXPECT_EQ(Bar->Position(), 10);
 }
 
 TEST_F(ScrollBarTest, TrackPagesTowardsThePointerAndStopsUnderIt) {
@@ -401,8 +419,8 @@ TEST_F(ScrollBarTest, KeyboardOnTheFocusedBar) {
   struct Case {
     Word Key;
     int Expect;
-  } cases[] = {{VK_RIGHT, 1}, {VK_DOWN, 2}, {VK_NEXT, 27}, {VK_LEFT, 26},
-               {VK_PRIOR, 1}, {VK_END, 100}, {VK_HOME, 0}, {VK_UP, 0}};
+  } cases[] = {{VK_RIGHT, 1}, {VK_DOWN, 2},  {VK_NEXT, 27}, {VK_LEFT, 26},
+               {VK_PRIOR, 1}, {VK_END, 100}, {VK_HOME, 0},  {VK_UP, 0}};
   for (const Case& c : cases) {
     H->SimulateKey(c.Key);
     EXPECT_EQ(Bar->Position(), c.Expect) << c.Key;
@@ -414,6 +432,13 @@ TEST_F(ScrollBarTest, KeyboardOnTheFocusedBar) {
   EXPECT_EQ(vertical->Position(), 1);
   const TRect low = vertical->ArrowRect(true);
   EXPECT_EQ(low, Rect(0, 0, 17, 17));
+  // A vertical thumb drags along the height.
+  const TRect t = vertical->ThumbRect();
+  const int room = vertical->TrackRect().Height() - t.Height();
+  H->SimulateMouseDown(vertical, mbLeft, 8, t.Top + 2);
+  H->SimulateMouseMove(vertical, 8, t.Top + 2 + room);
+  H->SimulateMouseUp(vertical, mbLeft, 8, t.Top + 2 + room);
+  EXPECT_EQ(vertical->Position(), 100);
 }
 
 // ---- edits
@@ -483,6 +508,26 @@ TEST_F(WidgetStd, EditSelectsAllOnTabAndClickPlacesTheCaret) {
   EXPECT_EQ(b->Text(), "some text!");
 }
 
+TEST_F(WidgetStd, EditHeightFollowsTheFontAndSelectionShowsWhenAsked) {
+  auto* a = Make<TEdit>(Form.get(), Bounds(10, 10, 150, 21));
+  auto* b = Make<TEdit>(Form.get(), Bounds(10, 60, 150, 21));
+  const int h = b->Height();
+  b->Font()->SetSize(16);
+  EXPECT_GT(b->Height(), h + 5);
+  b->SetAutoSize(false);
+  b->SetHeight(h);
+  b->Font()->SetSize(8);
+  EXPECT_EQ(b->Height(), h);
+  b->SetText("        ");  // blanks: the selection shows no ink over its colour
+  b->SelectAll();
+  ShowForm();
+  ASSERT_TRUE(a->Focused());
+  const TPoint inside = Point(6, b->Height() / 2);
+  EXPECT_NE(ColorToRGB(PixelAt(b, inside.X, inside.Y)), ColorToRGB(clHighlight));
+  b->SetHideSelection(false);
+  EXPECT_EQ(ColorToRGB(PixelAt(b, inside.X, inside.Y)), ColorToRGB(clHighlight));
+}
+
 TEST_F(WidgetStd, MemoLinesAndTextStayInStep) {
   auto* m = Make<TMemo>(Form.get(), Bounds(10, 10, 200, 100));
   int changes = 0;
@@ -495,7 +540,7 @@ TEST_F(WidgetStd, MemoLinesAndTextStayInStep) {
   EXPECT_EQ(m->Lines()->Strings(2), "c");
   ShowForm();
   m->SetFocus();
-  m->SetSelStart(1);  // after "a"
+  m->SetSelStart(1);          // after "a"
   H->SimulateKey(VK_RETURN);  // a memo keeps Enter
   H->SimulateText("z");
   EXPECT_EQ(m->Text(), "a\r\nz\r\nb\nc");

@@ -1,0 +1,64 @@
+// Vector text files come from anywhere: every load must end in true or false, never crash,
+// hang or grow a vector beyond what the file can justify.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "math/Quor_vector.h"
+#include "platform/core/System.h"
+
+namespace {
+
+// One file per fuzzing process, rewritten for each input and removed at exit.
+char g_path[512];
+
+const char* InputFile() {
+  if (g_path[0] == 0) {
+    const std::string t = quor::GetTempDir() + "quor-vecfile-fuzz-XXXXXX";
+    if (t.size() >= sizeof g_path) abort();
+    t.copy(g_path, t.size());
+    const int fd = mkstemp(g_path);
+    if (fd < 0) abort();
+    close(fd);
+    atexit([] { unlink(g_path); });
+  }
+  return g_path;
+}
+
+void WriteInput(const uint8_t* Data, size_t Size) {
+  FILE* f = std::fopen(InputFile(), "wb");
+  if (f == nullptr) abort();
+  if (Size > 0 && std::fwrite(Data, 1, Size, f) != Size) abort();
+  std::fclose(f);
+}
+
+// A load may zero-fill up to 2^20 elements beyond the values a file holds, no more.
+template <typename V>
+void CheckSize(const V& Vec, size_t Size) {
+  if (static_cast<size_t>(Vec.NrOfElem()) > 8 + Size + (size_t{1} << 20)) abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  WriteInput(Data, Size);
+  const std::string name = InputFile();
+  for (bool adjust : {false, true}) {
+    quor::TVector v(nullptr);
+    v.Resize(8);
+    v.LoadFromFile(name, adjust);
+    CheckSize(v, Size);
+    v.LoadFromFile(name, adjust, true);
+    CheckSize(v, Size);
+
+    quor::TIntVector iv(nullptr);
+    iv.Resize(8);
+    iv.LoadFromFile(name, adjust);
+    CheckSize(iv, Size);
+  }
+  return 0;
+}
