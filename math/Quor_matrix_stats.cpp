@@ -10,6 +10,7 @@
 
 #include "math/Quor_math1.h"
 #include "math/Quor_matrix.h"
+#include "math/Quor_vector_impl.h"
 #include "platform/core/MathRtl.h"
 #include "platform/core/Random.h"
 
@@ -116,15 +117,10 @@ int PercentileRank(double prob, size_t n) {
   return static_cast<int>(Round(static_cast<long double>(n - 1) * prob / 100));
 }
 
-double ClampPercent(double prob) {
-  if (!(prob >= 0)) return 0;  // NaN counts as 0 too
-  return prob > 100 ? 100 : prob;
-}
-
 // The exact percentile of values, rearranging them.
 double SelectPercentile(TDoubleArray& values, double prob) {
   if (values.empty()) return 0;
-  const int k = PercentileRank(ClampPercent(prob), values.size());
+  const int k = PercentileRank(detail::ClampPercent(prob), values.size());
   return QuickSelect(std::span<double>(values), k, 0, static_cast<int>(values.size()) - 1);
 }
 
@@ -298,18 +294,11 @@ bool TMatrix::Quartiles(int LowCol, int LowRow, int HighCol, int HighRow, double
     Q1 = Q2 = Q3 = x[0];
     return true;
   }
-  // Position (n + 1) f on the sorted values, interpolated between its two neighbours.
-  auto quartile = [&](double f) {
-    const double p = static_cast<double>(n + 1) * f;
-    const size_t i = static_cast<size_t>(p);
-    const double r = p - static_cast<double>(i);
-    if (i == 0) return x[0];
-    if (i >= n) return x[n - 1];
-    return x[i - 1] + (x[i] - x[i - 1]) * r;
-  };
-  Q1 = quartile(0.25);
-  Q2 = quartile(0.5);
-  Q3 = quartile(0.75);
+  // A position right on a value gives that value, even beside an infinite neighbour.
+  detail::QuartilesAt(
+      n,
+      [&](size_t k, double f) { return f == 0 ? x[k - 1] : x[k - 1] + (x[k] - x[k - 1]) * f; },
+      Q1, Q2, Q3);
   return true;
 }
 
@@ -320,7 +309,7 @@ double TMatrix::Percentile(double prob, int LowCol, int LowRow, int HighCol, int
 
 double TMatrix::Percentile(double prob, int LowCol, int LowRow, int HighCol, int HighRow,
                            int SampleSize) const {
-  prob = ClampPercent(prob);
+  prob = detail::ClampPercent(prob);
   const Block b = MakeBlock(*this, LowCol, LowRow, HighCol, HighRow);
   if (SampleSize <= 0 || static_cast<size_t>(SampleSize) >= b.Count())
     return Percentile(prob, LowCol, LowRow, HighCol, HighRow);
@@ -347,41 +336,16 @@ double TMatrix::Percentile(double prob, int LowCol, int LowRow, int HighCol, int
   return SelectPercentile(drawn, prob);
 }
 
+// The bins and their rule are those of TVector::Histogram.
 bool TMatrix::Histogram(int LoX, int LoY, int HiX, int HiY, double FirstBin, double LastBin,
                         double BinWidth, TIntVector* Histo, int& Underflow, int& Overflow,
                         int& MaxCnt) const {
-  // A width that is not positive (or NaN) gives no bins at all, like too many bins.
-  if (Histo == nullptr || !(BinWidth > 0)) return false;
-  const double bins = std::fabs(LastBin - FirstBin) / BinWidth;
-  if (!(bins <= 500.5)) return false;
-  const int ne = static_cast<int>(Round(bins));
-  // A count vector holds at least one bin; fewer than one cannot be counted into.
-  if (ne < 1 || ne > 500) return false;
-  if (Histo->NrOfElem() != ne) Histo->Resize(ne);
-  Histo->Clear();
-  Underflow = 0;
-  Overflow = 0;
-  MaxCnt = 0;
-  std::vector<int> counts(static_cast<size_t>(ne) + 1, 0);
-  const double top = LastBin + BinWidth;
-  ForEachSegment(*this, MakeBlock(*this, LoX, LoY, HiX, HiY), [&](const double* p, size_t n) {
-    for (size_t i = 0; i < n; ++i) {
-      const double v = p[i];
-      if (v < FirstBin) {
-        ++Underflow;
-      } else if (v < top) {
-        // Values admitted beyond the last bin's upper edge belong to the last bin.
-        const int64_t bin =
-            std::min<int64_t>(static_cast<int64_t>((v - FirstBin) / BinWidth) + 1, ne);
-        if (bin >= 1) MaxCnt = std::max(MaxCnt, ++counts[static_cast<size_t>(bin)]);
-      } else {
-        ++Overflow;
-      }
-    }
-  });
-  for (int b = 1; b <= ne; ++b)
-    if (counts[static_cast<size_t>(b)] != 0) Histo->SetVal(b, counts[static_cast<size_t>(b)]);
-  return true;
+  return detail::DoubleHistogram(
+      FirstBin, LastBin, BinWidth, Histo, Underflow, Overflow, MaxCnt, [&](auto count) {
+        ForEachSegment(*this, MakeBlock(*this, LoX, LoY, HiX, HiY), [&](const double* p, size_t n) {
+          for (size_t i = 0; i < n; ++i) count(p[i], 1);
+        });
+      });
 }
 
 // ---- column and row means, normalisations

@@ -27,6 +27,8 @@ namespace detail {
 void MakeValidElemRange(int& LowElem, int& HighElem, int Count);
 // "Component "Name"" followed by Tail, the form of every component message of the unit.
 std::string ComponentMessage(const TComponent& C, const std::string& Tail);
+// The code both vectors share (Quor_vector_impl.h).
+struct VecImpl;
 }  // namespace detail
 
 class TVector : public TComponent {
@@ -127,6 +129,7 @@ class TVector : public TComponent {
   void AssignTo(TPersistent* Dest) override;
 
  private:
+  friend struct detail::VecImpl;
   bool InRange(int Elem) const {
     // One unsigned comparison covers both ends, and Elem - 1 cannot overflow.
     return static_cast<uint32_t>(Elem) - 1u < static_cast<uint32_t>(FNElem);
@@ -233,6 +236,7 @@ class TIntVector : public TComponent {
   void AssignTo(TPersistent* Dest) override;
 
  private:
+  friend struct detail::VecImpl;
   bool InRange(int Elem) const {
     return static_cast<uint32_t>(Elem) - 1u < static_cast<uint32_t>(FNElem);
   }

@@ -10,6 +10,7 @@
 
 #include "math/Quor_math1.h"
 #include "math/Quor_vector.h"
+#include "math/Quor_vector_impl.h"
 #include "platform/core/MathRtl.h"
 
 namespace quor {
@@ -139,13 +140,7 @@ double Interpolate(TDoubleArray& x, size_t k, double f) {
 }  // namespace
 
 TDoubleArray TVector::RangeCopy(int LowElem, int HighElem) const {
-  TDoubleArray s;
-  try {
-    s.assign(FVec.begin() + (LowElem - 1), FVec.begin() + HighElem);
-  } catch (const std::bad_alloc&) {
-    Error(": not enough memory on heap");
-  }
-  return s;
+  return detail::VecImpl::RangeCopy(*this, LowElem, HighElem);
 }
 
 TDoubleArray TVector::SortedRange(int LowElem, int HighElem) const {
@@ -233,160 +228,53 @@ void TVector::QNormalize(double RefQuant, double& Median, double& QuantDiff) {
 }
 
 double TVector::GeometricMean(int LowElem, int HighElem) const {
-  MakeValidElemRange(LowElem, HighElem);
-  const auto first = FVec.begin() + (LowElem - 1), last = FVec.begin() + HighElem;
-  if (std::any_of(first, last, [](double x) { return x < 0; }))
-    Error(": negative argument passed to GeometricMean");
-  if (std::any_of(first, last, [](double x) { return x == 0; })) return 0;
-  double s = 0;
-  for (auto it = first; it != last; ++it) s += std::log(*it);
-  return std::exp(s / (HighElem - LowElem + 1));
+  return detail::VecImpl::GeometricMean(*this, LowElem, HighElem);
 }
 
 double TVector::HarmonicMean(int LowElem, int HighElem) const {
-  MakeValidElemRange(LowElem, HighElem);
-  const auto first = FVec.begin() + (LowElem - 1), last = FVec.begin() + HighElem;
-  if (std::any_of(first, last, [](double x) { return x <= 0; }))
-    Error(": negative or zero argument passed to HarmonicMean");
-  double s = 0;
-  for (auto it = first; it != last; ++it) s += 1 / *it;
-  return (HighElem - LowElem + 1) / s;
+  return detail::VecImpl::HarmonicMean(*this, LowElem, HighElem);
 }
 
 void TVector::SkewKurt(int LowElem, int HighElem, double& Skewness, double& Kurtosis) const {
-  Skewness = 0;
-  Kurtosis = 0;
-  MakeValidElemRange(LowElem, HighElem);
-  const size_t n = static_cast<size_t>(HighElem - LowElem + 1);
-  if (n < 4) return;
-  const double* p = FVec.data() + (LowElem - 1);
-  const double dn = static_cast<double>(n);
-  const double m = SumOf(p, n) / dn;
-  double s1 = 0, s2 = 0, s3 = 0, s4 = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const double d = p[i] - m, d2 = d * d;
-    s1 += d;
-    s2 += d2;
-    s3 += d2 * d;
-    s4 += d2 * d2;
-  }
-  const double var = (s2 - s1 * s1 / dn) / (dn - 1);
-  const double s = var > 0 ? std::sqrt(var) : 0;
-  if (s != 0) {
-    Skewness = s3 / dn / (s * s * s);
-    Kurtosis = s4 / dn / (s * s * s * s) - 3;
-  } else {
-    Skewness = s3;
-    Kurtosis = s4;
-  }
+  detail::VecImpl::SkewKurt(*this, LowElem, HighElem, Skewness, Kurtosis,
+                            [](const double* p, size_t n) {
+                              return SumOf(p, n) / static_cast<double>(n);
+                            });
 }
 
 void TVector::SkewKurtSample(int LowElem, int HighElem, double& Skewness,
                              double& Kurtosis) const {
-  SkewKurt(LowElem, HighElem, Skewness, Kurtosis);
-  MakeValidElemRange(LowElem, HighElem);
-  const double n = HighElem - LowElem + 1;
-  if (n < 4) return;  // SkewKurt left both at 0
-  Skewness = Skewness * n * n / ((n - 1) * (n - 2));
-  Kurtosis = (Kurtosis + 3) * n * n * (n + 1) / ((n - 1) * (n - 2) * (n - 3)) -
-             3 * (n - 1) * (n - 1) / ((n - 2) * (n - 3));
+  detail::VecImpl::SkewKurtSample(*this, LowElem, HighElem, Skewness, Kurtosis);
 }
 
+// Order statistics select on a copy rather than sort it.
 bool TVector::Quartiles(int LowElem, int HighElem, double& Q1, double& Q2, double& Q3) const {
   MakeValidElemRange(LowElem, HighElem);
   TDoubleArray s = RangeCopy(LowElem, HighElem);
-  const size_t n = s.size();
-  // Position (n + 1) p among the sorted values, interpolated between its two neighbours.
-  auto quartile = [&](double p) {
-    const double pos = static_cast<double>(n + 1) * p;
-    size_t k = static_cast<size_t>(pos);
-    double f = pos - static_cast<double>(k);
-    if (k == 0) {
-      k = 1;
-      f = 0;
-    }
-    return k >= n ? Interpolate(s, n, 0) : Interpolate(s, k, f);
-  };
-  Q1 = quartile(0.25);
-  Q2 = quartile(0.5);
-  Q3 = quartile(0.75);
+  detail::QuartilesAt(s.size(), [&](size_t k, double f) { return Interpolate(s, k, f); }, Q1, Q2,
+                      Q3);
   return true;
 }
 
 double TVector::Percentile(double prob, int LowElem, int HighElem) const {
   MakeValidElemRange(LowElem, HighElem);
-  if (!(prob >= 0)) prob = 0;  // NaN counts as 0 too
-  if (prob > 100) prob = 100;
   TDoubleArray s = RangeCopy(LowElem, HighElem);
-  const size_t n = s.size();
-  if (n == 1) return s[0];
-  // Position (n - 1) p from the smallest value; at or past the last value gives the largest.
-  const double pos = static_cast<double>(n - 1) * prob / 100;
-  const size_t k = static_cast<size_t>(pos);
-  if (prob == 100 || k >= n - 1) return Interpolate(s, n, 0);
-  return Interpolate(s, k + 1, pos - static_cast<double>(k));
+  return detail::PercentileAt(prob, s.size(),
+                              [&](size_t k, double f) { return Interpolate(s, k, f); });
 }
 
 double TVector::Mode(int LowElem, int HighElem) const {
-  MakeValidElemRange(LowElem, HighElem);
-  const TDoubleArray s = SortedRange(LowElem, HighElem);
-  double best = s[0];
-  size_t bestRun = 1, run = 1;
-  for (size_t i = 1; i < s.size(); ++i) {
-    run = s[i] == s[i - 1] ? run + 1 : 1;
-    if (run > bestRun) {
-      bestRun = run;
-      best = s[i];
-    }
-  }
-  return best;
+  return detail::VecImpl::Mode(*this, LowElem, HighElem);
 }
 
 bool TVector::Histogram(int FirstElem, int LastElem, double FirstBin, double LastBin,
                         double BinWidth, TIntVector* Histo, int& Underflow, int& Overflow,
                         int& MaxCnt) const {
-  // A width that is not positive (or NaN) gives no bins at all, like too many bins.
-  if (Histo == nullptr || !(BinWidth > 0)) return false;
-  const double bins = std::fabs(LastBin - FirstBin) / BinWidth;
-  if (!(bins <= 500.5)) return false;
-  const int ne = static_cast<int>(Round(bins));
-  // A count vector holds at least one bin; fewer than one cannot be counted into.
-  if (ne < 1 || ne > 500) return false;
-  if (Histo->NrOfElem() != ne) Histo->Resize(ne);
-  Histo->Clear();
-  Underflow = 0;
-  Overflow = 0;
-  MaxCnt = 0;
-  // Counts in 64 bits, stored saturated, so that a huge element range cannot overflow them.
-  std::vector<int64_t> counts(static_cast<size_t>(ne) + 1, 0);
-  int64_t under = 0, over = 0;
-  const double top = LastBin + BinWidth;
-  auto count = [&](double v, int64_t k) {
-    if (v < FirstBin) {
-      under += k;
-    } else if (v < top) {
-      // Values admitted beyond the last bin's upper edge belong to the last bin.
-      const int64_t bin = std::min<int64_t>(static_cast<int64_t>((v - FirstBin) / BinWidth) + 1, ne);
-      if (bin >= 1) counts[static_cast<size_t>(bin)] += k;
-    } else {
-      over += k;
-    }
-  };
-  // Element numbers outside the vector read 0; they are counted at once.
-  const int64_t inLo = std::max<int64_t>(FirstElem, 1), inHi = std::min<int64_t>(LastElem, FNElem);
-  const int64_t inside = std::max<int64_t>(0, inHi - inLo + 1);
-  const int64_t outside = std::max<int64_t>(0, int64_t{LastElem} - FirstElem + 1) - inside;
-  if (outside > 0) count(0, outside);
-  for (int64_t e = inLo; e <= inHi; ++e) count(FVec[static_cast<size_t>(e) - 1], 1);
-  auto sat = [](int64_t x) { return static_cast<int>(std::min<int64_t>(x, INT32_MAX)); };
-  Underflow = sat(under);
-  Overflow = sat(over);
-  for (int b = 1; b <= ne; ++b) {
-    const int c = sat(counts[static_cast<size_t>(b)]);
-    MaxCnt = std::max(MaxCnt, c);
-    if (c != 0) Histo->SetVal(b, c);
-  }
-  return true;
+  return detail::DoubleHistogram(FirstBin, LastBin, BinWidth, Histo, Underflow, Overflow, MaxCnt,
+                                 [&](auto count) {
+                                   detail::CountElems<double>(FVec.data(), FNElem, FirstElem,
+                                                              LastElem, count);
+                                 });
 }
 
 double TVector::Integrate(double BoundLow, double BoundHigh, TIntegMethod Method) const {

@@ -50,6 +50,7 @@ struct TWindowParams {
   bool Borderless = false;
   bool StayOnTop = false;
   bool Modal = false;
+  bool DefaultPosition = false;          // the window system may place it (Left, Top are a hint)
   int MinWidth = 0, MinHeight = 0;       // limits of the drawable area; 0 means none
   int MaxWidth = 0, MaxHeight = 0;
 };

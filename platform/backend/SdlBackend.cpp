@@ -159,8 +159,10 @@ class TSdlWindow : public TWindowDriver {
     if (P.Sizeable) flags |= SDL_WINDOW_RESIZABLE;
     if (P.Borderless) flags |= SDL_WINDOW_BORDERLESS;
     if (P.StayOnTop) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
-    window_ = SDL_CreateWindow(P.Caption.c_str(), P.Left, P.Top, std::max(1, P.Width),
-                               std::max(1, P.Height), flags);
+    const int x = P.DefaultPosition ? int(SDL_WINDOWPOS_UNDEFINED) : P.Left;
+    const int y = P.DefaultPosition ? int(SDL_WINDOWPOS_UNDEFINED) : P.Top;
+    window_ = SDL_CreateWindow(P.Caption.c_str(), x, y, std::max(1, P.Width), std::max(1, P.Height),
+                               flags);
     if (window_ == nullptr) throw EOSError(std::string("Cannot create a window: ") + SDL_GetError());
     id_ = SDL_GetWindowID(window_);
     impl_->windows[id_] = this;

@@ -234,7 +234,9 @@ struct TCanvas::Raster {
     }
     detail::PolylinePaint(C.target_, C.clip_, path.data(), int(path.size() / 2), C.pen_->Mode(),
                           color);
-    if ((IncludeLast && !Closed) || n == 1) {  // the end point, or a shape shrunk to one point
+    bool point = Closed;  // a closed shape shrunk to one point still shows it, as in Outline
+    for (size_t i = 1; point && i < n; ++i) point = XY[2 * i] == XY[0] && XY[2 * i + 1] == XY[1];
+    if ((IncludeLast && !Closed) || n == 1 || point) {  // the end point, or the one point
       const int64_t x = path[path.size() - 2], y = path.back();
       const int64_t p[4] = {x, y, x + 1, y};
       detail::PolylinePaint(C.target_, C.clip_, p, 2, C.pen_->Mode(), color);

@@ -67,15 +67,15 @@ std::string ExpandTabs(const std::string& S) {
 
 void TCanvas::TextOut(int X, int Y, const std::string& Text) {
   Changing();
-  const TFontSpec spec = font_->Spec();
-  const int w = fontengine::TextWidth(spec, Text);
+  const TFontSpec fontSpec = font_->FontSpec();
+  const int w = fontengine::TextWidth(fontSpec, Text);
   const int64_t rx = int64_t(X) + origin_.X, ry = int64_t(Y) + origin_.Y;
   if (HasTarget() && !Text.empty() && Reachable(rx, ry)) {
     const int dx = int(rx), dy = int(ry);
     if (bk_mode_ == bkOpaque) {
       // The text cell, turned with the text about its reference point.
-      const int h = fontengine::TextHeight(spec, Text);
-      const double a = spec.Escapement / 10.0 * std::numbers::pi / 180;
+      const int h = fontengine::TextHeight(fontSpec, Text);
+      const double a = fontSpec.Escapement / 10.0 * std::numbers::pi / 180;
       const double c = std::cos(a), s = std::sin(a);
       const double cx[4] = {0, double(w), double(w), 0}, cy[4] = {0, 0, double(h), double(h)};
       double px[4], py[4];
@@ -89,7 +89,7 @@ void TCanvas::TextOut(int X, int Y, const std::string& Text) {
       bk.fg = ColorToPixel(bk_color_);
       detail::PaintSpans(target_, cell, bk, nullptr);
     }
-    fontengine::DrawText(target_, clip_, dx, dy, spec, Text, ColorToPixel(font_->Color()));
+    fontengine::DrawText(target_, clip_, dx, dy, fontSpec, Text, ColorToPixel(font_->Color()));
   }
   MoveTo(Saturate(int64_t(X) + w), Y);
   Changed();
@@ -107,7 +107,7 @@ void TCanvas::TextRect(const TRect& R, int X, int Y, const std::string& Text) {
           std::fill(target_.Row(y) + box.Left, target_.Row(y) + box.Right, c);
       }
       if (!Text.empty() && Reachable(rx, ry))
-        fontengine::DrawText(target_, box, int(rx), int(ry), font_->Spec(), Text,
+        fontengine::DrawText(target_, box, int(rx), int(ry), font_->FontSpec(), Text,
                              ColorToPixel(font_->Color()));
     }
   }
@@ -115,11 +115,11 @@ void TCanvas::TextRect(const TRect& R, int X, int Y, const std::string& Text) {
 }
 
 void TCanvas::TextRect(TRect& R, const std::string& Text, TTextFormat Format) {
-  const TFontSpec spec = font_->Spec();
+  const TFontSpec fontSpec = font_->FontSpec();
   std::string text = Format.Contains(tfNoPrefix) ? Text : StripPrefixes(Text);
   if (Format.Contains(tfExpandTabs)) text = ExpandTabs(text);
   const int64_t width = int64_t(R.Right) - R.Left;
-  const int line_height = fontengine::TextHeight(spec, "Wg");
+  const int line_height = fontengine::TextHeight(fontSpec, "Wg");
 
   // Lines: the text as one line, or split at line ends and, with tfWordBreak, between words.
   std::vector<std::string> lines;
@@ -141,7 +141,7 @@ void TCanvas::TextRect(TRect& R, const std::string& Text, TTextFormat Format) {
           const size_t sp = std::min(line.find(' ', i), line.size());
           const std::string word = line.substr(i, sp - i);
           const std::string trial = cur.empty() ? word : cur + " " + word;
-          if (!cur.empty() && fontengine::TextWidth(spec, trial) > width) {
+          if (!cur.empty() && fontengine::TextWidth(fontSpec, trial) > width) {
             lines.push_back(cur);
             cur = word;
           } else {
@@ -159,12 +159,12 @@ void TCanvas::TextRect(TRect& R, const std::string& Text, TTextFormat Format) {
   }
   if (Format.Contains(tfEndEllipsis)) {
     for (std::string& line : lines) {
-      if (fontengine::TextWidth(spec, line) <= width) continue;
+      if (fontengine::TextWidth(fontSpec, line) <= width) continue;
       std::vector<size_t> starts;
       for (size_t i = 0; i < line.size(); i += Utf8Len(static_cast<unsigned char>(line[i])))
         starts.push_back(i);
       while (!starts.empty() &&
-             fontengine::TextWidth(spec, line.substr(0, starts.back()) + "...") > width)
+             fontengine::TextWidth(fontSpec, line.substr(0, starts.back()) + "...") > width)
         starts.pop_back();
       line = line.substr(0, starts.empty() ? 0 : starts.back()) + "...";
     }
@@ -173,7 +173,7 @@ void TCanvas::TextRect(TRect& R, const std::string& Text, TTextFormat Format) {
   int text_width = 0;
   std::vector<int> widths;
   for (const std::string& line : lines) {
-    widths.push_back(fontengine::TextWidth(spec, line));
+    widths.push_back(fontengine::TextWidth(fontSpec, line));
     text_width = std::max(text_width, widths.back());
   }
   const int total = line_height * static_cast<int>(lines.size());
@@ -205,21 +205,21 @@ void TCanvas::TextRect(TRect& R, const std::string& Text, TTextFormat Format) {
                     ColorToPixel(bk_color_));
       }
       if (box.Right > box.Left && !lines[i].empty())
-        fontengine::DrawText(target_, box, dx, dy, spec, lines[i], color);
+        fontengine::DrawText(target_, box, dx, dy, fontSpec, lines[i], color);
     }
   }
   Changed();
 }
 
-int TCanvas::TextWidth(const std::string& Text) { return fontengine::TextWidth(font_->Spec(), Text); }
+int TCanvas::TextWidth(const std::string& Text) { return fontengine::TextWidth(font_->FontSpec(), Text); }
 
 int TCanvas::TextHeight(const std::string& Text) {
-  return fontengine::TextHeight(font_->Spec(), Text);
+  return fontengine::TextHeight(font_->FontSpec(), Text);
 }
 
 TSize TCanvas::TextExtent(const std::string& Text) {
-  const TFontSpec spec = font_->Spec();
-  return TSize{fontengine::TextWidth(spec, Text), fontengine::TextHeight(spec, Text)};
+  const TFontSpec fontSpec = font_->FontSpec();
+  return TSize{fontengine::TextWidth(fontSpec, Text), fontengine::TextHeight(fontSpec, Text)};
 }
 
 }  // namespace quor

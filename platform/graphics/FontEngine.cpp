@@ -165,7 +165,7 @@ struct TFace {
   bool SynthItalic = false;
 };
 
-// A face at one em size; the glyph cache lives here, shared by every font spec that maps to it.
+// A face at one em size; the glyph cache lives here, shared by every font request that maps to it.
 struct TSizedFont {
   TFace* Face = nullptr;
   FT_Size Size = nullptr;
@@ -175,8 +175,8 @@ struct TSizedFont {
   std::unordered_map<uint64_t, TGlyphPtr> Glyphs;  // (escapement << 32) | code point
 };
 
-// What one font spec resolves to. A cell height asked for gives other metrics than the em size
-// it maps to, so these are kept per spec, not per sized face.
+// What one font request resolves to. A cell height asked for gives other metrics than the em size
+// it maps to, so these are kept per request, not per sized face.
 struct TSpec {
   TSizedFont* Font = nullptr;
   TFontMetrics Metrics;
@@ -215,7 +215,7 @@ class TEngine {
 
   // Callers hold Lock.
   TMatch Resolve(const std::string& Name, bool Bold, bool Italic);
-  TSpec& Spec(const TFontSpec& Font);
+  TSpec& Lookup(const TFontSpec& Font);
   TGlyphPtr Glyph(TSizedFont& Font, uint32_t Cp, int Escapement);
 
  private:
@@ -354,7 +354,7 @@ int EmForCell(FT_Face F, int CellHeight) {
   return std::max(1, static_cast<int>(std::lround(double(CellHeight) * Upem / std::max(1L, A + D))));
 }
 
-TSpec& TEngine::Spec(const TFontSpec& Font) {
+TSpec& TEngine::Lookup(const TFontSpec& Font) {
   TSpecKey Key{Font.Name, Font.Height, Font.Bold, Font.Italic};
   if (auto It = specs_.find(Key); It != specs_.end()) return It->second;
 
@@ -472,7 +472,7 @@ TLayout Layout(const TFontSpec& Font, const std::string& Utf8, bool WithGlyphs) 
   SinCos(Esc, L.Sin, L.Cos);
   TEngine& E = Engine();
   std::lock_guard<std::mutex> Guard(E.Lock);
-  TSpec& Sp = E.Spec(Font);
+  TSpec& Sp = E.Lookup(Font);
   TSizedFont& S = *Sp.Font;
   L.Metrics = Sp.Metrics;
   L.UnderlineTop = Sp.UnderlineTop;
@@ -589,7 +589,7 @@ std::vector<std::string> InstalledFamilies() {
 TFontMetrics Metrics(const TFontSpec& Font) {
   TEngine& E = Engine();
   std::lock_guard<std::mutex> Guard(E.Lock);
-  return E.Spec(Font).Metrics;
+  return E.Lookup(Font).Metrics;
 }
 
 int TextWidth(const TFontSpec& Font, const std::string& Utf8) {

@@ -272,7 +272,9 @@ class TFont : public TGraphicsObject {
   void SetCharset(TFontCharset Value);
 
   // What the font engine needs to measure and draw this font.
-  TFontSpec Spec() const;
+  TFontSpec FontSpec() const;
+  // The former name of FontSpec, kept for callers not yet moved over.
+  TFontSpec Spec() const { return FontSpec(); }
 
   void Assign(TPersistent* Source) override;
 

@@ -120,7 +120,7 @@ void TFont::SetCharset(TFontCharset Value) {
   if (Update(charset_, Value)) Changed();
 }
 
-TFontSpec TFont::Spec() const {
+TFontSpec TFont::FontSpec() const {
   TFontSpec s;
   s.Name = name_;
   s.Height = height_;

@@ -255,7 +255,12 @@ void TControl::ApplyAnchors(int ParentWidth, int ParentHeight) {
 
 void TControl::SetVisible(bool Value) {
   if (Value == visible_) return;
-  if (!Value) InvalidateOnParent();
+  if (!Value) {
+    InvalidateOnParent();
+    // The focus leaves a control that disappears, with its OnExit.
+    TCustomForm* form = SurfaceForm();
+    if (form != nullptr && IsAncestorOrSelf(this, form->ActiveControl())) form->FocusControl(nullptr);
+  }
   visible_ = Value;
   if (TCustomForm* form = SurfaceForm()) {
     form->LayoutChanged();

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/Menus.h"
 
 namespace quor {
 
 namespace {
 
-struct TButtonSpec {
+struct TButtonDef {
   std::string Caption;
   int Result;
 };
@@ -19,8 +20,8 @@ struct TButtonSpec {
 // A plain 3-D push button of the message form; the toolkit's widgets are not needed here.
 class TMsgButton : public TCustomControl {
  public:
-  TMsgButton(TComponent* AOwner, const TButtonSpec& Spec) : TCustomControl(AOwner), result_(Spec.Result) {
-    SetCaption(Spec.Caption);
+  TMsgButton(TComponent* AOwner, const TButtonDef& Def) : TCustomControl(AOwner), result_(Def.Result) {
+    SetCaption(Def.Caption);
     SetTabStop(true);
     SetColor(clBtnFace);
   }
@@ -46,12 +47,10 @@ class TMsgButton : public TCustomControl {
     }
     c->Font()->Assign(Font());
     c->Brush()->SetStyle(bsClear);
-    std::string text;
-    for (size_t i = 0; i < Caption().size(); ++i)
-      if (Caption()[i] != '&') text += Caption()[i];
+    const std::string text = StripHotkey(Caption());
     const int tw = c->TextWidth(text), th = c->TextHeight(text);
     const int d = down ? 1 : 0;
-    c->TextOut((w - tw) / 2 + d, (h - th) / 2 + d, text);
+    DrawMenuText(c, (w - tw) / 2 + d, (h - th) / 2 + d, Caption());  // underlines the accelerator
     c->Brush()->SetStyle(bsSolid);
     if (Focused()) c->DrawFocusRect(Rect(4, 4, w - 4, h - 4));
   }
@@ -151,7 +150,7 @@ void PaintIcon(TCanvas* C, uint32_t Icon, int X, int Y) {
 class TMessageForm : public TForm {
  public:
   TMessageForm(const std::string& Caption, const std::string& Text,
-               const std::vector<TButtonSpec>& Buttons, int DefaultResult, int CancelResult,
+               const std::vector<TButtonDef>& Buttons, int DefaultResult, int CancelResult,
                uint32_t Icon)
       : TForm(nullptr), text_(Text), default_(DefaultResult), cancel_(CancelResult), icon_(Icon) {
     SetBorderStyle(bsDialog);
@@ -172,7 +171,7 @@ class TMessageForm : public TForm {
     SetClientHeight(ch);
     OffsetRect(text_rect_, 12 + indent, 16 + (th - text_rect_.Height()) / 2);
     int x = (cw - row) / 2;
-    for (const TButtonSpec& b : Buttons) {
+    for (const TButtonDef& b : Buttons) {
       auto* btn = new TMsgButton(this, b);
       btn->SetBounds(x, ch - bh - 12, bw, bh);
       btn->SetParent(this);
@@ -213,14 +212,14 @@ class TMessageForm : public TForm {
 };
 
 int RunBox(const std::string& Kind, const std::string& Caption, const std::string& Text,
-           const std::vector<TButtonSpec>& Buttons, int DefaultResult, int CancelResult,
+           const std::vector<TButtonDef>& Buttons, int DefaultResult, int CancelResult,
            uint32_t Icon) {
   TDialogRequest req;
   req.Kind = Kind;
   req.Icon = Icon;
   req.Caption = Caption;
   req.Text = Text;
-  for (const TButtonSpec& b : Buttons) req.Buttons.push_back(b.Result);
+  for (const TButtonDef& b : Buttons) req.Buttons.push_back(b.Result);
   req.DefaultResult = DefaultResult;
   TDialogAnswer answer;
   TApplication& app = Application();
@@ -252,41 +251,41 @@ int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Butto
   static const char* const kCaptions[] = {"Warning", "Error", "Information", "Confirm", ""};
   std::string caption = kCaptions[DlgType];
   if (DlgType == mtCustom) caption = Application().Title();
-  std::vector<TButtonSpec> specs;
+  std::vector<TButtonDef> defs;
   for (int b = mbYes; b <= mbHelp; ++b) {
     const auto btn = static_cast<TMsgDlgBtn>(b);
-    if (Buttons.Contains(btn)) specs.push_back({MsgDlgButtonCaption(btn), MsgDlgButtonResult(btn)});
+    if (Buttons.Contains(btn)) defs.push_back({MsgDlgButtonCaption(btn), MsgDlgButtonResult(btn)});
   }
-  if (specs.empty()) specs.push_back({"OK", mrOk});
+  if (defs.empty()) defs.push_back({"OK", mrOk});
   // OK, Yes or Retry is the default when offered; Cancel, or else No, answers Escape.
-  int def = specs.front().Result;
+  int def = defs.front().Result;
   if (Buttons.Contains(mbOK)) def = mrOk;
   else if (Buttons.Contains(mbYes)) def = mrYes;
   else if (Buttons.Contains(mbRetry)) def = mrRetry;
   int cancel = Buttons.Contains(mbCancel) ? mrCancel : Buttons.Contains(mbNo) ? mrNo : 0;
-  if (specs.size() == 1) cancel = specs.front().Result;
+  if (defs.size() == 1) cancel = defs.front().Result;
   static const uint32_t kIcons[] = {MB_ICONEXCLAMATION, MB_ICONHAND, MB_ICONASTERISK,
                                     MB_ICONQUESTION, 0};
-  return RunBox("MessageDlg", caption, Msg, specs, def, cancel, kIcons[DlgType]);
+  return RunBox("MessageDlg", caption, Msg, defs, def, cancel, kIcons[DlgType]);
 }
 
 int MessageBox(const std::string& Text, const std::string& Caption, uint32_t Flags) {
-  std::vector<TButtonSpec> specs;
+  std::vector<TButtonDef> defs;
   switch (Flags & 0x0F) {
-    case MB_OKCANCEL: specs = {{"OK", IDOK}, {"Cancel", IDCANCEL}}; break;
-    case MB_ABORTRETRYIGNORE: specs = {{"&Abort", IDABORT}, {"&Retry", IDRETRY}, {"&Ignore", IDIGNORE}}; break;
-    case MB_YESNOCANCEL: specs = {{"&Yes", IDYES}, {"&No", IDNO}, {"Cancel", IDCANCEL}}; break;
-    case MB_YESNO: specs = {{"&Yes", IDYES}, {"&No", IDNO}}; break;
-    case MB_RETRYCANCEL: specs = {{"&Retry", IDRETRY}, {"Cancel", IDCANCEL}}; break;
-    default: specs = {{"OK", IDOK}}; break;
+    case MB_OKCANCEL: defs = {{"OK", IDOK}, {"Cancel", IDCANCEL}}; break;
+    case MB_ABORTRETRYIGNORE: defs = {{"&Abort", IDABORT}, {"&Retry", IDRETRY}, {"&Ignore", IDIGNORE}}; break;
+    case MB_YESNOCANCEL: defs = {{"&Yes", IDYES}, {"&No", IDNO}, {"Cancel", IDCANCEL}}; break;
+    case MB_YESNO: defs = {{"&Yes", IDYES}, {"&No", IDNO}}; break;
+    case MB_RETRYCANCEL: defs = {{"&Retry", IDRETRY}, {"Cancel", IDCANCEL}}; break;
+    default: defs = {{"OK", IDOK}}; break;
   }
-  const size_t def_index = std::min<size_t>((Flags >> 8) & 0x0F, specs.size() - 1);
+  const size_t def_index = std::min<size_t>((Flags >> 8) & 0x0F, defs.size() - 1);
   int cancel = 0;
-  for (const TButtonSpec& s : specs)
+  for (const TButtonDef& s : defs)
     if (s.Result == IDCANCEL) cancel = IDCANCEL;
-  if (specs.size() == 1) cancel = specs.front().Result;
-  return RunBox("MessageBox", Caption.empty() ? std::string("Error") : Caption, Text, specs,
-                specs[def_index].Result, cancel, Flags & 0xF0);
+  if (defs.size() == 1) cancel = defs.front().Result;
+  return RunBox("MessageBox", Caption.empty() ? std::string("Error") : Caption, Text, defs,
+                defs[def_index].Result, cancel, Flags & 0xF0);
 }
 
 }  // namespace quor

@@ -231,6 +231,9 @@ void TCustomForm::OpenWindow() {
   p.Borderless = border_style_ == bsNone;
   p.StayOnTop = form_style_ == fsStayOnTop;
   p.Modal = modal_;
+  // The window system places a window once; shown again, it comes back where it was.
+  p.DefaultPosition = !window_opened_ && (position_ == poDefault || position_ == poDefaultPosOnly);
+  window_opened_ = true;
   // The user's resizing stops at the constraints (given for the whole frame).
   const int fw = f.Left + f.Right, fh = f.Top + f.Bottom;
   const TSizeConstraints* c = Constraints();

@@ -258,6 +258,7 @@ class TCustomForm : public TWinControl, public TWindowSink {
   TMenuItem* open_menu_bar_item_ = nullptr;
   TSet<TMouseButton> eaten_;          // presses an overlay took; their releases go there too
   bool from_window_ = false;           // bounds change reported by the window itself
+  bool window_opened_ = false;         // a window showed the form before
 
  public:
   // Lets the surface-area changes that drawing outside Paint makes reach the window.

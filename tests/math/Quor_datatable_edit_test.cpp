@@ -239,6 +239,19 @@ TEST_F(DataTableEditTest, SortRowsKeyOutsideRangeKeepsKeyStates) {
   EXPECT_EQ(Column(t, 1), (Cells{{12, 3}, {13, 4}, {11, 2}}));
 }
 
+// The exchange handler is public: indices outside the table move nothing and still reach the
+// table's own event.
+TEST_F(DataTableEditTest, ExchangeDuringSortChecksIndices) {
+  TDataTable* t = Make(2, 2);
+  t->ExchangeDuringSort(nullptr, 2, 0, 9, -3, 100);
+  t->ExchangeDuringSort(nullptr, 1, 1, 3, 1, 2);
+  EXPECT_EQ(exchanges, (std::vector<Exchange>{{2, 0, 9, -3, 100}, {1, 1, 3, 1, 2}}));
+  EXPECT_EQ(Column(t, 1), (Cells{{11, 2}, {12, 3}}));
+  // Valid rows with a range beyond the table: states of all columns move, values stay.
+  t->ExchangeDuringSort(nullptr, 2, 1, 2, -3, 100);
+  EXPECT_EQ(Column(t, 2), (Cells{{21, 4}, {22, 3}}));
+}
+
 TEST_F(DataTableEditTest, SortColsCarriesColumnHeaders) {
   TDataTable* t = Make(3, 2);
   t->AddNominalID(1, "x");
@@ -431,6 +444,18 @@ TEST_F(DataTableEditTest, SerializeWithHeadsAndIndices) {
   EXPECT_EQ(t->MScaleType(4), stRatio);
   EXPECT_EQ(t->NumericData->NrOfRows(), 6);
   EXPECT_EQ(events.back(), "change");
+}
+
+// Column 1 can name 150 categories; the data of further columns still arrive complete.
+TEST_F(DataTableEditTest, SerializeBeyondCategoryLimit) {
+  auto* t = new TDataTable(&owner_);
+  t->Resize(151, 1);
+  t->SetElem(151, 1, 5);
+  t->Serialize(true, false);
+  ASSERT_EQ(t->NrOfRows(), 151);
+  EXPECT_EQ(t->NominalID(1, 150), "150:C-150");
+  EXPECT_EQ(t->ElemNominal(1, 151), "151");
+  EXPECT_EQ(t->Elem(2, 151), 5);
 }
 
 TEST_F(DataTableEditTest, SerializeDataOnly) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -139,6 +140,9 @@ TEST_F(DataTableTest, CategoricalCellsReadRounded) {
   };
   const Case cases[] = {{2.6, 3, ""}, {2.5, 2, "two"}, {1.5, 2, "two"}, {200, 200, "200"},
                         {0, 0, "0"},  {-3, -3, "-3"},  {1e15, 1e15, "1000000000"}};
+  t->NumericData->SetVal(1, 1, std::nan(""));
+  EXPECT_NO_THROW(t->ElemNominal(1, 1));
+  EXPECT_TRUE(std::isnan(t->Elem(1, 1)));
   for (const auto& k : cases) {
     SCOPED_TRACE(k.stored);
     t->NumericData->SetVal(1, 1, k.stored);

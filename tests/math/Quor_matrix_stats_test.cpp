@@ -182,6 +182,9 @@ TEST_F(MatrixStatsTest, SmallQuartilesAndMedians) {
       {{4, 1, 3, 2}, 1.25, 2.5, 3.75, 3},
       {{2, 1}, 1, 1.5, 2, 1},  // rank round(0.5) = 0, halves to even
       {{6}, 6, 6, 6, 6},
+      // A position right on a value gives it, however large its neighbour.
+      {{1, std::numeric_limits<double>::infinity(), 2}, 1, 2,
+       std::numeric_limits<double>::infinity(), 2},
   };
   for (const Case& c : cases) {
     auto* m = Column(c.data);

@@ -11,7 +11,6 @@
 #include <iterator>
 #include <limits>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -304,6 +303,31 @@ TEST_F(VectorIo, ForgedLowElemCostsNoMoreThanTheStream) {
   EXPECT_EQ(Values(iv), (IVec{1, 2}));
 }
 
+// Whether Line is a value in the layout of Precision P: fixed with exactly P decimals and no
+// blanks, or the 13- or 26-character scientific field.
+bool HasLayout(const std::string& Line, int P) {
+  size_t i = 0;
+  auto at = [&](size_t k) { return k < Line.size() ? Line[k] : '\0'; };
+  auto digits = [&](size_t n) {  // exactly n digits, or at least one when n is 0
+    size_t k = 0;
+    while (at(i) >= '0' && at(i) <= '9') ++i, ++k;
+    return n == 0 ? k > 0 : k == n;
+  };
+  if (P >= 0) {
+    if (at(i) == '-') ++i;
+    if (!digits(0)) return false;
+    if (P > 0 && (at(i++) != '.' || !digits(static_cast<size_t>(P)))) return false;
+    return i == Line.size();
+  }
+  const size_t decimals = P == -1 ? 4 : 17;
+  if (Line.size() != decimals + 9 || (at(0) != ' ' && at(0) != '-')) return false;
+  i = 1;
+  if (!digits(1) || at(i++) != '.' || !digits(decimals) || at(i++) != 'E') return false;
+  if (at(i) != '+' && at(i) != '-') return false;
+  ++i;
+  return digits(4) && i == Line.size();
+}
+
 // ---- text files -----------------------------------------------------------------------------
 
 TEST_F(VectorIo, StoreOnFileWritesTheDocumentedLines) {
@@ -349,14 +373,10 @@ TEST_F(VectorIo, TextRoundTripInEveryPrecision) {
 
     // Each value line has the layout of its precision.
     const std::string text = Contents(name);
-    const std::regex line = p == -1   ? std::regex(R"([ -]\d\.\d{4}E[+-]\d{4})")
-                            : p == -2 ? std::regex(R"([ -]\d\.\d{17}E[+-]\d{4})")
-                            : p == 0  ? std::regex(R"(-?\d+)")
-                                      : std::regex("-?\\d+\\.\\d{" + std::to_string(p) + "}");
     size_t at = text.find("\r\n") + 2;
     EXPECT_EQ(text.substr(0, at), "1 7\r\n");
     for (size_t next; (next = text.find("\r\n", at)) != std::string::npos; at = next + 2)
-      EXPECT_TRUE(std::regex_match(text.substr(at, next - at), line)) << text.substr(at, next - at);
+      EXPECT_TRUE(HasLayout(text.substr(at, next - at), p)) << text.substr(at, next - at);
     EXPECT_EQ(at, text.size());
 
     TVector* back = Make({0});

@@ -1,7 +1,7 @@
 // The SDL2 window backend on a real X server: a small form in a window, clicks that arrive
-// through SDL's event queue and through the X server itself, and the window's pixels read back
-// from the X server. Without a display the test starts Xvfb on a free display; where neither
-// exists it is skipped.
+// through SDL's event queue and through the X server itself, the window's pixels read back from
+// the X server, and the clipboard's text shared with other programs. Without a display the test
+// starts Xvfb on a free display; where neither exists it is skipped.
 #include "platform/backend/SdlBackend.h"
 
 #include <dlfcn.h>
@@ -57,12 +57,15 @@ bool OnPath(const char* Program) {
 }
 
 // A display for the whole run: the desktop's when DISPLAY is set, else an Xvfb of our own that
-// picks a free display number and tells it through a pipe.
+// picks a free display number and tells it through a pipe. Started by the first test that needs
+// it, stopped when the run ends.
 class XvfbEnvironment : public ::testing::Environment {
  public:
   static inline std::string SkipReason;
 
-  void SetUp() override {
+  void Ensure() {
+    if (ensured_) return;
+    ensured_ = true;
     const char* d = std::getenv("DISPLAY");
     if (d != nullptr && *d != 0) return;
     if (!OnPath("Xvfb")) {
@@ -118,11 +121,12 @@ class XvfbEnvironment : public ::testing::Environment {
   }
 
  private:
+  bool ensured_ = false;
   pid_t pid_ = 0;
 };
 
-[[maybe_unused]] ::testing::Environment* const g_xvfb =
-    ::testing::AddGlobalTestEnvironment(new XvfbEnvironment);
+XvfbEnvironment* const g_xvfb =
+    static_cast<XvfbEnvironment*>(::testing::AddGlobalTestEnvironment(new XvfbEnvironment));
 
 // The few Xlib calls the test makes, looked up in the installed libraries.
 struct XLib {
@@ -355,6 +359,7 @@ constexpr long kRed = 0xFF0000;
 class SdlBackendTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    g_xvfb->Ensure();
     if (!XvfbEnvironment::SkipReason.empty()) GTEST_SKIP() << XvfbEnvironment::SkipReason;
     if (!TSdlDriver::Available())
       GTEST_SKIP() << "the window backend cannot open the display (a build without SDL2?)";

@@ -174,6 +174,60 @@ TEST_F(CanvasTest, FillRectFollowsEveryBrushChange) {
   EXPECT_EQ(Px(9, 1), kWhitePx);  // off the hatch, transparent
 }
 
+// Rectangle has a path of its own for thin pens; it must paint what the general polygon path
+// paints for the same box, in every mode and at every small size. (A polygon one pixel wide
+// retraces its outline, which modes such as XOR show; a rectangle paints its frame once.)
+TEST_F(CanvasTest, RectangleMatchesTheSamePolygon) {
+  for (TPenMode mode : {pmCopy, pmXor, pmMerge, pmNotCopy})
+    for (TBrushStyle brush : {bsSolid, bsClear, bsCross})
+      for (int w : {1, 2, 3, 5})
+        for (int h : {1, 2, 3, 4}) {
+          if (mode == pmXor && (w == 1) != (h == 1)) continue;
+          auto draw = [&](bool AsPolygon) {
+            Reset(12, 12);
+            Noise();
+            c->Pen()->SetMode(mode);
+            c->Pen()->SetColor(RGB(0x3C, 0xA0, 0x5F));
+            c->Brush()->SetColor(RGB(0xE1, 0x17, 0x88));
+            c->Brush()->SetStyle(brush);
+            if (AsPolygon)
+              c->Polygon({{3, 4}, {3 + w - 1, 4}, {3 + w - 1, 4 + h - 1}, {3, 4 + h - 1}});
+            else
+              c->Rectangle(3, 4, 3 + w, 4 + h);
+            return Snapshot();
+          };
+          EXPECT_EQ(draw(false), draw(true))
+              << "mode " << int(mode) << " brush " << int(brush) << " " << w << "x" << h;
+        }
+}
+
+// A copying pen takes a direct path, other modes the span path that keeps outline and interior
+// apart. On white, XOR with white for the pen and cyan for the brush gives black and red, so
+// both paths must leave the very same picture.
+TEST_F(CanvasTest, ShapesCoverTheSamePixelsInEveryPenMode) {
+  using Draw = void (*)(TCanvas*, int);
+  const Draw shapes[] = {
+      [](TCanvas* k, int s) { k->Ellipse(2, 3, 2 + s, 3 + s * 2 / 3 + 1); },
+      [](TCanvas* k, int s) { k->RoundRect(2, 3, 2 + s, 3 + s, s / 2, s / 3); },
+      [](TCanvas* k, int s) { k->Pie(2, 3, 2 + s, 3 + s, 2 + s, 3, 2, 3 + s); },
+      [](TCanvas* k, int s) { k->Chord(2, 3, 2 + s, 3 + s, 2, 3, 2 + s, 3 + s / 2); },
+      [](TCanvas* k, int s) { k->Arc(2, 3, 2 + s, 3 + s, 2, 3 + s, 2 + s, 3 + s / 3); },
+      [](TCanvas* k, int s) { k->Polygon({{2, 3}, {2 + s, 4}, {2 + s / 2, 3 + s}}); },
+  };
+  for (size_t i = 0; i < std::size(shapes); ++i)
+    for (int s : {1, 2, 3, 4, 6, 9, 14, 25}) {
+      auto draw = [&](TPenMode Mode) {
+        Reset(32, 32);
+        c->Pen()->SetMode(Mode);
+        c->Pen()->SetColor(Mode == pmXor ? clWhite : clBlack);
+        c->Brush()->SetColor(Mode == pmXor ? clAqua : clRed);
+        shapes[i](c, s);
+        return Snapshot();
+      };
+      EXPECT_EQ(draw(pmCopy), draw(pmXor)) << "shape " << i << " size " << s;
+    }
+}
+
 TEST_F(CanvasTest, RectangleOutlinesWithThePenAndFillsInside) {
   c->Brush()->SetColor(clRed);
   c->Rectangle(2, 3, 8, 7);

@@ -162,14 +162,14 @@ TEST(GraphicsObjects, FontSizeHeightAndSpec) {
   EXPECT_EQ(printer.Height(), -42);
   EXPECT_EQ(printer.PixelsPerInch(), 300);
 
-  const TFontSpec spec = printer.Spec();
-  EXPECT_EQ(spec.Name, "Tahoma");
-  EXPECT_EQ(spec.Height, -42);
-  EXPECT_TRUE(spec.Bold);
-  EXPECT_FALSE(spec.Italic);
-  EXPECT_TRUE(spec.Underline);
-  EXPECT_FALSE(spec.StrikeOut);
-  EXPECT_EQ(spec.Escapement, 900);
+  const TFontSpec fs = printer.FontSpec();
+  EXPECT_EQ(fs.Name, "Tahoma");
+  EXPECT_EQ(fs.Height, -42);
+  EXPECT_TRUE(fs.Bold);
+  EXPECT_FALSE(fs.Italic);
+  EXPECT_TRUE(fs.Underline);
+  EXPECT_FALSE(fs.StrikeOut);
+  EXPECT_EQ(fs.Escapement, 900);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ struct TBmpSpec {
   TBytes PixelData;                 // as stored in the file
 };
 
-TBmpSpec Spec(int Width, int Height, int Bpp, uint32_t Compression = 0, int InfoSize = 40) {
+TBmpSpec BmpFields(int Width, int Height, int Bpp, uint32_t Compression = 0, int InfoSize = 40) {
   TBmpSpec S;
   S.Width = Width;
   S.Height = Height;
@@ -167,7 +167,7 @@ std::vector<TBmpCase> BmpCases() {
                                         {0, 0, 0, 0, 0, 0, 0, 0, 0, 1},
                                         {1, 1, 1, 1, 1, 1, 1, 1, 1, 0}};
     std::vector<uint32_t> Pal = {0x112233, 0xAABBCC};
-    TBmpSpec S = Spec(10, 3, 1);
+    TBmpSpec S = BmpFields(10, 3, 1);
     S.Palette = Pal;
     S.PixelData = PackIndices(Ix, 1, false);
     Cases.push_back({"1 bit", MakeBmp(S), Lookup(Ix, Pal), 10, 3, 1});
@@ -175,7 +175,7 @@ std::vector<TBmpCase> BmpCases() {
   {  // 4 bit, odd width
     std::vector<std::vector<int>> Ix = {{0, 1, 2, 3, 4}, {15, 14, 13, 12, 11}, {5, 6, 7, 8, 9},
                                         {10, 10, 0, 15, 3}};
-    TBmpSpec S = Spec(5, 4, 4);
+    TBmpSpec S = BmpFields(5, 4, 4);
     S.Palette = kPal16;
     S.PixelData = PackIndices(Ix, 4, false);
     Cases.push_back({"4 bit", MakeBmp(S), Lookup(Ix, kPal16), 5, 4, 4});
@@ -183,7 +183,7 @@ std::vector<TBmpCase> BmpCases() {
   {  // 8 bit with a short palette (ColorsUsed), top-down
     std::vector<std::vector<int>> Ix = {{0, 1, 2}, {3, 2, 1}, {9, 0, 3}};
     std::vector<uint32_t> Pal = {0x010203, 0x405060, 0xFFEEDD, 0x7F7F7F};
-    TBmpSpec S = Spec(3, -3, 8);
+    TBmpSpec S = BmpFields(3, -3, 8);
     S.Palette = Pal;
     S.ColorsUsed = 4;
     S.PixelData = PackIndices(Ix, 8, true);
@@ -195,7 +195,7 @@ std::vector<TBmpCase> BmpCases() {
     std::vector<std::vector<int>> Ix = {{1, 0}, {0, 1}};
     std::vector<uint32_t> Pal(256, 0x000000);
     Pal[1] = 0x3366CC;
-    TBmpSpec S = Spec(2, 2, 8);
+    TBmpSpec S = BmpFields(2, 2, 8);
     S.InfoSize = 12;
     S.Palette = Pal;
     S.PixelData = PackIndices(Ix, 8, false);
@@ -203,17 +203,17 @@ std::vector<TBmpCase> BmpCases() {
   }
   auto Bgr = [](uint32_t P) { return P; };
   for (bool TopDown : {false, true}) {
-    TBmpSpec S = Spec(5, TopDown ? -3 : 3, 24);
+    TBmpSpec S = BmpFields(5, TopDown ? -3 : 3, 24);
     S.PixelData = PackDirect(kDirect, 3, TopDown, Bgr);
     Cases.push_back({TopDown ? "24 bit top-down" : "24 bit", MakeBmp(S), Flatten(kDirect), 5, 3, 24});
   }
   {  // 32 bit: the fourth byte is not alpha without a mask for it
-    TBmpSpec S = Spec(5, 3, 32);
+    TBmpSpec S = BmpFields(5, 3, 32);
     S.PixelData = PackDirect(kDirect, 4, false, [](uint32_t P) { return P | 0x7F000000; });
     Cases.push_back({"32 bit", MakeBmp(S), Flatten(kDirect), 5, 3, 32});
   }
   {  // 32 bit V5 with bit fields in another order and an alpha mask
-    TBmpSpec S = Spec(5, 3, 32, 3, 124);
+    TBmpSpec S = BmpFields(5, 3, 32, 3, 124);
     S.Masks = {0x0000FF00, 0x00FF0000, 0xFF000000, 0x000000FF};
     S.PixelData = PackDirect(kDirect, 4, false, [](uint32_t P) {
       uint32_t R = (P >> 16) & 255, G = (P >> 8) & 255, B = P & 255;
@@ -223,7 +223,7 @@ std::vector<TBmpCase> BmpCases() {
   }
   {  // 16 bit 5-6-5 bit fields after a plain info header; 5-bit and 6-bit values scale to 8
     std::vector<std::vector<uint32_t>> Px = {{0xFF0000, 0x00FF00, 0x0000FF}, {0xFFFFFF, 0, 0x080400}};
-    TBmpSpec S = Spec(3, 2, 16, 3, 40);
+    TBmpSpec S = BmpFields(3, 2, 16, 3, 40);
     S.Masks = {0xF800, 0x07E0, 0x001F, 0};
     S.PixelData = PackDirect(Px, 2, false, [](uint32_t P) {
       uint32_t R = (P >> 16) & 255, G = (P >> 8) & 255, B = P & 255;
@@ -232,13 +232,13 @@ std::vector<TBmpCase> BmpCases() {
     Cases.push_back({"16 bit 565", MakeBmp(S), Flatten(Px), 3, 2, 16});
   }
   {  // 16 bit without masks: 5-5-5
-    TBmpSpec S = Spec(2, 1, 16);
+    TBmpSpec S = BmpFields(2, 1, 16);
     S.PixelData = {0x00, 0x7C, 0xFF, 0x7F};  // pure red, white
     Cases.push_back({"16 bit 555", MakeBmp(S), {0xFF0000, 0xFFFFFF}, 2, 1, 16});
   }
   {  // RLE8: a run, an absolute run (padded), an end of line, a delta and the end marker
     std::vector<uint32_t> Pal = {0x000000, 0x111111, 0x222222, 0x333333};
-    TBmpSpec S = Spec(6, 3, 8, 1);
+    TBmpSpec S = BmpFields(6, 3, 8, 1);
     S.Palette = Pal;
     S.ColorsUsed = 4;
     S.PixelData = {3, 1, 0, 3, 2, 3, 2, 0,  // bottom row: 1 1 1 2 3 2
@@ -249,7 +249,7 @@ std::vector<TBmpCase> BmpCases() {
     Cases.push_back({"RLE8", MakeBmp(S), Lookup(Ix, Pal), 6, 3, 8});
   }
   {  // RLE4: runs alternate their two nibbles
-    TBmpSpec S = Spec(5, 2, 4, 2);
+    TBmpSpec S = BmpFields(5, 2, 4, 2);
     S.Palette = kPal16;
     S.PixelData = {5, 0x9C, 0, 0,                 // bottom row: 9 C 9 C 9
                    0, 3, 0x12, 0x30, 2, 0xFF, 0, 1};  // top row: 1 2 3 F F
@@ -311,7 +311,7 @@ TEST(ImageCodecs, BmpWritesAndReadsBack24And32Bits) {
 
 TEST(ImageCodecs, BmpWithInconsistentHeaderIsRefused) {
   auto Base = [] {
-    TBmpSpec S = Spec(4, 2, 8);
+    TBmpSpec S = BmpFields(4, 2, 8);
     S.Palette = kPal16;
     S.ColorsUsed = 16;
     S.PixelData = TBytes(8, 1);
@@ -381,7 +381,7 @@ TEST(ImageCodecs, HugeClaimedSizeIsRefusedBeforeAllocating) {
   for (const Case& C : Cases) {
     SCOPED_TRACE(std::to_string(C.W) + " x " + std::to_string(C.H));
     for (int Bpp : {24, 8}) {
-      TBmpSpec S = Spec(C.W, C.H, Bpp);
+      TBmpSpec S = BmpFields(C.W, C.H, Bpp);
       if (Bpp == 8) S.Palette = kPal16;
       S.PixelData = TBytes(64, 0);
       TBytes F = MakeBmp(S);
@@ -396,7 +396,7 @@ TEST(ImageCodecs, HugeClaimedSizeIsRefusedBeforeAllocating) {
     }
   }
   // A size within the limits whose pixels are missing is refused on the header's figures too.
-  TBmpSpec S = Spec(8000, 8000, 24);
+  TBmpSpec S = BmpFields(8000, 8000, 24);
   S.PixelData = TBytes(100, 0);
   TBytes F = MakeBmp(S);
   EXPECT_THROW(DecodeBMP(F.data(), F.size()), EInvalidGraphic);

@@ -71,6 +71,7 @@ TEST_F(ApplicationTest, AnExceptionInAHandlerIsShownInAMessageBoxAndTheLoopGoesO
   EXPECT_EQ(H->Dialogs()[0].Caption, "Probe");
   EXPECT_EQ(H->Dialogs()[0].Text, "'abc' is not a valid floating point value.");
   EXPECT_EQ(H->Dialogs()[0].Buttons, (std::vector<int>{IDOK}));
+  EXPECT_EQ(H->Dialogs()[0].Icon, MB_ICONSTOP);
 }
 
 TEST_F(ApplicationTest, HandleExceptionGoesToOnExceptionAndIgnoresAbort) {
@@ -207,19 +208,21 @@ TEST_F(ApplicationTest, MessageBoxesGiveTheQueuedAnswerOrTheirDefault) {
     const char* Kind;
     const char* Caption;
     std::vector<int> Buttons;
+    uint32_t Icon = 0;
   } cases[] = {
       {[] { return MessageDlg("Save?", mtConfirmation, mbYesNoCancel); }, 0, mrYes, "MessageDlg",
-       "Confirm", {mrYes, mrNo, mrCancel}},
+       "Confirm", {mrYes, mrNo, mrCancel}, MB_ICONQUESTION},
       {[] { return MessageDlg("Save?", mtConfirmation, mbYesNoCancel); }, mrNo, mrNo, "MessageDlg",
-       "Confirm", {mrYes, mrNo, mrCancel}},
+       "Confirm", {mrYes, mrNo, mrCancel}, MB_ICONQUESTION},
       {[] { return MessageDlg("Careful", mtWarning, {mbOK, mbCancel}); }, mrCancel, mrCancel,
-       "MessageDlg", "Warning", {mrOk, mrCancel}},
-      {[] { return MessageDlg("Failed", mtError, {}); }, 0, mrOk, "MessageDlg", "Error", {mrOk}},
+       "MessageDlg", "Warning", {mrOk, mrCancel}, MB_ICONWARNING},
+      {[] { return MessageDlg("Failed", mtError, {}); }, 0, mrOk, "MessageDlg", "Error", {mrOk},
+       MB_ICONERROR},
       {[] { return MessageDlg("Disk", mtError, mbAbortRetryIgnore); }, 0, mrRetry, "MessageDlg",
-       "Error", {mrAbort, mrRetry, mrIgnore}},
+       "Error", {mrAbort, mrRetry, mrIgnore}, MB_ICONERROR},
       {[] { return MessageDlg("Hi", mtCustom, {mbOK}); }, 0, mrOk, "MessageDlg", "Demo", {mrOk}},
-      {[] { return MessageBox("Go on?", "Question", MB_YESNO | MB_DEFBUTTON2); }, 0, IDNO,
-       "MessageBox", "Question", {IDYES, IDNO}},
+      {[] { return MessageBox("Go on?", "Question", MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION); },
+       0, IDNO, "MessageBox", "Question", {IDYES, IDNO}, MB_ICONQUESTION},
       {[] { return MessageBox("Retry?", "", MB_RETRYCANCEL); }, IDCANCEL, IDCANCEL, "MessageBox",
        "Error", {IDRETRY, IDCANCEL}},
       {[] { ShowMessage("Done"); return mrOk; }, 0, mrOk, "ShowMessage", "Demo", {mrOk}},
@@ -232,6 +235,7 @@ TEST_F(ApplicationTest, MessageBoxesGiveTheQueuedAnswerOrTheirDefault) {
     EXPECT_EQ(H->Dialogs()[0].Kind, c.Kind);
     EXPECT_EQ(H->Dialogs()[0].Caption, c.Caption);
     EXPECT_EQ(H->Dialogs()[0].Buttons, c.Buttons);
+    EXPECT_EQ(H->Dialogs()[0].Icon, c.Icon);
     EXPECT_EQ(H->PendingAnswers(), 0);
   }
 }
@@ -300,22 +304,27 @@ TEST_F(DrawnMessageBoxTest, KeysAndClicksAnswerTheToolkitsOwnBox) {
   }
 }
 
-TEST_F(DrawnMessageBoxTest, TheBoxShowsItsTextAndButtons) {
+TEST_F(DrawnMessageBoxTest, TheBoxShowsItsIconTextAndButtons) {
   ShowForm();
   int buttons = 0;
-  int ink = 0;
+  int ink = 0, red = 0;
   H->QueueAction([&](TCustomForm* F) {
     buttons = F->ControlCount();
     F->UpdateNow();
-    // Dark text pixels in the upper part, where the message is written.
+    // In the upper part: the red stop sign at the left, dark text right of it.
     TBitmap* s = F->Surface();
     for (int y = 0; y < s->Height() / 2; ++y)
-      for (int x = 0; x < s->Width(); ++x)
-        if ((s->ScanLine(y)[x] & 0xFF) < 0x40) ++ink;
+      for (int x = 0; x < s->Width(); ++x) {
+        const TColor c = PixelToColor(s->ScanLine(y)[x]);
+        if (c == clRed) red += x < 50;
+        else if (x >= 50 && GetRValue(c) < 0x40 && GetGValue(c) < 0x40 && GetBValue(c) < 0x40) ++ink;
+      }
     Headless()->SimulateKey(VK_RETURN);
   });
-  EXPECT_EQ(MessageBox("A rather long line of text for the box", "Note", MB_ABORTRETRYIGNORE), IDABORT);
+  EXPECT_EQ(MessageBox("A rather long line of text for the box", "Note", MB_ABORTRETRYIGNORE | MB_ICONSTOP),
+            IDABORT);
   EXPECT_EQ(buttons, 3);
+  EXPECT_GT(red, 300);
   EXPECT_GT(ink, 20);
 }
 

@@ -325,10 +325,21 @@ TEST_F(FormsTest, AcceleratorsAndDialogKeysReachTheControls) {
   }
 }
 
-TEST_F(FormsTest, SetFocusRefusesHiddenOrDisabledControls) {
-  TProbe* a = Probe(Form.get(), "", Rect(0, 0, 20, 20));
+TEST_F(FormsTest, SetFocusRefusesHiddenOrDisabledControlsAndTheFocusLeavesThem) {
+  TProbe* panel = Probe(Form.get(), "p", Rect(0, 0, 100, 100));
+  TProbe* a = Probe(panel, "a", Rect(0, 0, 20, 20));
   ShowForm();
+  a->SetFocus();
+  TakeLog();
+  panel->Hide();  // hiding a container takes the focus from the control inside
+  EXPECT_EQ(Form->ActiveControl(), nullptr);
+  EXPECT_EQ(TakeLog(), (Strings{"a:blur", "p:blur"}));
+  EXPECT_FALSE(a->CanFocus());
+  EXPECT_THROW(a->SetFocus(), EInvalidOperation);
+  panel->Show();
+  a->SetFocus();
   a->SetEnabled(false);
+  EXPECT_EQ(Form->ActiveControl(), nullptr);
   EXPECT_FALSE(a->CanFocus());
   EXPECT_THROW(a->SetFocus(), EInvalidOperation);
   a->SetEnabled(true);
