@@ -152,6 +152,17 @@ void BM_Text(benchmark::State& state) {
 }
 BENCHMARK(BM_Text);
 
+// Double buffering: a full-size off-screen picture copied onto the screen's bitmap.
+void BM_DrawFullBitmap(benchmark::State& state) {
+  TBitmap screen(kW, kH), picture(kW, kH);
+  picture.Canvas()->Brush()->SetColor(clSkyBlue);
+  picture.Canvas()->FillRect(Rect(0, 0, kW, kH));
+  for (auto _ : state) screen.Canvas()->Draw(0, 0, &picture);
+  state.SetItemsProcessed(state.iterations() * int64_t(kW) * kH);
+  state.SetLabel("1920x1080 copied unscaled, pixels per second");
+}
+BENCHMARK(BM_DrawFullBitmap)->Unit(benchmark::kMillisecond);
+
 void BM_RandomWalkPolyline(benchmark::State& state) {
   TBitmap bmp(kW, kH);
   TCanvas* c = bmp.Canvas();

@@ -213,6 +213,22 @@ class TDataTable : public TComponent {
   std::string CRCofNamesAndAttributes() const;
   std::string CRCofCellStates() const;
 
+  // ---- the ASC text file (Quor_datatable_asc.cpp)
+  // Writes the table with Precision decimals per value; "" on success, else the message of the
+  // failure to create the file (later write errors raise EInOutError). Imputed values are
+  // written in parentheses, and names that hold both blanks and quotes are quoted part by part
+  // so that they read back as written.
+  std::string ExportAsASC(const std::string& FName, int Precision);
+  // Reads a table written by ExportAsASC. 0 read completely, -8 no such file (nothing changes),
+  // -1..-4 header errors as ReadHeaderOfASC reports them (the table stays as it was), -5 a row
+  // attribute is not a number that fits an Integer, -6 a cell value is not a number or is
+  // missing; after -5 and -6 the table keeps the rows up to the failing one. The file is
+  // untrusted: a column count below 1, or more columns than the file has bytes to hold, gives
+  // -1; a row count below 1, or more cells than the file can hold, gives -2. Imputed values
+  // "(x)" come back with state 32, the scale word Unknown as stUnknown. A scale-type line whose
+  // column number is not an integer raises EConvertError.
+  int ImportASC(const std::string& FName);
+
   // ---- events
   TNotifyEvent OnChange;
   TNotifyEvent OnChangeSetup;

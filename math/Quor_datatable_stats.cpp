@@ -41,10 +41,11 @@ struct TExtremes {
   }
 };
 
-// Mean and variance of the documented rule: variance 1 below three values.
+// Mean and sample variance; a single value (or none) has no spread to measure and gets the
+// stand-in variance 1, as the vector and the matrix give.
 void MeanVarOf(int n, double S, double Q, double& Mean, double& Variance) {
   Mean = n > 0 ? S / n : 0;
-  Variance = n < 3 ? 1 : (Q - S * S / n) / (n - 1);
+  Variance = n < 2 ? 1 : (Q - S * S / n) / (n - 1);
 }
 
 // Eight CRC-32 registers; a byte at position p goes into register p mod 8.

@@ -5,23 +5,22 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <new>
-#include <stdexcept>
-#include <typeinfo>
 
-#include "base/Quor_dstruct.h"
-#include "math/Quor_math1.h"
 #include "math/Quor_vector.h"
 #include "math/Quor_vector_impl.h"
-#include "platform/core/Random.h"
 
 namespace quor {
 
 namespace {
 
-// 32-bit two's-complement wrap-around.
-int Wrap(uint32_t x) { return static_cast<int>(x); }
-uint32_t U(int x) { return static_cast<uint32_t>(x); }
+using Rules = detail::ElemRules<int>;
+
+// The mean from the integer sum, exact in 64 bits.
+double ExactMean(const int* p, size_t n) {
+  int64_t total = 0;
+  for (size_t i = 0; i < n; ++i) total += p[i];
+  return static_cast<double>(total) / static_cast<double>(n);
+}
 
 // Value at 1-based position k of sorted values s, plus f times the step to the next one.
 double Interpolate(const TIntArray& s, size_t k, double f) {
@@ -117,9 +116,7 @@ std::string TIntVector::CRCofData() const { return VecImpl::CRCofData(*this); }
 // ---- statistics
 
 TIntArray TIntVector::SortedRange(int LowElem, int HighElem) const {
-  TIntArray s = VecImpl::RangeCopy(*this, LowElem, HighElem);
-  SortArray(std::span<int>(s), true);
-  return s;
+  return VecImpl::SortedRange(*this, LowElem, HighElem);
 }
 
 void TIntVector::MinMax(int LowElem, int HighElem, int& Minimum, int& Maximum) const {
@@ -151,20 +148,18 @@ void TIntVector::MinMax(int LowElem, int HighElem, int& Minimum, int& Maximum, i
 
 int TIntVector::Sum(int LowElem, int HighElem) const {
   MakeValidElemRange(LowElem, HighElem);
-  uint32_t s = 0;
-  for (int e = LowElem; e <= HighElem; ++e) s += U(FVec[static_cast<size_t>(e) - 1]);
-  return Wrap(s);
+  Rules::Acc s = 0;
+  for (int e = LowElem; e <= HighElem; ++e) s += Rules::U(FVec[static_cast<size_t>(e) - 1]);
+  return Rules::FromAcc(s);
 }
 
 void TIntVector::MeanVar(int LowElem, int HighElem, double& Mean, double& Variance) const {
   MakeValidElemRange(LowElem, HighElem);
   const size_t n = static_cast<size_t>(HighElem - LowElem + 1);
   const int* p = FVec.data() + (LowElem - 1);
-  // The integer sum is exact in 64 bits; the deviations from the mean are summed in double.
-  int64_t total = 0;
-  for (size_t i = 0; i < n; ++i) total += p[i];
+  // The deviations from the exact mean are summed in double.
+  Mean = ExactMean(p, n);
   const double dn = static_cast<double>(n);
-  Mean = static_cast<double>(total) / dn;
   // One value has no sample variance; it keeps the stand-in 1.
   if (n < 2) {
     Variance = 1;
@@ -188,12 +183,7 @@ double TIntVector::HarmonicMean(int LowElem, int HighElem) const {
 }
 
 void TIntVector::SkewKurt(int LowElem, int HighElem, double& Skewness, double& Kurtosis) const {
-  // The mean from the exact 64-bit sum.
-  VecImpl::SkewKurt(*this, LowElem, HighElem, Skewness, Kurtosis, [](const int* p, size_t n) {
-    int64_t total = 0;
-    for (size_t i = 0; i < n; ++i) total += p[i];
-    return static_cast<double>(total) / static_cast<double>(n);
-  });
+  VecImpl::SkewKurt(*this, LowElem, HighElem, Skewness, Kurtosis, ExactMean);
 }
 
 void TIntVector::SkewKurtSample(int LowElem, int HighElem, double& Skewness,

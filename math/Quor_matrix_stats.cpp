@@ -240,25 +240,9 @@ void TMatrix::SkewKurtIntern(int LowCol, int LowRow, int HighCol, int HighRow, d
   double total = 0;
   ForEachSegment(*this, b, [&](const double* p, size_t k) { total += SumOf(p, k); });
   const double m = total / dn;
-  double d1 = 0, d2 = 0, s3 = 0, s4 = 0;
-  ForEachSegment(*this, b, [&](const double* p, size_t k) {
-    for (size_t i = 0; i < k; ++i) {
-      const double d = p[i] - m, dd = d * d;
-      d1 += d;
-      d2 += dd;
-      s3 += dd * d;
-      s4 += dd * dd;
-    }
-  });
-  const double var = (d2 - d1 * d1 / dn) / (dn - 1);
-  const double s = var > 0 ? std::sqrt(var) : 0;
-  if (s != 0) {
-    Skewness = s3 / dn / (s * s * s);
-    Kurtosis = s4 / dn / (s * s * s * s) - 3;
-  } else {
-    Skewness = s3;
-    Kurtosis = s4;
-  }
+  detail::CentralSums sums;
+  ForEachSegment(*this, b, [&](const double* p, size_t k) { sums.Add(p, k, m); });
+  sums.Moments(dn, Skewness, Kurtosis);
 }
 
 void TMatrix::SkewKurt(int LowCol, int LowRow, int HighCol, int HighRow, double& Skewness,

@@ -57,6 +57,42 @@ struct ElemRules<int> {
   static int FromAcc(uint32_t s) { return Wrap(s); }
 };
 
+// Sums of the first four powers of the deviations from a mean, and the moments they give.
+struct CentralSums {
+  double s1 = 0, s2 = 0, s3 = 0, s4 = 0;
+
+  // Adds the n values at p, in order.
+  template <typename T>
+  void Add(const T* p, size_t n, double mean) {
+    double a1 = s1, a2 = s2, a3 = s3, a4 = s4;
+    for (size_t i = 0; i < n; ++i) {
+      const double d = p[i] - mean, d2 = d * d;
+      a1 += d;
+      a2 += d2;
+      a3 += d2 * d;
+      a4 += d2 * d2;
+    }
+    s1 = a1;
+    s2 = a2;
+    s3 = a3;
+    s4 = a4;
+  }
+
+  // Skewness and excess kurtosis of n values, scaled by the sample standard deviation; with no
+  // spread at all, the raw third and fourth sums.
+  void Moments(double n, double& Skewness, double& Kurtosis) const {
+    const double var = (s2 - s1 * s1 / n) / (n - 1);
+    const double s = var > 0 ? std::sqrt(var) : 0;
+    if (s != 0) {
+      Skewness = s3 / n / (s * s * s);
+      Kurtosis = s4 / n / (s * s * s * s) - 3;
+    } else {
+      Skewness = s3;
+      Kurtosis = s4;
+    }
+  }
+};
+
 // Members of both vectors, written once. A friend of TVector and TIntVector, so that it works on
 // their storage directly; each member of theirs forwards here.
 struct VecImpl {
@@ -372,6 +408,13 @@ struct VecImpl {
   }
 
   template <class V>
+  static std::vector<Elem<V>> SortedRange(const V& v, int LowElem, int HighElem) {
+    std::vector<Elem<V>> s = RangeCopy(v, LowElem, HighElem);
+    SortArray(std::span<Elem<V>>(s), true);
+    return s;
+  }
+
+  template <class V>
   static double GeometricMean(const V& v, int LowElem, int HighElem) {
     v.MakeValidElemRange(LowElem, HighElem);
     const auto first = v.FVec.begin() + (LowElem - 1), last = v.FVec.begin() + HighElem;
@@ -405,25 +448,9 @@ struct VecImpl {
     const size_t n = static_cast<size_t>(HighElem - LowElem + 1);
     if (n < 4) return;
     const Elem<V>* p = v.FVec.data() + (LowElem - 1);
-    const double dn = static_cast<double>(n);
-    const double m = meanOf(p, n);
-    double s1 = 0, s2 = 0, s3 = 0, s4 = 0;
-    for (size_t i = 0; i < n; ++i) {
-      const double d = p[i] - m, d2 = d * d;
-      s1 += d;
-      s2 += d2;
-      s3 += d2 * d;
-      s4 += d2 * d2;
-    }
-    const double var = (s2 - s1 * s1 / dn) / (dn - 1);
-    const double s = var > 0 ? std::sqrt(var) : 0;
-    if (s != 0) {
-      Skewness = s3 / dn / (s * s * s);
-      Kurtosis = s4 / dn / (s * s * s * s) - 3;
-    } else {
-      Skewness = s3;
-      Kurtosis = s4;
-    }
+    CentralSums sums;
+    sums.Add(p, n, meanOf(p, n));
+    sums.Moments(static_cast<double>(n), Skewness, Kurtosis);
   }
 
   // Turns SkewKurt's results into the sample estimates.
@@ -442,7 +469,7 @@ struct VecImpl {
   template <class V>
   static Elem<V> Mode(const V& v, int LowElem, int HighElem) {
     v.MakeValidElemRange(LowElem, HighElem);
-    const auto s = v.SortedRange(LowElem, HighElem);
+    const auto s = SortedRange(v, LowElem, HighElem);
     Elem<V> best = s[0];
     size_t bestRun = 1, run = 1;
     for (size_t i = 1; i < s.size(); ++i) {

@@ -144,9 +144,7 @@ TDoubleArray TVector::RangeCopy(int LowElem, int HighElem) const {
 }
 
 TDoubleArray TVector::SortedRange(int LowElem, int HighElem) const {
-  TDoubleArray s = RangeCopy(LowElem, HighElem);
-  SortArray(s, true);
-  return s;
+  return detail::VecImpl::SortedRange(*this, LowElem, HighElem);
 }
 
 void TVector::MinMax(int LowElem, int HighElem, double& Minimum, double& Maximum) const {

@@ -57,6 +57,26 @@ uint32_t Average(const TPixelSurface& S, int X0, int X1, int Y0, int Y1) {
   return uint32_t(((r + n / 2) / n) << 16 | ((g + n / 2) / n) << 8 | ((b + n / 2) / n));
 }
 
+// The double-buffering case: Source pixel (x + DX, y + DY) onto target pixel (x, y) for the
+// pixels of Box, which lies inside both; with Transparent the pixels of Key are skipped.
+void CopyUnscaled(const TPixelSurface& Target, const TPixelSurface& Source, int64_t DX,
+                  int64_t DY, const TClipBox& Box, bool Transparent, uint32_t Key) {
+  const int n = Box.Right - Box.Left;
+  if (n <= 0) return;
+  for (int y = Box.Top; y < Box.Bottom; ++y) {
+    const uint32_t* s = Source.Row(int(y + DY)) + (Box.Left + DX);
+    uint32_t* d = Target.Row(y) + Box.Left;
+    if (Transparent) {
+      for (int i = 0; i < n; ++i) {
+        const uint32_t p = s[i] & 0x00FFFFFF;
+        if (p != Key) d[i] = p;
+      }
+    } else {
+      for (int i = 0; i < n; ++i) d[i] = s[i] & 0x00FFFFFF;
+    }
+  }
+}
+
 }  // namespace
 
 TColor TCanvas::Pixels(int X, int Y) const {
@@ -143,10 +163,6 @@ void TCanvas::DrawSurface(const TRect& Dest, const TPixelSurface& Source, const 
     return;
   }
   const int64_t sw = int64_t(sr) - sl, sh = int64_t(sb) - st;
-  const bool average = stretch_mode_ == sbmHalftone;
-  // Only the visible destination columns and rows are mapped.
-  const std::vector<Cover> xmap = Mapping(dr - dl, sw, flip_x, average, cx0 - dl, cx1 - dl);
-  const std::vector<Cover> ymap = Mapping(db - dt, sh, flip_y, average, cy0 - dt, cy1 - dt);
 
   // Drawing a surface onto itself reads from a copy of the rows involved.
   TPixelSurface src = Source;
@@ -161,9 +177,24 @@ void TCanvas::DrawSurface(const TRect& Dest, const TPixelSurface& Source, const 
     yoff = y0;
   }
 
-  const detail::Ink pattern = detail::BrushInk(*this, pmCopy);
   const uint32_t key = ColorToPixel(TransparentColor);
   const TCopyMode mode = copy_mode_;
+  if (!flip_x && !flip_y && dr - dl == sw && db - dt == sh && (Transparent || mode == cmSrcCopy)) {
+    CopyUnscaled(target_, src, int64_t(sl) - dl, int64_t(st) - dt - yoff,
+                 TClipBox{int(std::max<int64_t>(cx0, int64_t(dl) - sl)),
+                          int(std::max<int64_t>(cy0, int64_t(dt) - st)),
+                          int(std::min<int64_t>(cx1, int64_t(dl) - sl + Source.Width)),
+                          int(std::min<int64_t>(cy1, int64_t(dt) - st + Source.Height))},
+                 Transparent, key);
+    Changed();
+    return;
+  }
+
+  const bool average = stretch_mode_ == sbmHalftone;
+  // Only the visible destination columns and rows are mapped.
+  const std::vector<Cover> xmap = Mapping(dr - dl, sw, flip_x, average, cx0 - dl, cx1 - dl);
+  const std::vector<Cover> ymap = Mapping(db - dt, sh, flip_y, average, cy0 - dt, cy1 - dt);
+  const detail::Ink pattern = detail::BrushInk(*this, pmCopy);
   for (int64_t y = cy0; y < cy1; ++y) {
     const Cover cy = ymap[size_t(y - cy0)];
     const int ry0 = int(std::max<int64_t>(cy.First + st, 0));

@@ -663,6 +663,7 @@ void TCustomForm::MouseMenuBar(int X) {
 
 void TCustomForm::SetOverlay(std::unique_ptr<TFormOverlay> Value) {
   CloseOverlay();
+  CancelHint();
   overlay_ = std::move(Value);
   if (overlay_) InvalidateSurface(overlay_->Bounds());
   if (capture_ != nullptr) capture_ = nullptr;

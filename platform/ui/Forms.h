@@ -65,6 +65,10 @@ class TCustomForm : public TWinControl, public TWindowSink {
   void SetFormStyle(TFormStyle Value) { form_style_ = Value; }
   TWindowState WindowState() const { return window_state_; }
   void SetWindowState(TWindowState Value) { window_state_ = Value; }
+  // Whether the form would scale its controls on a screen of another resolution than it was
+  // designed for; the screen always has 96 pixels per inch, so the setting changes nothing.
+  bool Scaled() const { return scaled_; }
+  void SetScaled(bool Value) { scaled_ = Value; }
   TMainMenu* Menu() const { return menu_; }
   void SetMenu(TMainMenu* Value);
 
@@ -226,6 +230,7 @@ class TCustomForm : public TWinControl, public TWindowSink {
   bool placed_ = false;
   bool created_ = false;
   bool key_preview_ = false;
+  bool scaled_ = true;
   TWinControl* active_control_ = nullptr;
 
   std::unique_ptr<TBitmap> surface_;

@@ -92,9 +92,10 @@ TEST_F(DataTableStatsTest, MeanAndVarianceRule) {
     double mean, variance;
   };
   const Case cases[] = {
-      {{2, 4, E}, 2, 3, 1},  // fewer than three values: variance 1
+      {{2, 4, E}, 2, 3, 2},  // two values: their sample variance
+      {{7, 7}, 2, 7, 0},
       {{2, 4, 6}, 3, 4, 4},
-      {{5}, 1, 5, 1},
+      {{5}, 1, 5, 1},  // a single value: the stand-in 1
       {{E, E}, 0, 0, 1},
       {{1, 2, 3, 4}, 4, 2.5, 5.0 / 3},
   };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "math/Quor_vector.h"
+#include "tests/math/VectorFixture.h"
 #include "platform/core/Random.h"
 
 namespace quor {
@@ -19,34 +20,16 @@ constexpr int kMax = std::numeric_limits<int>::max();
 
 using Ints = std::vector<int>;
 
-class IntVectorTest : public ::testing::Test {
+class IntVectorTest : public test::ComponentTest {
  protected:
   TIntVector* Make(const Ints& values, const std::string& name = "") {
-    auto* v = new TIntVector(&owner_);
-    if (!name.empty()) v->SetName(name);
-    v->Resize(static_cast<int>(values.size()));
-    for (size_t i = 0; i < values.size(); ++i) v->SetVal(static_cast<int>(i) + 1, values[i]);
-    v->OnChange = [this](TObject*) { ++changes; };
-    changes = 0;
-    return v;
+    return MakeVector<TIntVector>(values, name);
   }
-  static Ints Values(const TIntVector* v) {
-    Ints r;
-    for (int i = 1; i <= v->NrOfElem(); ++i) r.push_back(v->GetVal(i));
-    return r;
-  }
+  static Ints Values(const TIntVector* v) { return test::ValuesOf(v); }
   template <typename F>
   static std::string MessageOf(F f) {
-    try {
-      f();
-    } catch (const EQuorVectorError& e) {
-      return e.Message();
-    }
-    return "(nothing raised)";
+    return test::MessageOfError<EQuorVectorError>(f);
   }
-
-  TComponent owner_{nullptr};
-  int changes = 0;
 };
 
 TEST_F(IntVectorTest, AccessResizeAndRanges) {

@@ -8,56 +8,29 @@
 #include <vector>
 
 #include "math/Quor_matrix.h"
+#include "tests/math/VectorFixture.h"
 
 namespace quor {
 namespace {
 
-using Cols = std::vector<std::vector<double>>;  // column by column, as the matrix stores them
+using test::Cols;
 
-class MatrixStatsTest : public ::testing::Test {
+class MatrixStatsTest : public test::ComponentTest {
  protected:
-  TMatrix* Make(const Cols& cols, const std::string& name = "") {
-    auto* m = new TMatrix(&owner_);
-    if (!name.empty()) m->SetName(name);
-    m->Resize(static_cast<int>(cols.size()), cols.empty() ? 0 : static_cast<int>(cols[0].size()));
-    for (size_t c = 0; c < cols.size(); ++c)
-      for (size_t r = 0; r < cols[c].size(); ++r)
-        m->SetVal(static_cast<int>(c) + 1, static_cast<int>(r) + 1, cols[c][r]);
-    m->OnChange = [this](TObject*) { ++changes; };
-    changes = 0;
-    return m;
-  }
+  TMatrix* Make(const Cols& cols, const std::string& name = "") { return MakeMatrix(cols, name); }
   // One column holding the values.
   TMatrix* Column(const std::vector<double>& values) { return Make({values}); }
-  static Cols Values(const TMatrix* m) {
-    Cols cols(static_cast<size_t>(m->NrOfColumns()));
-    for (int c = 1; c <= m->NrOfColumns(); ++c)
-      for (int r = 1; r <= m->NrOfRows(); ++r)
-        cols[static_cast<size_t>(c) - 1].push_back(m->GetVal(c, r));
-    return cols;
-  }
+  static Cols Values(const TMatrix* m) { return test::ColumnsOf(m); }
   TVector* Vec(int n) {
     auto* v = new TVector(&owner_);
     v->Resize(n);
     return v;
   }
-  static std::vector<double> Values(const TVector* v) {
-    std::vector<double> r;
-    for (int i = 1; i <= v->NrOfElem(); ++i) r.push_back(v->GetVal(i));
-    return r;
-  }
+  static std::vector<double> Values(const TVector* v) { return test::ValuesOf(v); }
   template <typename F>
   static std::string MessageOf(F f) {
-    try {
-      f();
-    } catch (const EQuorMatrixError& e) {
-      return e.Message();
-    }
-    return "(nothing raised)";
+    return test::MessageOfError<EQuorMatrixError>(f);
   }
-
-  TComponent owner_{nullptr};
-  int changes = 0;
 };
 
 TEST_F(MatrixStatsTest, CountsExtremesSumsAndTrace) {
@@ -255,6 +228,30 @@ TEST_F(MatrixStatsTest, Histogram) {
   EXPECT_FALSE(m->Histogram(0, 0, 0, 0, 5, 5, 1, h, under, over, maxCnt));  // less than one bin
   EXPECT_EQ(under, -1);
   EXPECT_EQ(h->Elem(1), 4);
+}
+
+TEST_F(MatrixStatsTest, HistogramBinsLikeTheVector) {
+  // The same values in one column and in a vector: every bin rule counts them alike.
+  const std::vector<double> data = {-3,  -0.5, 0,    0.25, 1,   2.5, 2.75, 3,
+                                    4.9, 5,    5.25, 6,    100, -0., std::nan("")};
+  auto* m = Column(data);
+  auto* v = MakeVector<TVector>(data, "");
+  struct Case { double first, last, width; };
+  for (Case c : {Case{0, 5, 1}, Case{5, 0, 1}, Case{-1, 3, 0.5}, Case{0, 5, 2}, Case{2.5, 2.5, 0.1},
+                 Case{-3, 6, 0.25}}) {
+    auto* hm = new TIntVector(&owner_);
+    auto* hv = new TIntVector(&owner_);
+    int um = -1, om = -1, mm = -1, uv = -2, ov = -2, mv = -2;
+    const bool okM = m->Histogram(0, 0, 0, 0, c.first, c.last, c.width, hm, um, om, mm);
+    const bool okV = v->Histogram(1, static_cast<int>(data.size()), c.first, c.last, c.width, hv,
+                                  uv, ov, mv);
+    ASSERT_EQ(okM, okV) << c.first << " " << c.last << " " << c.width;
+    if (!okM) continue;
+    EXPECT_EQ(test::ValuesOf(hm), test::ValuesOf(hv)) << c.first << " " << c.last;
+    EXPECT_EQ(um, uv);
+    EXPECT_EQ(om, ov);
+    EXPECT_EQ(mm, mv);
+  }
 }
 
 TEST_F(MatrixStatsTest, MeanVectors) {

@@ -13,40 +13,22 @@
 #include <vector>
 
 #include "math/Quor_vector.h"
+#include "tests/math/VectorFixture.h"
 #include "platform/core/Random.h"
 
 namespace quor {
 namespace {
 
-// An owner that frees the vectors, and a counter of OnChange calls.
-class VectorTest : public ::testing::Test {
+class VectorTest : public test::ComponentTest {
  protected:
   TVector* Make(std::vector<double> values, const std::string& name = "") {
-    auto* v = new TVector(&owner_);
-    if (!name.empty()) v->SetName(name);
-    v->Resize(static_cast<int>(values.size()));
-    for (size_t i = 0; i < values.size(); ++i) v->SetVal(static_cast<int>(i) + 1, values[i]);
-    v->OnChange = [this](TObject*) { ++changes; };
-    changes = 0;
-    return v;
+    return MakeVector<TVector>(values, name);
   }
-  static std::vector<double> Values(const TVector* v) {
-    std::vector<double> r;
-    for (int i = 1; i <= v->NrOfElem(); ++i) r.push_back(v->GetVal(i));
-    return r;
-  }
+  static std::vector<double> Values(const TVector* v) { return test::ValuesOf(v); }
   template <typename F>
   static std::string MessageOf(F f) {
-    try {
-      f();
-    } catch (const EQuorVectorError& e) {
-      return e.Message();
-    }
-    return "(nothing raised)";
+    return test::MessageOfError<EQuorVectorError>(f);
   }
-
-  TComponent owner_{nullptr};
-  int changes = 0;
 };
 
 using Vec = std::vector<double>;

@@ -403,13 +403,14 @@ class SdlBackendTest : public ::testing::Test {
   }
 
   // The pixel the X server shows, or SDL's copy of it where Xlib is missing.
-  long ShownPixel(int X, int Y) {
-    if (X11.Ready()) return X11.PixelAt(Sdl->NativeWindow(Form.get()), X, Y);
+  long ShownPixelOf(TCustomForm* F, int X, int Y) {
+    if (X11.Ready()) return X11.PixelAt(Sdl->NativeWindow(F), X, Y);
     std::vector<uint32_t> pixels;
     int w = 0, h = 0;
-    if (!Sdl->ReadWindowPixels(Form.get(), pixels, w, h) || X >= w || Y >= h) return -1;
+    if (!Sdl->ReadWindowPixels(F, pixels, w, h) || X >= w || Y >= h) return -1;
     return static_cast<long>(pixels[size_t(Y) * size_t(w) + size_t(X)] & 0xFFFFFF);
   }
+  long ShownPixel(int X, int Y) { return ShownPixelOf(Form.get(), X, Y); }
 
   TSdlDriver* Sdl = nullptr;
   std::unique_ptr<TForm> Form;
@@ -457,6 +458,39 @@ TEST_F(SdlBackendTest, HidingTheFormClosesItsWindowAndShowingMakesANewOne) {
   Button->SetColor(clLime);
   Form->Show();
   ASSERT_TRUE(PumpUntil([&] { return ShownPixel(50, 50) == 0x00FF00; }));
+}
+
+TEST_F(SdlBackendTest, AModalFormRunsItsOwnLoopUntilAClickSetsItsResult) {
+  Form->Show();
+  ASSERT_TRUE(PumpUntil([&] { return ShownPixel(50, 50) == kBlue; }));
+  TForm dialog(nullptr);
+  dialog.SetBorderStyle(bsDialog);
+  dialog.SetClientWidth(120);
+  dialog.SetClientHeight(60);
+  auto* ok = new TSwatch(&dialog);
+  ok->SetBounds(10, 10, 100, 40);
+  ok->SetColor(clBlue);
+  ok->SetParent(&dialog);
+  ok->OnClick = [&](TObject*) { dialog.SetModalResult(mrOk); };
+  bool main_enabled_inside = true;
+  // Runs from the modal loop once the dialog's window is up.
+  std::function<void()> click_when_shown = [&] {
+    if (ShownPixelOf(&dialog, 20, 20) != kBlue) {
+      Application().QueueAsync(click_when_shown);
+      return;
+    }
+    main_enabled_inside = Form->Enabled();
+    Sdl->PushMouseClick(&dialog, 20, 20);
+  };
+  Application().QueueAsync(click_when_shown);
+  // Should the click never arrive, the dialog still ends, and the test fails instead of hanging.
+  Application().SetTimer(&dialog, 1, 5000, [&] { dialog.SetModalResult(mrAbort); });
+  EXPECT_EQ(dialog.ShowModal(), mrOk);
+  Application().KillTimers(&dialog);
+  EXPECT_FALSE(main_enabled_inside);
+  EXPECT_TRUE(Form->Enabled());
+  EXPECT_EQ(dialog.Window(), nullptr);
+  EXPECT_EQ(ok->Clicks, 1);
 }
 
 TEST_F(SdlBackendTest, TheClipboardsTextIsSharedWithTheDesktop) {

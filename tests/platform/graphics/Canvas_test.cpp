@@ -849,6 +849,40 @@ TEST_F(CanvasTest, StretchDrawNearestAndAveraging) {
   EXPECT_EQ(Px(20, 10), 0x0000FF00u);
 }
 
+// An unscaled source copy takes a row-copying path; the same copy through the general path
+// (a copy mode with source-copy's raster operation but another code) must give the same
+// pixels wherever the rectangles stick out of the source, the target or the clip.
+TEST_F(CanvasTest, UnscaledCopyMatchesTheGeneralPath) {
+  struct Case { TRect Dest, Source; bool Self; };
+  const Case cases[] = {
+      {Rect(5, 6, 15, 14), Rect(0, 0, 10, 8), false},
+      {Rect(-4, -3, 6, 5), Rect(0, 0, 10, 8), false},
+      {Rect(34, 35, 44, 43), Rect(0, 0, 10, 8), false},
+      {Rect(5, 6, 15, 14), Rect(-3, -2, 7, 6), false},   // source partly outside its bitmap
+      {Rect(5, 6, 15, 14), Rect(6, 4, 16, 12), false},   // and past its other corner
+      {Rect(8, 10, 30, 25), Rect(3, 4, 25, 19), true},   // onto itself, moving down and right
+      {Rect(3, 4, 25, 19), Rect(8, 10, 30, 25), true},   // and up and left
+  };
+  TBitmap src(12, 9);
+  for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < 12; ++x) src.ScanLine(y)[x] = uint32_t(0x010203 * (x + 12 * y + 1));
+  for (const Case& k : cases)
+    for (bool clipped : {false, true}) {
+      auto draw = [&](TCopyMode Mode) {
+        Reset(40, 40);
+        Noise();
+        if (clipped) c->SetClipRect(Rect(7, 8, 20, 18));
+        c->SetCopyMode(Mode);
+        c->CopyRect(k.Dest, k.Self ? c : src.Canvas(), k.Source);
+        return Snapshot();
+      };
+      EXPECT_EQ(draw(cmSrcCopy), draw(0x00CC0000))
+          << Show(Box{k.Dest.Left, k.Dest.Top, k.Dest.Right, k.Dest.Bottom}) << " from "
+          << Show(Box{k.Source.Left, k.Source.Top, k.Source.Right, k.Source.Bottom})
+          << (clipped ? " clipped" : "");
+    }
+}
+
 TEST_F(CanvasTest, CopyRectWithinOneCanvasOverlapping) {
   for (int x = 0; x < 40; ++x) bmp->ScanLine(0)[x] = uint32_t(x);
   c->CopyRect(Rect(5, 0, 35, 1), c, Rect(0, 0, 30, 1));
