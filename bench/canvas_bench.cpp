@@ -163,6 +163,17 @@ void BM_DrawFullBitmap(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawFullBitmap)->Unit(benchmark::kMillisecond);
 
+// A background picture stretched over the whole bitmap, nearest neighbour.
+void BM_StretchBitmap(benchmark::State& state) {
+  TBitmap screen(kW, kH), picture(800, 600);
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) picture.ScanLine(y)[x] = uint32_t(x * 977 + y * 131) & 0xFFFFFF;
+  for (auto _ : state) screen.Canvas()->StretchDraw(Rect(0, 0, kW, kH), &picture);
+  state.SetItemsProcessed(state.iterations() * int64_t(kW) * kH);
+  state.SetLabel("800x600 onto 1920x1080, pixels per second");
+}
+BENCHMARK(BM_StretchBitmap)->Unit(benchmark::kMillisecond);
+
 void BM_RandomWalkPolyline(benchmark::State& state) {
   TBitmap bmp(kW, kH);
   TCanvas* c = bmp.Canvas();

@@ -276,6 +276,9 @@ class TDataTable : public TComponent {
   template <typename Less>
   bool CombSortColsBy(bool Ascending, int LowCol, int LowRow, int HighCol, int HighRow, Less less);
   void SerializeIntern(bool ColHeadsAsVar, bool IncludeColRowNumbers);
+  // The part of ImportASC between suspending and restoring the handlers.
+  int ImportASCContents(const std::string& FName);
+  void ApplyScaleTypeLine(const std::string& Line);
   void SwapRowsIntern(int r1, int r2, int LowCol, int HighCol);
   void SwapColsIntern(int c1, int c2, int LowRow, int HighRow);
   // Values of the number cells of numeric columns in a block, column by column.

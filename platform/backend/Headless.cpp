@@ -136,8 +136,8 @@ TCustomForm* THeadlessDriver::Prepare(TControl* Control, int& X, int& Y) {
 // first.
 bool THeadlessDriver::MovedTo(TCustomForm* Form, int X, int Y) {
   if (mouse_sink_ != nullptr && mouse_sink_ != Form) mouse_sink_->InputMouseLeave();
-  const TPoint o = Form->ClientOrigin();
-  const int sx = o.X + X, sy = o.Y + Y - Form->MenuBarHeight();
+  const TPoint s = Form->SurfaceToScreen(Point(X, Y));
+  const int sx = s.X, sy = s.Y;
   const bool moved = mouse_sink_ != Form || sx != mouse_x_ || sy != mouse_y_;
   mouse_sink_ = Form;
   mouse_x_ = sx;
@@ -145,35 +145,36 @@ bool THeadlessDriver::MovedTo(TCustomForm* Form, int X, int Y) {
   return moved;
 }
 
+// Sends one mouse event to the control's form at the control's client point (X, Y), after the
+// move that a real mouse makes to get there (always for a move, else only when it went elsewhere).
+void THeadlessDriver::Deliver(TControl* Control, int X, int Y, TShiftState Shift, bool Move,
+                              const std::function<void(TCustomForm* Form, int X, int Y)>& Event) {
+  TCustomForm* form = Prepare(Control, X, Y);
+  if (MovedTo(form, X, Y) || Move) form->InputMouseMove(Shift, X, Y);
+  if (Event) Event(form, X, Y);
+  Application().ProcessMessages();
+}
+
 void THeadlessDriver::SimulateMouseDown(TControl* Control, TMouseButton Button, int X, int Y,
                                         TShiftState Shift) {
-  TCustomForm* form = Prepare(Control, X, Y);
-  if (MovedTo(form, X, Y)) form->InputMouseMove(Shift, X, Y);
-  form->InputMouseDown(Button, Shift, X, Y);
-  Application().ProcessMessages();
+  Deliver(Control, X, Y, Shift, false,
+          [&](TCustomForm* F, int SX, int SY) { F->InputMouseDown(Button, Shift, SX, SY); });
 }
 
 void THeadlessDriver::SimulateMouseUp(TControl* Control, TMouseButton Button, int X, int Y,
                                       TShiftState Shift) {
-  TCustomForm* form = Prepare(Control, X, Y);
-  if (MovedTo(form, X, Y)) form->InputMouseMove(Shift, X, Y);
-  form->InputMouseUp(Button, Shift, X, Y);
-  Application().ProcessMessages();
+  Deliver(Control, X, Y, Shift, false,
+          [&](TCustomForm* F, int SX, int SY) { F->InputMouseUp(Button, Shift, SX, SY); });
 }
 
 void THeadlessDriver::SimulateMouseMove(TControl* Control, int X, int Y, TShiftState Shift) {
-  TCustomForm* form = Prepare(Control, X, Y);
-  MovedTo(form, X, Y);
-  form->InputMouseMove(Shift, X, Y);
-  Application().ProcessMessages();
+  Deliver(Control, X, Y, Shift, true, nullptr);
 }
 
 void THeadlessDriver::SimulateMouseWheel(TControl* Control, int WheelDelta, int X, int Y,
                                          TShiftState Shift) {
-  TCustomForm* form = Prepare(Control, X, Y);
-  if (MovedTo(form, X, Y)) form->InputMouseMove(Shift, X, Y);
-  form->InputMouseWheel(Shift, WheelDelta, X, Y);
-  Application().ProcessMessages();
+  Deliver(Control, X, Y, Shift, false,
+          [&](TCustomForm* F, int SX, int SY) { F->InputMouseWheel(Shift, WheelDelta, SX, SY); });
 }
 
 void THeadlessDriver::SimulateClick(TControl* Control, int X, int Y, TMouseButton Button,

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,8 @@ class THeadlessDriver : public TDriver {
   friend class THeadlessWindow;
   TCustomForm* Prepare(TControl* Control, int& X, int& Y);
   bool MovedTo(TCustomForm* Form, int X, int Y);
+  void Deliver(TControl* Control, int X, int Y, TShiftState Shift, bool Move,
+               const std::function<void(TCustomForm* Form, int X, int Y)>& Event);
   THeadlessWindow* WindowOf(const TWindowSink* Sink) const;
   THeadlessWindow* WindowAt(int X, int Y) const;
 

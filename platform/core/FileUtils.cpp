@@ -172,7 +172,7 @@ int FindFirst(const std::string& Path, int Attr, TSearchRec& F) {
   auto state = std::make_shared<detail::TFindState>();
   state->folder = ExtractFilePath(Path);
   state->pattern = ExtractFileName(Path);
-  if (state->pattern == "*.*") state->pattern = "*";
+  if (state->pattern == "*.*") state->pattern.assign(1, '*');  // gcc 12 warns falsely on = "*"
   state->exclude = ~Attr & (faHidden | faSysFile | faDirectory);
   state->dir = opendir(state->folder.empty() ? "." : state->folder.c_str());
   if (!state->dir) return errno == EACCES ? 5 : 3;

@@ -77,6 +77,30 @@ void CopyUnscaled(const TPixelSurface& Target, const TPixelSurface& Source, int6
   }
 }
 
+// A scaled copy, nearest neighbour: destination column X0 + i shows column XMap[i].First + SX
+// of Source, destination row Y0 + j its row YMap[j].First + SY. Pixels whose source lies
+// outside Source are left alone; with Transparent so are those of colour Key.
+void CopyNearest(const TPixelSurface& Target, const TPixelSurface& Source,
+                 const std::vector<Cover>& XMap, const std::vector<Cover>& YMap, int X0, int Y0,
+                 int64_t SX, int64_t SY, bool Transparent, uint32_t Key) {
+  std::vector<int> column(XMap.size());
+  for (size_t i = 0; i < XMap.size(); ++i) {
+    const int64_t x = XMap[i].First + SX;
+    column[i] = x >= 0 && x < Source.Width ? int(x) : -1;
+  }
+  for (size_t j = 0; j < YMap.size(); ++j) {
+    const int64_t y = YMap[j].First + SY;
+    if (y < 0 || y >= Source.Height) continue;
+    const uint32_t* s = Source.Row(int(y));
+    uint32_t* d = Target.Row(Y0 + int(j)) + X0;
+    for (size_t i = 0; i < column.size(); ++i) {
+      if (column[i] < 0) continue;
+      const uint32_t p = s[column[i]] & 0x00FFFFFF;
+      if (!Transparent || p != Key) d[i] = p;
+    }
+  }
+}
+
 }  // namespace
 
 TColor TCanvas::Pixels(int X, int Y) const {
@@ -194,6 +218,13 @@ void TCanvas::DrawSurface(const TRect& Dest, const TPixelSurface& Source, const 
   // Only the visible destination columns and rows are mapped.
   const std::vector<Cover> xmap = Mapping(dr - dl, sw, flip_x, average, cx0 - dl, cx1 - dl);
   const std::vector<Cover> ymap = Mapping(db - dt, sh, flip_y, average, cy0 - dt, cy1 - dt);
+  const bool nearest = !average || (sw <= dr - dl && sh <= db - dt);  // one source pixel each
+  if (nearest && (Transparent || mode == cmSrcCopy)) {
+    CopyNearest(target_, src, xmap, ymap, int(cx0), int(cy0), sl, int64_t(st) - yoff, Transparent,
+                key);
+    Changed();
+    return;
+  }
   const detail::Ink pattern = detail::BrushInk(*this, pmCopy);
   for (int64_t y = cy0; y < cy1; ++y) {
     const Cover cy = ymap[size_t(y - cy0)];

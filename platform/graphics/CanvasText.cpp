@@ -8,6 +8,7 @@
 
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Raster.h"
+#include "platform/graphics/TextLayout.h"
 
 namespace quor {
 
@@ -34,33 +35,6 @@ int Saturate(int64_t V) { return int(std::clamp<int64_t>(V, INT_MIN, INT_MAX)); 
 TClipBox DeviceBox(const TRect& R, TPoint Origin) {
   return TClipBox{Saturate(int64_t(R.Left) + Origin.X), Saturate(int64_t(R.Top) + Origin.Y),
                   Saturate(int64_t(R.Right) + Origin.X), Saturate(int64_t(R.Bottom) + Origin.Y)};
-}
-
-// Length in bytes of the UTF-8 sequence starting with byte C.
-size_t Utf8Len(unsigned char C) {
-  return C < 0x80 ? 1 : (C >> 5) == 6 ? 2 : (C >> 4) == 14 ? 3 : (C >> 3) == 30 ? 4 : 1;
-}
-
-// Removes '&' prefix marks ("&&" stays one '&').
-std::string StripPrefixes(const std::string& S) {
-  std::string r;
-  for (size_t i = 0; i < S.size(); ++i) {
-    if (S[i] == '&') {
-      if (i + 1 < S.size() && S[i + 1] == '&') r += '&', ++i;
-      continue;
-    }
-    r += S[i];
-  }
-  return r;
-}
-
-std::string ExpandTabs(const std::string& S) {
-  std::string r;
-  for (char c : S) {
-    if (c == '\t') r.append(8 - r.size() % 8, ' ');
-    else r += c;
-  }
-  return r;
 }
 
 }  // namespace
@@ -116,59 +90,9 @@ void TCanvas::TextRect(const TRect& R, int X, int Y, const std::string& Text) {
 
 void TCanvas::TextRect(TRect& R, const std::string& Text, TTextFormat Format) {
   const TFontSpec fontSpec = font_->FontSpec();
-  std::string text = Format.Contains(tfNoPrefix) ? Text : StripPrefixes(Text);
-  if (Format.Contains(tfExpandTabs)) text = ExpandTabs(text);
   const int64_t width = int64_t(R.Right) - R.Left;
   const int line_height = fontengine::TextHeight(fontSpec, "Wg");
-
-  // Lines: the text as one line, or split at line ends and, with tfWordBreak, between words.
-  std::vector<std::string> lines;
-  if (Format.Contains(tfSingleLine)) {
-    std::string one;
-    for (char c : text)
-      if (c != '\r' && c != '\n') one += c;
-    lines.push_back(one);
-  } else {
-    size_t start = 0;
-    while (true) {
-      const size_t end = text.find('\n', start);
-      std::string line = text.substr(start, end == std::string::npos ? end : end - start);
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (Format.Contains(tfWordBreak)) {
-        std::string cur;
-        size_t i = 0;
-        while (i <= line.size()) {
-          const size_t sp = std::min(line.find(' ', i), line.size());
-          const std::string word = line.substr(i, sp - i);
-          const std::string trial = cur.empty() ? word : cur + " " + word;
-          if (!cur.empty() && fontengine::TextWidth(fontSpec, trial) > width) {
-            lines.push_back(cur);
-            cur = word;
-          } else {
-            cur = trial;
-          }
-          i = sp + 1;
-        }
-        lines.push_back(cur);
-      } else {
-        lines.push_back(line);
-      }
-      if (end == std::string::npos) break;
-      start = end + 1;
-    }
-  }
-  if (Format.Contains(tfEndEllipsis)) {
-    for (std::string& line : lines) {
-      if (fontengine::TextWidth(fontSpec, line) <= width) continue;
-      std::vector<size_t> starts;
-      for (size_t i = 0; i < line.size(); i += Utf8Len(static_cast<unsigned char>(line[i])))
-        starts.push_back(i);
-      while (!starts.empty() &&
-             fontengine::TextWidth(fontSpec, line.substr(0, starts.back()) + "...") > width)
-        starts.pop_back();
-      line = line.substr(0, starts.empty() ? 0 : starts.back()) + "...";
-    }
-  }
+  const std::vector<std::string> lines = detail::LayoutTextLines(fontSpec, Text, Format, width);
 
   int text_width = 0;
   std::vector<int> widths;

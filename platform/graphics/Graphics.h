@@ -273,8 +273,6 @@ class TFont : public TGraphicsObject {
 
   // What the font engine needs to measure and draw this font.
   TFontSpec FontSpec() const;
-  // The former name of FontSpec, kept for callers not yet moved over.
-  TFontSpec Spec() const { return FontSpec(); }
 
   void Assign(TPersistent* Source) override;
 

@@ -14,6 +14,7 @@
 #include "platform/core/Utf8.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/Screen.h"
+#include "platform/graphics/TextLayout.h"
 
 namespace quor {
 
@@ -337,84 +338,6 @@ bool FitsInt16(const TPoint* P, int Count) {
   return true;
 }
 
-// Removes '&' prefix marks ("&&" stays one '&').
-std::string StripPrefixes(const std::string& S) {
-  std::string r;
-  for (size_t i = 0; i < S.size(); ++i) {
-    if (S[i] == '&') {
-      if (i + 1 < S.size() && S[i + 1] == '&') r += '&', ++i;
-      continue;
-    }
-    r += S[i];
-  }
-  return r;
-}
-
-// The lines a formatted TextRect shows, broken as the bitmap canvas breaks them.
-std::vector<std::string> LayoutLines(const TFontSpec& Font, std::string Text, TTextFormat Format,
-                                     int Width) {
-  if (!Format.Contains(tfNoPrefix)) Text = StripPrefixes(Text);
-  if (Format.Contains(tfExpandTabs)) {
-    std::string r;
-    for (char c : Text) {
-      if (c == '\t')
-        r.append(8 - r.size() % 8, ' ');
-      else
-        r += c;
-    }
-    Text = r;
-  }
-  std::vector<std::string> lines;
-  if (Format.Contains(tfSingleLine)) {
-    std::string one;
-    for (char c : Text)
-      if (c != '\r' && c != '\n') one += c;
-    lines.push_back(one);
-  } else {
-    size_t start = 0;
-    while (true) {
-      const size_t end = Text.find('\n', start);
-      std::string line = Text.substr(start, end == std::string::npos ? end : end - start);
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (Format.Contains(tfWordBreak)) {
-        std::string cur;
-        for (size_t i = 0; i <= line.size();) {
-          const size_t sp = std::min(line.find(' ', i), line.size());
-          const std::string word = line.substr(i, sp - i);
-          const std::string trial = cur.empty() ? word : cur + " " + word;
-          if (!cur.empty() && fontengine::TextWidth(Font, trial) > Width) {
-            lines.push_back(cur);
-            cur = word;
-          } else {
-            cur = trial;
-          }
-          i = sp + 1;
-        }
-        lines.push_back(cur);
-      } else {
-        lines.push_back(line);
-      }
-      if (end == std::string::npos) break;
-      start = end + 1;
-    }
-  }
-  if (Format.Contains(tfEndEllipsis)) {
-    for (std::string& line : lines) {
-      if (fontengine::TextWidth(Font, line) <= Width) continue;
-      std::vector<size_t> starts;
-      for (size_t i = 0; i < line.size();) {
-        starts.push_back(i);
-        Utf8DecodeNext(line, i);
-      }
-      while (!starts.empty() &&
-             fontengine::TextWidth(Font, line.substr(0, starts.back()) + "...") > Width)
-        starts.pop_back();
-      line = line.substr(0, starts.empty() ? 0 : starts.back()) + "...";
-    }
-  }
-  return lines;
-}
-
 // A 24-bit bottom-up DIB of the pixels in R of Source (R inside the surface), or a 32-bit one
 // with alpha 0 on the pixels of Key when Masked.
 void AppendDib(std::vector<uint8_t>& Out, const TPixelSurface& Source, const TRect& R, bool Masked,
@@ -559,7 +482,7 @@ struct TMetafileCanvas::Recorder {
   }
 
   void SetFont(const TFont& F) {
-    const FontKey k{F.Spec(), F.Charset(), uint8_t(F.Pitch())};
+    const FontKey k{F.FontSpec(), F.Charset(), uint8_t(F.Pitch())};
     if (Font == k) return;
     if (Font) {
       Select(kStockSystemFont);
@@ -1078,7 +1001,7 @@ void TMetafileCanvas::TextOut(int X, int Y, const std::string& Text) {
   Changing();
   TextState();
   rec_->SetBackground(*this);
-  const TFontSpec font = Font()->Spec();
+  const TFontSpec font = Font()->FontSpec();
   rec_->Text(font, Device(X, Y), Text, 0, TRect{});
   TCanvas::MoveTo(X + fontengine::TextWidth(font, Text), Y);
   Changed();
@@ -1095,7 +1018,7 @@ void TMetafileCanvas::TextRect(const TRect& R, int X, int Y, const std::string& 
                    Brush()->Style() == bsSolid ? BkColor() : Brush()->Color());
   }
   rec_->SetValue(rec_->BkMode, EMR_SETBKMODE, bkTransparent);
-  rec_->Text(Font()->Spec(), Device(X, Y), Text, options, Device(R));
+  rec_->Text(Font()->FontSpec(), Device(X, Y), Text, options, Device(R));
   Changed();
 }
 
@@ -1104,8 +1027,9 @@ void TMetafileCanvas::TextRect(TRect& R, const std::string& Text, TTextFormat Fo
     TCanvas::TextRect(R, Text, Format);
     return;
   }
-  const TFontSpec font = Font()->Spec();
-  const std::vector<std::string> lines = LayoutLines(font, Text, Format, R.Width());
+  const TFontSpec font = Font()->FontSpec();
+  const std::vector<std::string> lines =
+      detail::LayoutTextLines(font, Text, Format, int64_t(R.Right) - R.Left);
   const int line_height = fontengine::TextHeight(font, "Wg");
   const int total = line_height * int(lines.size());
   Changing();

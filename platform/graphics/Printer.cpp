@@ -22,6 +22,38 @@ const char* const kPrinting = "Printing in progress";
 // Pixels of Length tenths of a millimetre at Dpi, rounded.
 int TenthMMToPixels(int Length, int Dpi) { return int((int64_t(Length) * Dpi + 127) / 254); }
 
+// Capabilities of a raster device of Width x Height pixels at Ppi: a printer, or a display-like
+// device (the screen, a metafile's reference device), which has no sheet and 32-bit pixels.
+int RasterCaps(int Index, int Width, int Height, int Ppi, bool Printer) {
+  switch (Index) {
+    case TECHNOLOGY:
+      return Printer ? DT_RASPRINTER : DT_RASDISPLAY;
+    case HORZSIZE:
+      return int((int64_t(Width) * 254 + Ppi * 5) / (Ppi * 10));
+    case VERTSIZE:
+      return int((int64_t(Height) * 254 + Ppi * 5) / (Ppi * 10));
+    case HORZRES:
+      return Width;
+    case VERTRES:
+      return Height;
+    case PHYSICALWIDTH:
+      return Printer ? Width : 0;
+    case PHYSICALHEIGHT:
+      return Printer ? Height : 0;
+    case BITSPIXEL:
+      return Printer ? 24 : 32;
+    case PLANES:
+      return 1;
+    case NUMCOLORS:
+      return -1;
+    case LOGPIXELSX:
+    case LOGPIXELSY:
+      return Ppi;
+    default:
+      return 0;
+  }
+}
+
 // A non-negative decimal with up to four places and no locale: PDF wants '.'.
 std::string Decimal(int64_t Numerator, int64_t Denominator) {
   const int64_t scaled = (Numerator * 10000 + Denominator / 2) / Denominator;
@@ -286,72 +318,13 @@ void TPrinter::EndDoc() {
 }
 
 int TPrinter::GetDeviceCaps(int Index) const {
-  const int w = PageWidth(), h = PageHeight();
-  switch (Index) {
-    case TECHNOLOGY:
-      return DT_RASPRINTER;
-    case HORZSIZE:
-      return int((int64_t(w) * 254 + dpi_ * 5) / (dpi_ * 10));
-    case VERTSIZE:
-      return int((int64_t(h) * 254 + dpi_ * 5) / (dpi_ * 10));
-    case HORZRES:
-    case PHYSICALWIDTH:
-      return w;
-    case VERTRES:
-    case PHYSICALHEIGHT:
-      return h;
-    case BITSPIXEL:
-      return 24;
-    case PLANES:
-      return 1;
-    case NUMCOLORS:
-      return -1;
-    case LOGPIXELSX:
-    case LOGPIXELSY:
-      return dpi_;
-    case PHYSICALOFFSETX:
-    case PHYSICALOFFSETY:
-      return 0;
-    default:
-      return 0;
-  }
+  return RasterCaps(Index, PageWidth(), PageHeight(), dpi_, true);
 }
 
 TPrinter& Printer() {
   static TPrinter printer;
   return printer;
 }
-
-namespace {
-
-// A display-like device of the given size and resolution.
-int DisplayCaps(int Index, int Width, int Height, int Ppi) {
-  switch (Index) {
-    case TECHNOLOGY:
-      return DT_RASDISPLAY;
-    case HORZSIZE:
-      return int((int64_t(Width) * 254 + Ppi * 5) / (Ppi * 10));
-    case VERTSIZE:
-      return int((int64_t(Height) * 254 + Ppi * 5) / (Ppi * 10));
-    case HORZRES:
-      return Width;
-    case VERTRES:
-      return Height;
-    case BITSPIXEL:
-      return 32;
-    case PLANES:
-      return 1;
-    case NUMCOLORS:
-      return -1;
-    case LOGPIXELSX:
-    case LOGPIXELSY:
-      return Ppi;
-    default:
-      return 0;
-  }
-}
-
-}  // namespace
 
 int GetDeviceCaps(const TCanvas* Canvas, int Index) {
   if (Canvas && Canvas->Kind() == ckPrinter) {
@@ -361,10 +334,10 @@ int GetDeviceCaps(const TCanvas* Canvas, int Index) {
   if (Canvas && Canvas->Kind() == ckMetafile) {
     if (auto* mf = dynamic_cast<const TMetafileCanvas*>(Canvas)) {
       const TReferenceDevice ref = mf->Reference();
-      return DisplayCaps(Index, ref.Width, ref.Height, ref.PixelsPerInch);
+      return RasterCaps(Index, ref.Width, ref.Height, ref.PixelsPerInch, false);
     }
   }
-  return DisplayCaps(Index, Screen().Width(), Screen().Height(), Screen().PixelsPerInch());
+  return RasterCaps(Index, Screen().Width(), Screen().Height(), Screen().PixelsPerInch(), false);
 }
 
 }  // namespace quor

@@ -179,25 +179,62 @@ std::unique_ptr<TBitmap> KindGlyph(TBitBtnKind Kind) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
-// TBitBtn
+// TGlyphButton
 
-TBitBtn::TBitBtn(TComponent* AOwner) : TButton(AOwner), glyph_(std::make_unique<TBitmap>()) {}
+template <class TBase>
+TGlyphButton<TBase>::TGlyphButton(TComponent* AOwner)
+    : TBase(AOwner), glyph_(std::make_unique<TBitmap>()) {}
 
-TBitBtn::~TBitBtn() = default;
+template <class TBase>
+TGlyphButton<TBase>::~TGlyphButton() = default;
 
-void TBitBtn::SetGlyph(TBitmap* Value) {
+template <class TBase>
+void TGlyphButton<TBase>::SetGlyph(TBitmap* Value) {
   glyph_->Assign(Value);
   num_glyphs_ = GlyphCount(glyph_.get(), num_glyphs_);
-  kind_ = bkCustom;
-  kind_glyph_.reset();
-  Invalidate();
+  GlyphAssigned();
+  this->Invalidate();
 }
 
-void TBitBtn::SetNumGlyphs(int Value) {
+template <class TBase>
+void TGlyphButton<TBase>::SetNumGlyphs(int Value) {
   Value = std::clamp(Value, 1, 4);
   if (Value == num_glyphs_) return;
   num_glyphs_ = Value;
-  Invalidate();
+  this->Invalidate();
+}
+
+template <class TBase>
+void TGlyphButton<TBase>::SetLayout(TButtonLayout Value) {
+  layout_.Layout = Value;
+  this->Invalidate();
+}
+
+template <class TBase>
+void TGlyphButton<TBase>::SetMargin(int Value) {
+  layout_.Margin = std::max(-1, Value);
+  this->Invalidate();
+}
+
+template <class TBase>
+void TGlyphButton<TBase>::SetSpacing(int Value) {
+  layout_.Spacing = Value;
+  this->Invalidate();
+}
+
+template class TGlyphButton<TButton>;
+template class TGlyphButton<TGraphicControl>;
+
+// ---------------------------------------------------------------------------------------------
+// TBitBtn
+
+TBitBtn::TBitBtn(TComponent* AOwner) : TGlyphButton<TButton>(AOwner) {}
+
+TBitBtn::~TBitBtn() = default;
+
+void TBitBtn::GlyphAssigned() {
+  kind_ = bkCustom;
+  kind_glyph_.reset();
 }
 
 void TBitBtn::SetKind(TBitBtnKind Value) {
@@ -209,21 +246,6 @@ void TBitBtn::SetKind(TBitBtnKind Value) {
     SetDefault(Value == bkOK || Value == bkYes);
     SetCancel(Value == bkCancel || Value == bkNo);
   }
-  Invalidate();
-}
-
-void TBitBtn::SetLayout(TButtonLayout Value) {
-  layout_.Layout = Value;
-  Invalidate();
-}
-
-void TBitBtn::SetMargin(int Value) {
-  layout_.Margin = std::max(-1, Value);
-  Invalidate();
-}
-
-void TBitBtn::SetSpacing(int Value) {
-  layout_.Spacing = Value;
   Invalidate();
 }
 
@@ -247,7 +269,7 @@ void TBitBtn::PaintContent(TRect Face) {
 // TSpeedButton
 
 TSpeedButton::TSpeedButton(TComponent* AOwner)
-    : TGraphicControl(AOwner), glyph_(std::make_unique<TBitmap>()) {
+    : TGlyphButton<TGraphicControl>(AOwner) {
   SetBounds(0, 0, 23, 22);
   SetControlStyle(ControlStyle() - csClickEvents - csDoubleClicks);
 }
@@ -304,34 +326,6 @@ void TSpeedButton::SetAllowAllUp(bool Value) {
 void TSpeedButton::SetFlat(bool Value) {
   if (Value == flat_) return;
   flat_ = Value;
-  Invalidate();
-}
-
-void TSpeedButton::SetGlyph(TBitmap* Value) {
-  glyph_->Assign(Value);
-  num_glyphs_ = GlyphCount(glyph_.get(), num_glyphs_);
-  Invalidate();
-}
-
-void TSpeedButton::SetNumGlyphs(int Value) {
-  Value = std::clamp(Value, 1, 4);
-  if (Value == num_glyphs_) return;
-  num_glyphs_ = Value;
-  Invalidate();
-}
-
-void TSpeedButton::SetLayout(TButtonLayout Value) {
-  layout_.Layout = Value;
-  Invalidate();
-}
-
-void TSpeedButton::SetMargin(int Value) {
-  layout_.Margin = std::max(-1, Value);
-  Invalidate();
-}
-
-void TSpeedButton::SetSpacing(int Value) {
-  layout_.Spacing = Value;
   Invalidate();
 }
 

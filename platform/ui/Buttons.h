@@ -35,20 +35,19 @@ struct TGlyphLayout {
   int Spacing = 4;  // between glyph and caption
 };
 
-class TBitBtn : public TButton {
+// The glyph and its placement, the same for the windowed and the windowless picture button.
+template <class TBase>
+class TGlyphButton : public TBase {
  public:
-  explicit TBitBtn(TComponent* AOwner);
-  ~TBitBtn() override;
+  explicit TGlyphButton(TComponent* AOwner);
+  ~TGlyphButton() override;
 
-  // The glyph (an empty bitmap when none); SetGlyph copies Value and makes the kind custom.
+  // The glyph (an empty bitmap when none); SetGlyph copies Value.
   TBitmap* Glyph() const { return glyph_.get(); }
   void SetGlyph(TBitmap* Value);
+  // Pictures in the glyph, 1 to 4; a strip of square pictures sets it when assigned.
   int NumGlyphs() const { return num_glyphs_; }
   void SetNumGlyphs(int Value);
-  // A standard kind sets the caption, the glyph, ModalResult, and Default (OK, Yes) or Cancel
-  // (Cancel, No); a Close button closes its form when clicked.
-  TBitBtnKind Kind() const { return kind_; }
-  void SetKind(TBitBtnKind Value);
   TButtonLayout Layout() const { return layout_.Layout; }
   void SetLayout(TButtonLayout Value);
   int Margin() const { return layout_.Margin; }
@@ -56,23 +55,44 @@ class TBitBtn : public TButton {
   int Spacing() const { return layout_.Spacing; }
   void SetSpacing(int Value);
 
+ protected:
+  // After SetGlyph took a new picture, before the repaint.
+  virtual void GlyphAssigned() {}
+
+  std::unique_ptr<TBitmap> glyph_;
+  int num_glyphs_ = 1;
+  TGlyphLayout layout_;
+};
+
+extern template class TGlyphButton<TButton>;
+extern template class TGlyphButton<TGraphicControl>;
+
+class TBitBtn : public TGlyphButton<TButton> {
+ public:
+  explicit TBitBtn(TComponent* AOwner);
+  ~TBitBtn() override;
+
+  // Assigning a glyph makes the kind custom.
+  // A standard kind sets the caption, the glyph, ModalResult, and Default (OK, Yes) or Cancel
+  // (Cancel, No); a Close button closes its form when clicked.
+  TBitBtnKind Kind() const { return kind_; }
+  void SetKind(TBitBtnKind Value);
+
   void Click() override;
 
  protected:
   void PaintContent(TRect Face) override;
+  void GlyphAssigned() override;
 
  private:
-  std::unique_ptr<TBitmap> glyph_;
   std::unique_ptr<TBitmap> kind_glyph_;  // the built-in picture of a standard kind
-  int num_glyphs_ = 1;
   TBitBtnKind kind_ = bkCustom;
-  TGlyphLayout layout_;
 };
 
 // A windowless button. With GroupIndex 0 it springs back; otherwise a click puts it down and the
 // other buttons of its group (same parent, same GroupIndex) up, and with AllowAllUp a click on a
 // down button raises it. OnClick follows the change; setting Down in code raises nothing.
-class TSpeedButton : public TGraphicControl {
+class TSpeedButton : public TGlyphButton<TGraphicControl> {
  public:
   explicit TSpeedButton(TComponent* AOwner);
   ~TSpeedButton() override;
@@ -87,16 +107,6 @@ class TSpeedButton : public TGraphicControl {
   // A flat button shows its edge only while the mouse is over it (or while it is down).
   bool Flat() const { return flat_; }
   void SetFlat(bool Value);
-  TBitmap* Glyph() const { return glyph_.get(); }
-  void SetGlyph(TBitmap* Value);
-  int NumGlyphs() const { return num_glyphs_; }
-  void SetNumGlyphs(int Value);
-  TButtonLayout Layout() const { return layout_.Layout; }
-  void SetLayout(TButtonLayout Value);
-  int Margin() const { return layout_.Margin; }
-  void SetMargin(int Value);
-  int Spacing() const { return layout_.Spacing; }
-  void SetSpacing(int Value);
   TButtonState State() const { return state_; }
 
   void Click() override;
@@ -121,9 +131,6 @@ class TSpeedButton : public TGraphicControl {
   bool mouse_in_ = false;
   bool dragging_ = false;
   TButtonState state_ = bsUp;
-  std::unique_ptr<TBitmap> glyph_;
-  int num_glyphs_ = 1;
-  TGlyphLayout layout_;
 };
 
 }  // namespace quor

@@ -6,8 +6,12 @@
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/WidgetKit.h"
 
 namespace quor {
+
+using widget::DivRound;
+using widget::FocusOnPress;
 
 namespace {
 
@@ -15,16 +19,6 @@ constexpr int kThumbLength = 11;  // along the channel
 constexpr int kThumbBreadth = 20;
 constexpr int kChannelMargin = 13;  // from each end to the first and last value
 constexpr uintptr_t kPageTimer = 1;
-
-void FocusOnPress(TWinControl* C) {
-  if (C->TabStop() && C->CanFocus() && !C->Focused()) C->SetFocus();
-}
-
-int64_t DivRound(int64_t A, int64_t B) {
-  if (B == 0) return 0;
-  const int64_t q = A / B, r = A % B;
-  return 2 * (r < 0 ? -r : r) >= (B < 0 ? -B : B) ? q + ((A < 0) != (B < 0) ? -1 : 1) : q;
-}
 
 }  // namespace
 

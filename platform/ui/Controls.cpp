@@ -172,6 +172,8 @@ void TControl::SetClientHeight(int Value) {
 }
 
 TPoint TControl::ClientOrigin() const {
+  // On a form, the screen place follows from the place on the form's surface.
+  if (TCustomForm* form = SurfaceForm()) return form->SurfaceToScreen(SurfaceOrigin());
   if (parent_ == nullptr) return Point(left_, top_);
   const TPoint p = parent_->ClientOrigin();
   return Point(p.X + left_, p.Y + top_);
@@ -188,7 +190,10 @@ TPoint TControl::ScreenToClient(const TPoint& P) const {
 }
 
 TPoint TControl::SurfaceOrigin() const {
-  if (parent_ == nullptr) return Point(0, 0);
+  if (parent_ == nullptr) {
+    if (auto* form = dynamic_cast<const TCustomForm*>(this)) return form->ClientSurfaceOrigin();
+    return Point(0, 0);
+  }
   const TPoint p = parent_->SurfaceOrigin();
   return Point(p.X + left_, p.Y + top_);
 }

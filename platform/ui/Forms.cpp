@@ -10,6 +10,7 @@
 #include "platform/graphics/ImageCodecs.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/Theme.h"
 
 namespace quor {
 
@@ -161,9 +162,17 @@ void TCustomForm::SetClientHeight(int Value) {
   SetBounds(left_, top_, width_, Value + f.Top + f.Bottom + MenuBarHeight());
 }
 
-TPoint TCustomForm::ClientOrigin() const {
+TPoint TCustomForm::ClientOrigin() const { return SurfaceToScreen(ClientSurfaceOrigin()); }
+
+// The surface fills the window, which sits inside the frame.
+TPoint TCustomForm::SurfaceToScreen(const TPoint& P) const {
   const TRect f = FrameInsets();
-  return Point(left_ + f.Left, top_ + f.Top + MenuBarHeight());
+  return Point(left_ + f.Left + P.X, top_ + f.Top + P.Y);
+}
+
+TPoint TCustomForm::ScreenToSurface(const TPoint& P) const {
+  const TPoint o = SurfaceToScreen(Point(0, 0));
+  return Point(P.X - o.X, P.Y - o.Y);
 }
 
 void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
@@ -511,8 +520,8 @@ void TCustomForm::Compose(const TRect& Dirty) {
   try {
     const int mh = MenuBarHeight();
     if (mh > 0 && d.Top < mh) PaintMenuBar();
-    const TRect client = Rect(0, mh, surface_->Width(), surface_->Height());
-    PaintTree(this, Point(0, mh), client, d);
+    const TPoint o = ClientSurfaceOrigin();
+    PaintTree(this, o, Rect(o.X, o.Y, surface_->Width(), surface_->Height()), d);
     if (!IsRectEmpty(hint_.Rect)) {
       scratch_->SetTarget(surface_->Surface(), Point(0, 0), TClipBox{d.Left, d.Top, d.Right, d.Bottom});
       PaintHint();
@@ -625,8 +634,8 @@ void TCustomForm::SetOpenMenuBarItem(TMenuItem* Item) {
 }
 
 bool IsAccel(Word VK, const std::string& Str) {
-  const std::string h = GetHotkey(Str);
-  return !h.empty() && static_cast<unsigned char>(h[0]) == std::toupper(VK & 0xFF);
+  const char h = theme::AccelChar(Str);
+  return h != 0 && static_cast<unsigned char>(h) == std::toupper(VK & 0xFF);
 }
 
 // Alt and a letter open the menu-bar entry it is the accelerator of.
@@ -706,9 +715,9 @@ TPoint TCustomForm::ToControl(const TControl* Control, int X, int Y) const {
 }
 
 TControl* TCustomForm::ControlAtSurfacePoint(const TPoint& P) const {
-  const int mh = MenuBarHeight();
-  if (P.Y < mh) return nullptr;
-  TPoint p = Point(P.X, P.Y - mh);
+  const TPoint o = ClientSurfaceOrigin();
+  if (P.Y < o.Y) return nullptr;
+  TPoint p = Point(P.X - o.X, P.Y - o.Y);
   const TWinControl* w = this;
   for (;;) {
     TControl* c = w->ControlAtPos(p, true, true);
@@ -914,12 +923,11 @@ void TCustomForm::InputMouseLeave() {
 // Tab and Shift+Tab move the focus unless the focused control keeps them; Enter and Escape go to
 // the controls as dialog keys (default and cancel buttons answer them).
 void TCustomForm::DispatchDialogKey(Word& Key, TShiftState Shift) {
-  const bool arrows = Key == VK_LEFT || Key == VK_RIGHT || Key == VK_UP || Key == VK_DOWN;
-  if (Key != VK_TAB && Key != VK_RETURN && Key != VK_ESCAPE && !arrows) return;
+  // Other keys, arrows among them, stay with the focused control.
+  if (Key != VK_TAB && Key != VK_RETURN && Key != VK_ESCAPE) return;
+  // Keeping all keys covers Enter and Escape; only a control that wants Tab keeps Tab.
   const intptr_t code = active_control_ != nullptr ? active_control_->Perform(WM_GETDLGCODE) : 0;
-  if (code & DLGC_WANTALLKEYS) return;
-  if (Key == VK_TAB && (code & DLGC_WANTTAB)) return;
-  if (arrows) return;  // arrows stay with the focused control
+  if (code & (Key == VK_TAB ? DLGC_WANTTAB : DLGC_WANTALLKEYS)) return;
   if (Key == VK_TAB && !Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt)) {
     SelectNext(active_control_, !Shift.Contains(ssShift), true);
     Key = 0;

@@ -77,6 +77,12 @@ class TCustomForm : public TWinControl, public TWindowSink {
   void SetClientWidth(int Value) override;
   void SetClientHeight(int Value) override;
   TPoint ClientOrigin() const override;
+  // Where the client area starts on the surface: below the menu bar. Painting, hit testing,
+  // control canvases and screen mapping all go by this one place.
+  TPoint ClientSurfaceOrigin() const { return Point(0, MenuBarHeight()); }
+  // Surface coordinates to and from the screen.
+  TPoint SurfaceToScreen(const TPoint& P) const;
+  TPoint ScreenToSurface(const TPoint& P) const;
   // Frame widths by border style: left, top (with the caption), right, bottom.
   TRect FrameInsets() const;
   int MenuBarHeight() const;

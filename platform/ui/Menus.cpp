@@ -7,6 +7,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Theme.h"
 
 namespace quor {
 
@@ -33,15 +34,8 @@ std::string StripHotkey(const std::string& Caption) {
 }
 
 std::string GetHotkey(const std::string& Caption) {
-  for (size_t i = 0; i + 1 < Caption.size(); ++i) {
-    if (Caption[i] != '&') continue;
-    if (Caption[i + 1] == '&') {
-      ++i;
-      continue;
-    }
-    return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(Caption[i + 1]))));
-  }
-  return std::string();
+  const char c = theme::AccelChar(Caption);
+  return c != 0 ? std::string(1, c) : std::string();
 }
 
 void DrawMenuText(TCanvas* Canvas, int X, int Y, const std::string& Caption) {
@@ -197,9 +191,8 @@ void TPopupMenu::Popup(int X, int Y) {
   if (form == nullptr) form = Application().ActiveForm();
   if (form == nullptr) form = Application().MainForm();
   if (form == nullptr || !form->Visible()) return;
-  // Screen point to the form's surface (which starts above the client area by the menu bar).
-  const TPoint o = form->ClientOrigin();
-  OpenMenu(form, Items(), X - o.X, Y - o.Y + form->MenuBarHeight());
+  const TPoint p = form->ScreenToSurface(Point(X, Y));
+  OpenMenu(form, Items(), p.X, p.Y);
 }
 
 void TPopupMenu::Notification(TComponent* AComponent, TOperation Operation) {
@@ -516,8 +509,8 @@ TRect MenuItemScreenRect(const TMenuItem* Item) {
   TRect r = g_tracker->ItemRect(Item);
   if (IsRectEmpty(r)) return TRect{};
   const TCustomForm* f = g_tracker->Form();
-  const TPoint o = f->ClientOrigin();
-  OffsetRect(r, o.X, o.Y - f->MenuBarHeight());
+  const TPoint o = f->SurfaceToScreen(Point(0, 0));
+  OffsetRect(r, o.X, o.Y);
   return r;
 }
 

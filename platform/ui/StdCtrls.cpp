@@ -3,21 +3,20 @@
 #include "platform/ui/StdCtrls.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <vector>
 
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/Clipboard.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/WidgetKit.h"
 
 namespace quor {
 
-namespace {
+using widget::DivRound;
+using widget::FocusOnPress;
 
-void FocusOnPress(TWinControl* C) {
-  if (C->TabStop() && C->CanFocus() && !C->Focused()) C->SetFocus();
-}
+namespace {
 
 // The focus rectangle of buttons and check boxes is only drawn while the form is active.
 bool ShowsFocus(const TWinControl* C) { return C->Focused(); }
@@ -141,9 +140,7 @@ void TCustomLabel::Paint() {
 // Alt+x for the "&x" of the caption focuses FocusControl.
 void TCustomLabel::WndProc(TMessage& Message) {
   if (Message.Msg == CM_DIALOGCHAR && show_accel_char_ && focus_control_ != nullptr) {
-    const char want = theme::AccelChar(Caption());
-    const char got = static_cast<char>(std::toupper(static_cast<int>(Message.WParam & 0xFF)));
-    if (want != 0 && want == got && focus_control_->CanFocus()) {
+    if (IsAccel(static_cast<Word>(Message.WParam), Caption()) && focus_control_->CanFocus()) {
       focus_control_->SetFocus();
       Message.Result = 1;
       return;
@@ -185,8 +182,7 @@ void TButton::Click() {
 
 void TButton::WndProc(TMessage& Message) {
   if (Message.Msg == CM_DIALOGCHAR && CanFocus()) {
-    const char want = theme::AccelChar(Caption());
-    if (want != 0 && want == std::toupper(static_cast<int>(Message.WParam & 0xFF))) {
+    if (IsAccel(static_cast<Word>(Message.WParam), Caption())) {
       Click();
       Message.Result = 1;
       return;
@@ -330,9 +326,7 @@ void TButtonControl::SetWordWrap(bool Value) {
 
 void TButtonControl::WndProc(TMessage& Message) {
   if (Message.Msg == CM_DIALOGCHAR && Enabled() && Showing()) {
-    const char want = theme::AccelChar(Caption());
-    const char got = static_cast<char>(std::toupper(static_cast<int>(Message.WParam & 0xFF)));
-    if (want != 0 && want == got && CanFocus()) {
+    if (IsAccel(static_cast<Word>(Message.WParam), Caption()) && CanFocus()) {
       SetFocus();
       UserToggle();
       Message.Result = 1;
@@ -545,12 +539,6 @@ constexpr uintptr_t kRepeatTimer = 1;
 constexpr uint32_t kRepeatDelay = 400;
 constexpr uint32_t kRepeatInterval = 100;
 constexpr int kMinThumb = 8;
-
-int64_t DivRound(int64_t A, int64_t B) {
-  if (B == 0) return 0;
-  const int64_t q = A / B, r = A % B;
-  return 2 * (r < 0 ? -r : r) >= (B < 0 ? -B : B) ? q + ((A < 0) != (B < 0) ? -1 : 1) : q;
-}
 
 }  // namespace
 
@@ -1340,13 +1328,6 @@ void TMemo::Insert(const std::string& S) {
 
 void TMemo::KeyDown(Word& Key, TShiftState Shift) {
   TCustomControl::KeyDown(Key, Shift);
-  // The memo keeps Enter (all keys) but Tab still moves the focus on.
-  if (Key == VK_TAB && !Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt)) {
-    if (TCustomForm* form = GetParentForm(this))
-      form->SelectNext(this, !Shift.Contains(ssShift), true);
-    Key = 0;
-    return;
-  }
   const std::string& t = Text();
   TCanvas* c = Canvas();
   c->Font()->Assign(Font());

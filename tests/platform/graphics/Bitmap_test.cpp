@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/Streams.h"
+#include "tests/platform/graphics/ImageFixtures.h"
 
 namespace quor {
 namespace {
@@ -24,11 +25,7 @@ fs::path TempFile(const std::string& Name) {
   return dir / Name;
 }
 
-std::vector<uint32_t> PixelsOf(TBitmap& B) {
-  std::vector<uint32_t> v;
-  for (int y = 0; y < B.Height(); ++y) v.insert(v.end(), B.ScanLine(y), B.ScanLine(y) + B.Width());
-  return v;
-}
+using fixtures::PixelsOf;
 
 // A small picture with distinct colours everywhere.
 void Paint(TBitmap& B) {

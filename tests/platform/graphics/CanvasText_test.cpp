@@ -141,5 +141,18 @@ TEST_F(CanvasText, TextRectFormats) {
   EXPECT_EQ(p2.Width(), c->TextWidth("&File"));
 }
 
+// A stray lead byte must not make the ellipsis cut skip over the characters after it: the cut
+// falls where the font engine starts a character, so no valid sequence is split.
+TEST_F(CanvasText, EllipsisCutsAfterAStrayLeadByte) {
+  const std::string stray = "\xE2";                              // lead byte with no tail
+  const std::string text = stray + "A" + "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC";  // then three euro signs
+  ASSERT_GT(c->TextWidth(stray), 0);
+  const int fits = c->TextWidth(stray + "A...");
+  ASSERT_LT(fits, c->TextWidth(stray + "A\xE2\x82\xAC..."));
+  TRect r = Rect(0, 0, fits, 0);
+  c->TextRect(r, text, TTextFormat{tfCalcRect, tfSingleLine, tfEndEllipsis});
+  EXPECT_EQ(r.Width(), fits);
+}
+
 }  // namespace
 }  // namespace quor

@@ -849,10 +849,11 @@ TEST_F(CanvasTest, StretchDrawNearestAndAveraging) {
   EXPECT_EQ(Px(20, 10), 0x0000FF00u);
 }
 
-// An unscaled source copy takes a row-copying path; the same copy through the general path
-// (a copy mode with source-copy's raster operation but another code) must give the same
-// pixels wherever the rectangles stick out of the source, the target or the clip.
-TEST_F(CanvasTest, UnscaledCopyMatchesTheGeneralPath) {
+// Plain source copies, unscaled or nearest-neighbour scaled, take paths of their own; the same
+// copy through the general path (a copy mode with source-copy's raster operation but another
+// code) must give the same pixels wherever the rectangles stick out of the source, the target
+// or the clip, and when they are reversed.
+TEST_F(CanvasTest, FastCopiesMatchTheGeneralPath) {
   struct Case { TRect Dest, Source; bool Self; };
   const Case cases[] = {
       {Rect(5, 6, 15, 14), Rect(0, 0, 10, 8), false},
@@ -862,6 +863,12 @@ TEST_F(CanvasTest, UnscaledCopyMatchesTheGeneralPath) {
       {Rect(5, 6, 15, 14), Rect(6, 4, 16, 12), false},   // and past its other corner
       {Rect(8, 10, 30, 25), Rect(3, 4, 25, 19), true},   // onto itself, moving down and right
       {Rect(3, 4, 25, 19), Rect(8, 10, 30, 25), true},   // and up and left
+      {Rect(2, 3, 33, 27), Rect(0, 0, 12, 9), false},    // enlarged
+      {Rect(-9, 3, 33, 50), Rect(-2, 1, 13, 7), false},  // enlarged, sticking out everywhere
+      {Rect(4, 5, 9, 8), Rect(0, 0, 12, 9), false},      // shrunk
+      {Rect(30, 25, 3, 4), Rect(0, 0, 12, 9), false},    // mirrored both ways
+      {Rect(3, 4, 30, 25), Rect(12, 0, 0, 9), false},    // source reversed
+      {Rect(6, 6, 38, 30), Rect(2, 2, 20, 14), true},    // enlarged onto itself
   };
   TBitmap src(12, 9);
   for (int y = 0; y < 9; ++y)
@@ -872,6 +879,7 @@ TEST_F(CanvasTest, UnscaledCopyMatchesTheGeneralPath) {
         Reset(40, 40);
         Noise();
         if (clipped) c->SetClipRect(Rect(7, 8, 20, 18));
+        c->SetStretchBltMode(k.Self ? sbmHalftone : sbmColorOnColor);
         c->SetCopyMode(Mode);
         c->CopyRect(k.Dest, k.Self ? c : src.Canvas(), k.Source);
         return Snapshot();

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <functional>
 
+#include "tests/platform/graphics/ImageFixtures.h"
+
 namespace quor {
 namespace {
 
@@ -275,14 +277,7 @@ TEST(ImageCodecs, ReadsEveryBmpKind) {
 }
 
 TImageData Gradient(int W, int H) {
-  TImageData I;
-  I.Width = W;
-  I.Height = H;
-  for (int Y = 0; Y < H; ++Y)
-    for (int X = 0; X < W; ++X)
-      I.Pixels.push_back((uint32_t(X * 255 / std::max(1, W - 1)) << 16) |
-                         (uint32_t(Y * 255 / std::max(1, H - 1)) << 8) | uint32_t((X + Y) * 3 & 255));
-  return I;
+  return fixtures::GradientImage(W, H, [](int X, int Y) { return uint32_t((X + Y) * 3); });
 }
 
 TEST(ImageCodecs, BmpWritesAndReadsBack24And32Bits) {
@@ -546,28 +541,10 @@ TEST(ImageCodecs, PngWritesAndReadsBack) {
   EXPECT_THROW(EncodePNG(TImageData{}), EInvalidGraphic);
 }
 
-double MeanError(const TImageData& A, const TImageData& B, int& Max) {
-  double Sum = 0;
-  Max = 0;
-  for (size_t I = 0; I < A.Pixels.size(); ++I)
-    for (int Sh : {0, 8, 16}) {
-      int D = std::abs(int((A.Pixels[I] >> Sh) & 255) - int((B.Pixels[I] >> Sh) & 255));
-      Sum += D;
-      Max = std::max(Max, D);
-    }
-  return Sum / (3.0 * A.Pixels.size());
-}
-
 // Smooth in every channel: JPEG keeps it well, whatever its chroma subsampling.
 TImageData SmoothGradient(int W, int H) {
-  TImageData I;
-  I.Width = W;
-  I.Height = H;
-  for (int Y = 0; Y < H; ++Y)
-    for (int X = 0; X < W; ++X)
-      I.Pixels.push_back((uint32_t(X * 255 / (W - 1)) << 16) | (uint32_t(Y * 255 / (H - 1)) << 8) |
-                         uint32_t((X + Y) * 255 / (W + H - 2)));
-  return I;
+  return fixtures::GradientImage(W, H,
+                                 [=](int X, int Y) { return uint32_t((X + Y) * 255 / (W + H - 2)); });
 }
 
 TEST(ImageCodecs, JpegWritesAndReadsBackWithinTolerance) {
@@ -583,11 +560,10 @@ TEST(ImageCodecs, JpegWritesAndReadsBackWithinTolerance) {
     ASSERT_EQ(R.Width, 97);
     ASSERT_EQ(R.Height, 61);
     EXPECT_EQ(R.SourceBitsPerPixel, 24);
-    int Max = 0;
-    double Mean = MeanError(I, R, Max);
-    EXPECT_LT(Mean, Q == 20 ? 6.0 : Q == 75 ? 2.0 : 1.0);
+    const fixtures::TChannelError E = fixtures::ChannelError(I.Pixels, R.Pixels);
+    EXPECT_LT(E.Mean, Q == 20 ? 6.0 : Q == 75 ? 2.0 : 1.0);
     if (Q >= 75) {
-      EXPECT_LE(Max, 10);
+      EXPECT_LE(E.Max, 10);
     }
   }
   // Out-of-range qualities are brought into 1..100.

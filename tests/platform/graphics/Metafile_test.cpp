@@ -12,6 +12,7 @@
 #include "platform/core/Streams.h"
 #include "platform/core/System.h"
 #include "platform/graphics/Picture.h"
+#include "tests/platform/graphics/ImageFixtures.h"
 
 namespace quor {
 namespace {
@@ -47,11 +48,7 @@ std::vector<uint32_t> WalkRecords(const TBytes& File) {
   return types;
 }
 
-std::vector<uint32_t> PixelsOf(TBitmap& B) {
-  std::vector<uint32_t> p;
-  for (int y = 0; y < B.Height(); ++y) p.insert(p.end(), B.ScanLine(y), B.ScanLine(y) + B.Width());
-  return p;
-}
+using fixtures::PixelsOf;
 
 // A picture that touches most record kinds: shapes, lines, text, an image and a fill.
 void DrawScene(TCanvas* C) {

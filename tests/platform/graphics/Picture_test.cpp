@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "platform/core/Streams.h"
+#include "tests/platform/graphics/ImageFixtures.h"
 
 namespace quor {
 namespace {
@@ -17,29 +18,14 @@ namespace {
 namespace fs = std::filesystem;
 using TBytes = std::vector<uint8_t>;
 
-TImageData Smooth(int W, int H) {
-  TImageData I;
-  I.Width = W;
-  I.Height = H;
-  for (int Y = 0; Y < H; ++Y)
-    for (int X = 0; X < W; ++X)
-      I.Pixels.push_back((uint32_t(X * 255 / (W - 1)) << 16) | (uint32_t(Y * 255 / (H - 1)) << 8) |
-                         0x40);
-  return I;
-}
+using fixtures::PixelsOf;
 
-std::vector<uint32_t> PixelsOf(const TBitmap& B) {
-  std::vector<uint32_t> P;
-  for (int Y = 0; Y < B.Height(); ++Y) P.insert(P.end(), B.ScanLine(Y), B.ScanLine(Y) + B.Width());
-  return P;
+TImageData Smooth(int W, int H) {
+  return fixtures::GradientImage(W, H, [](int, int) { return 0x40u; });
 }
 
 int MaxDifference(const std::vector<uint32_t>& A, const std::vector<uint32_t>& B) {
-  int Max = A.size() == B.size() ? 0 : 256;
-  for (size_t I = 0; I < std::min(A.size(), B.size()); ++I)
-    for (int Sh : {0, 8, 16})
-      Max = std::max(Max, std::abs(int((A[I] >> Sh) & 255) - int((B[I] >> Sh) & 255)));
-  return Max;
+  return fixtures::ChannelError(A, B).Max;
 }
 
 // A format no codec knows: two bytes of size, then nothing.

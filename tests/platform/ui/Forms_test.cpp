@@ -3,6 +3,7 @@
 // screenshots.
 #include "platform/ui/Forms.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -325,6 +326,48 @@ TEST_F(FormsTest, AcceleratorsAndDialogKeysReachTheControls) {
   }
 }
 
+// Which dialog keys a focused control keeps: all keys means Enter and Escape, not Tab.
+TEST_F(FormsTest, DialogCodesDecideWhichKeysTheFocusedControlKeeps) {
+  TProbe* a = Probe(Form.get(), "a", Rect(0, 0, 20, 20));
+  TProbe* b = Probe(Form.get(), "b", Rect(30, 0, 50, 20));
+  auto* dialog = new TAccel(Form.get(), nullptr, "");
+  dialog->SetParent(Form.get());
+  dialog->SetTabStop(false);
+  ShowForm();
+  struct Case {
+    intptr_t DlgCode;
+    Word Key;
+    TShiftState Shift;
+    TWinControl* Focused;  // afterwards
+    bool DialogKey;        // the key went round the controls as a dialog key
+    bool Typed;            // the focused control got its character
+  } cases[] = {
+      {0, VK_TAB, {}, b, false, false},
+      {0, VK_TAB, {ssShift}, b, false, false},  // from a, backwards round to b
+      {DLGC_WANTALLKEYS, VK_TAB, {}, b, false, false},
+      {DLGC_WANTALLKEYS, VK_TAB, {ssShift}, b, false, false},
+      {DLGC_WANTALLKEYS, VK_RETURN, {}, a, false, true},
+      {DLGC_WANTALLKEYS, VK_ESCAPE, {}, a, false, true},
+      {DLGC_WANTTAB, VK_TAB, {}, a, false, true},
+      {DLGC_WANTTAB, VK_RETURN, {}, a, true, true},
+      {0, VK_RETURN, {}, a, true, true},
+      {DLGC_WANTALLKEYS, VK_TAB, {ssCtrl}, a, true, false},
+  };
+  for (const Case& c : cases) {
+    a->SetFocus();
+    a->DlgCode = c.DlgCode;
+    dialog->Seen.clear();
+    TakeLog();
+    H->SimulateKey(c.Key, c.Shift);
+    const std::string what = std::to_string(c.Key) + " code " + std::to_string(c.DlgCode);
+    EXPECT_EQ(Form->ActiveControl(), c.Focused) << what;
+    EXPECT_EQ(!dialog->Seen.empty(), c.DialogKey) << what;
+    const Strings log = TakeLog();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "a:keypress #" + std::to_string(KeyToChar(c.Key, c.Shift))),
+              c.Typed ? 1 : 0) << what;
+  }
+}
+
 TEST_F(FormsTest, SetFocusRefusesHiddenOrDisabledControlsAndTheFocusLeavesThem) {
   TProbe* panel = Probe(Form.get(), "p", Rect(0, 0, 100, 100));
   TProbe* a = Probe(panel, "a", Rect(0, 0, 20, 20));
@@ -477,6 +520,51 @@ TEST_F(FormsTest, TypedTextGoesToTheFocusedControlOneKeyPressPerByte) {
   EXPECT_EQ(TakeLog(), (Strings{"a:keypress x", "a:keypress 1", "a:keypress  "}));
   H->SimulateText("\xC3\xA4");  // one character, two bytes
   EXPECT_EQ(TakeLog().size(), 2u);
+}
+
+// A main menu's bar sits above the client area: what is painted lower by the bar's height must
+// be hit, drawn on and mapped to the screen lower by the same height.
+TEST_F(FormsTest, MenuBarMovesTheWholeClientAreaDown) {
+  AddMenuBar();
+  TProbe* panel = Probe(Form.get(), "panel", Rect(20, 30, 120, 130), clBlue);
+  TProbe* p = Probe(panel, "p", Rect(10, 10, 60, 50), clRed);
+  ShowForm();
+  Form->UpdateNow();
+  // Where the red probe was painted, found from the pixels alone.
+  TPoint painted{-1, -1};
+  for (int y = 0; y < Form->Surface()->Height() && painted.X < 0; ++y)
+    for (int x = 0; x < Form->Surface()->Width(); ++x)
+      if (PixelToColor(Form->Surface()->ScanLine(y)[x]) == clRed) {
+        painted = Point(x, y);
+        break;
+      }
+  ASSERT_EQ(painted, Point(30, MenuBarHeightPx + 40));
+  EXPECT_EQ(p->SurfaceOrigin(), painted);
+
+  // Input as the window delivers it, in surface coordinates, near the probe's bottom edge.
+  TakeLog();
+  Form->InputMouseMove({}, painted.X + 5, painted.Y + 35);
+  Form->InputMouseDown(mbLeft, {}, painted.X + 5, painted.Y + 35);
+  Form->InputMouseUp(mbLeft, {}, painted.X + 5, painted.Y + 35);
+  EXPECT_EQ(TakeLog(), (Strings{"p:enter", "p:move 5,35", "p:down 5,35", "p:click", "p:up 5,35"}));
+
+  // Screen coordinates agree with the painted place both ways.
+  const TPoint s = p->ClientToScreen(Point(5, 35));
+  EXPECT_EQ(p->ScreenToClient(s), Point(5, 35));
+  EXPECT_EQ(Form->ScreenToClient(s), Point(35, 75));
+  H->AdvanceClock(1000);
+  H->SimulateScreenClick(s.X, s.Y);
+  EXPECT_EQ(TakeLog(), (Strings{"p:move 5,35", "p:down 5,35", "p:click", "p:up 5,35"}));
+
+  // Drawing outside Paint lands on the painted place at once.
+  p->Canvas()->Brush()->SetColor(clLime);
+  p->Canvas()->FillRect(Rect(0, 0, 4, 4));
+  EXPECT_EQ(PixelToColor(Form->Surface()->ScanLine(painted.Y)[painted.X]), clLime);
+  EXPECT_EQ(PixelToColor(Form->Surface()->ScanLine(painted.Y - MenuBarHeightPx)[painted.X]), clWhite);
+  // And so does the repaint an Invalidate asks for.
+  p->Invalidate();
+  Form->UpdateNow();
+  EXPECT_EQ(PixelToColor(Form->Surface()->ScanLine(painted.Y)[painted.X]), clRed);
 }
 
 TEST_F(FormsTest, ScreenshotHoldsTheComposedClientArea) {

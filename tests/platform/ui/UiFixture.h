@@ -12,6 +12,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Menus.h"
 
 namespace quor::test {
 
@@ -97,6 +98,22 @@ class UiTest : public ::testing::Test {
   void ShowForm() {
     Form->Show();
     Application().ProcessMessages();
+  }
+  // A control of type T owned by the form, placed on Parent at R.
+  template <class T>
+  T* Make(TWinControl* Parent, TRect R) {
+    auto* c = new T(Form.get());
+    c->SetParent(Parent);
+    c->SetBoundsRect(R);
+    return c;
+  }
+  // A main menu with one entry, so that a menu bar stands above the client area.
+  void AddMenuBar() {
+  auto* main = new TMainMenu(Form.get());
+  auto* file = new TMenuItem(Form.get());
+  file->SetCaption("&File");
+  main->Items()->Add(file);
+  Form->SetMenu(main);
   }
   TProbe* Probe(TWinControl* Parent, const std::string& Tag, TRect R, TColor C = clRed) {
     auto* p = new TProbe(Form.get(), &Log, Tag);

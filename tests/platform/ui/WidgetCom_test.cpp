@@ -7,16 +7,7 @@
 namespace quor::test {
 namespace {
 
-class WidgetCom : public UiTest {
- protected:
-  template <class T>
-  T* Make(TWinControl* Parent, TRect R) {
-    auto* c = new T(Form.get());
-    c->SetParent(Parent);
-    c->SetBoundsRect(R);
-    return c;
-  }
-};
+class WidgetCom : public UiTest {};
 
 // ---- track bars
 

@@ -8,13 +8,6 @@ namespace {
 
 class WidgetExt : public UiTest {
  protected:
-  template <class T>
-  T* Make(TWinControl* Parent, TRect R) {
-    auto* c = new T(Form.get());
-    c->SetParent(Parent);
-    c->SetBoundsRect(R);
-    return c;
-  }
   TColor Rgb(TControl* C, int X, int Y) { return ColorToRGB(PixelAt(C, X, Y)); }
 };
 

@@ -11,13 +11,6 @@ namespace {
 
 class WidgetStd : public UiTest {
  protected:
-  template <class T>
-  T* Make(TWinControl* Parent, TRect R) {
-    auto* c = new T(Form.get());
-    c->SetParent(Parent);
-    c->SetBoundsRect(R);
-    return c;
-  }
   // Counts OnClick of any control.
   template <class T>
   void CountClicks(T* C, int& N) {
@@ -108,6 +101,59 @@ TEST_F(WidgetStd, LabelAcceleratorFocusesItsControl) {
   // The label forgets a control that goes away.
   delete edit;
   EXPECT_EQ(l->FocusControl(), nullptr);
+}
+
+// Typed keys, not Perform: Alt+letter always reaches the accelerators; the plain letter does
+// only while the focused control takes no characters (an edit keeps it).
+TEST_F(WidgetStd, AcceleratorsTypedOnTheKeyboard) {
+  auto* l = Make<TLabel>(Form.get(), Bounds(10, 10, 60, 13));
+  l->SetCaption("&Name");
+  auto* edit = Make<TEdit>(Form.get(), Bounds(80, 10, 100, 21));
+  l->SetFocusControl(edit);
+  auto* ok = Make<TButton>(Form.get(), Bounds(10, 40, 75, 25));
+  ok->SetCaption("&OK");
+  auto* check = Make<TCheckBox>(Form.get(), Bounds(10, 80, 100, 17));
+  check->SetCaption("&Check");
+  int clicks = 0;
+  CountClicks(ok, clicks);
+  ShowForm();
+  struct Case {
+    TWinControl* Focus;
+    Word Key;
+    TShiftState Shift;
+    TWinControl* Focused;  // afterwards
+    int Clicks;            // of OK, in all
+    bool Checked;
+    const char* EditText;
+  } cases[] = {
+      {ok, 'N', {ssAlt}, edit, 0, false, ""},
+      {edit, 'O', {ssAlt}, edit, 1, false, ""},
+      {edit, 'O', {}, edit, 1, false, "o"},  // the edit wants the character
+      {edit, 'C', {ssAlt}, check, 1, true, "o"},
+      {check, 'O', {}, check, 2, true, "o"},
+      {ok, 'C', {}, check, 2, false, "o"},
+      {check, 'N', {}, edit, 2, false, "o"},
+      {ok, 'Q', {ssAlt}, ok, 2, false, "o"},  // no one's accelerator
+  };
+  for (const Case& c : cases) {
+    c.Focus->SetFocus();
+    H->SimulateKey(c.Key, c.Shift);
+    const std::string what = std::string(1, char(c.Key)) + (c.Shift.Contains(ssAlt) ? " alt" : "");
+    EXPECT_EQ(Form->ActiveControl(), c.Focused) << what;
+    EXPECT_EQ(clicks, c.Clicks) << what;
+    EXPECT_EQ(check->Checked(), c.Checked) << what;
+    EXPECT_EQ(edit->Text(), c.EditText) << what;
+  }
+  // Typed text goes the same way, one character at a time.
+  ok->SetFocus();
+  H->SimulateText("co");
+  EXPECT_TRUE(check->Checked());
+  EXPECT_EQ(clicks, 3);
+  // A disabled control's accelerator does nothing.
+  ok->SetEnabled(false);
+  check->SetFocus();
+  H->SimulateKey('O', {ssAlt});
+  EXPECT_EQ(clicks, 3);
 }
 
 // ---- push buttons
@@ -554,6 +600,34 @@ TEST_F(WidgetStd, MemoLinesAndTextStayInStep) {
   EXPECT_GT(changes, 5);
 }
 
+// A memo keeps Enter and Escape, but Tab and Shift+Tab move the focus on.
+TEST_F(WidgetStd, TabLeavesAMemoThatKeepsEnter) {
+  auto* before = Make<TEdit>(Form.get(), Bounds(10, 10, 100, 21));
+  auto* m = Make<TMemo>(Form.get(), Bounds(10, 40, 200, 100));
+  auto* after = Make<TEdit>(Form.get(), Bounds(10, 150, 100, 21));
+  auto* ok = Make<TButton>(Form.get(), Bounds(120, 150, 75, 25));
+  ok->SetDefault(true);
+  int clicks = 0;
+  CountClicks(ok, clicks);
+  ShowForm();
+  m->SetFocus();
+  H->SimulateKey(VK_RETURN);
+  EXPECT_EQ(m->Text(), "\r\n");
+  EXPECT_EQ(clicks, 0);  // the default button did not take it
+  H->SimulateKey(VK_TAB);
+  EXPECT_EQ(Form->ActiveControl(), after);
+  m->SetFocus();
+  H->SimulateKey(VK_TAB, {ssShift});
+  EXPECT_EQ(Form->ActiveControl(), before);
+  EXPECT_EQ(m->Text(), "\r\n");
+  // Without WantReturns Enter goes to the default button.
+  m->SetWantReturns(false);
+  m->SetFocus();
+  H->SimulateKey(VK_RETURN);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(m->Text(), "\r\n");
+}
+
 // ---- combo boxes
 
 class ComboTest : public WidgetStd {
@@ -722,6 +796,25 @@ TEST_F(ComboTest, OwnerDrawnItemsAreDrawnByTheControl) {
   H->SimulateKey(VK_RETURN);
   EXPECT_EQ(c->ItemIndex(), 1);
   EXPECT_EQ(PixelAt(c, 20, 10), clBlue);
+}
+
+// Below a menu bar the list still opens right under the field as painted.
+TEST_F(ComboTest, DroppedListSitsUnderTheFieldOnAFormWithAMenu) {
+  AddMenuBar();
+  auto* c = Make<TDrawnCombo>(Form.get(), Bounds(150, 10, 100, 22));
+  c->Items()->Add("a");
+  c->Items()->Add("b");
+  ShowForm();
+  c->SetDroppedDown(true);
+  Form->UpdateNow();
+  const int list_top = MenuBarHeightPx + 10 + 22;
+  EXPECT_EQ(PixelToColor(Form->Surface()->ScanLine(list_top + 1 + 9)[170]), clRed);
+  EXPECT_EQ(PixelToColor(Form->Surface()->ScanLine(list_top + 1 + 18 + 9)[170]), clBlue);
+  // A click on the second row as painted chooses it.
+  const TPoint s = Form->ClientToScreen(Point(170, 10 + 22 + 1 + 18 + 9));
+  H->SimulateScreenClick(s.X, s.Y);
+  EXPECT_FALSE(c->DroppedDown());
+  EXPECT_EQ(c->ItemIndex(), 1);
 }
 
 }  // namespace

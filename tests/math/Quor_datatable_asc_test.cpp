@@ -1,0 +1,456 @@
+// Tests of TDataTable's ASC file: the exact layout written, round trips of names, cell states,
+// imputed values and scale types, the cell formatter against strff, every result code of the
+// import and what the table holds after it, and files that lie about their size.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/Quor_stringl.h"
+#include "math/Quor_datatable.h"
+#include "platform/core/Random.h"
+#include "platform/core/System.h"
+#include "platform/core/TextFile.h"
+
+namespace quor {
+namespace {
+
+constexpr uint8_t kNaN = 1, kEmpty = 2, kImputed = 32;
+constexpr const char* kLine4 = "\t;row attributes, column names, row names, nominal variables\r\n";
+
+// Records the table's events in order.
+struct EventLog {
+  std::vector<std::string> names;
+  void Attach(TDataTable* t) {
+    t->OnChange = [this](TObject*) { names.push_back("change"); };
+    t->OnChangeSetup = [this](TObject*) { names.push_back("setup"); };
+    t->OnChangeNames = [this](TObject*) { names.push_back("names"); };
+    t->OnChangeAttrib = [this](TObject*) { names.push_back("attrib"); };
+    t->OnChangeCellState = [this](TObject*) { names.push_back("cellstate"); };
+    t->OnResize = [this](TObject*, int oc, int orr, int nc, int nr) {
+      names.push_back("resize " + std::to_string(oc) + " " + std::to_string(orr) + " " +
+                      std::to_string(nc) + " " + std::to_string(nr));
+    };
+  }
+  // The events after the last cell state change: the closing sequence of an import.
+  std::vector<std::string> Tail(size_t n) const {
+    return {names.end() - static_cast<std::ptrdiff_t>(std::min(n, names.size())), names.end()};
+  }
+};
+
+// Everything an ASC file carries, as text, so that a mismatch shows where it lies.
+std::string Snapshot(const TDataTable* t) {
+  std::ostringstream s;
+  s.precision(17);
+  s << "comment [" << t->Comment() << "] " << t->NrOfColumns() << "x" << t->NrOfRows() << "\n";
+  for (int c = 1; c <= t->NrOfColumns(); ++c) {
+    s << "col " << c << " [" << t->ColName(c) << "] scale " << int{t->MScaleType(c)};
+    for (int k = 1; k <= 150; ++k)
+      if (!t->NominalID(c, k).empty()) s << " " << k << "=" << t->NominalID(c, k);
+    s << "\n";
+  }
+  for (int r = 1; r <= t->NrOfRows(); ++r) {
+    s << "row " << r << " [" << t->RowName(r) << "] att " << t->RowAttrib(r) << ":";
+    for (int c = 1; c <= t->NrOfColumns(); ++c)
+      s << " " << t->NumericData->GetVal(c, r) << "/" << int{t->CellState(c, r)};
+    s << "\n";
+  }
+  return s.str();
+}
+
+class DataTableAsc : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string t = GetTempDir() + "quor-dtasc-XXXXXX";
+    ASSERT_NE(mkdtemp(t.data()), nullptr);
+    dir_ = t + "/";
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string Path(const std::string& Name) const { return dir_ + Name; }
+  std::string WriteFile(const std::string& Bytes, const std::string& Name = "in.asc") const {
+    const std::string name = Path(Name);
+    std::ofstream(name, std::ios::binary) << Bytes;
+    return name;
+  }
+  static std::string Contents(const std::string& Name) {
+    std::ifstream in(Name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  TDataTable* Make(int nc, int nr) {
+    auto* t = new TDataTable(&owner_);
+    t->Resize(nc, nr);
+    return t;
+  }
+  // A 3 x 2 table with values 1..6, names and attributes, to see what an import keeps.
+  TDataTable* Filled() {
+    TDataTable* t = Make(3, 2);
+    for (int c = 1; c <= 3; ++c)
+      for (int r = 1; r <= 2; ++r) t->SetElem(c, r, c * 10 + r);
+    t->SetColName(2, "kept");
+    t->SetRowAttrib(2, 7);
+    t->SetComment("before");
+    return t;
+  }
+
+  TComponent owner_{nullptr};
+  std::string dir_;
+};
+
+// The documented small table, byte for byte, and what reading it back gives.
+TEST_F(DataTableAsc, TwoByOneTableLayoutAndReadBack) {
+  TDataTable* t = Make(2, 1);
+  t->SetColName(1, "a");
+  t->SetColName(2, "b c");
+  t->SetRowName(1, "r1");
+  t->SetElem(1, 1, 1.5);
+  t->SetIsEmpty(2, 1, true);
+  const std::string file = Path("small.asc");
+  ASSERT_EQ(t->ExportAsASC(file, 2), "");
+  EXPECT_EQ(Contents(file), "Exported by Quor DataTable component: " + file + "\r\n" +
+                                "2\t;nr. of columns\r\n1\t;nr. of rows\r\nTRUE TRUE TRUE FALSE" +
+                                kLine4 + "\ta\t\"b c\"\r\n0\tr1\t        1.50\t###\r\n");
+
+  TDataTable* u = Make(1, 1);
+  u->SetComment("other");
+  EXPECT_EQ(u->ImportASC(file), 0);
+  EXPECT_EQ(u->NrOfColumns(), 2);
+  EXPECT_EQ(u->NrOfRows(), 1);
+  EXPECT_EQ(u->ColName(1), "a");
+  EXPECT_EQ(u->ColName(2), "b c");
+  EXPECT_EQ(u->RowName(1), "r1");
+  EXPECT_EQ(u->Elem(1, 1), 1.5);
+  EXPECT_EQ(u->CellState(1, 1), 0);
+  EXPECT_EQ(u->CellState(2, 1), kEmpty);
+  EXPECT_EQ(u->Comment(), "Exported by Quor DataTable component: " + file);
+}
+
+TEST_F(DataTableAsc, ScaleBlockListsNonIntervalColumnsWithCategories) {
+  TDataTable* t = Make(4, 2);
+  t->SetName("tab");
+  t->SetComment("scales");
+  t->AddNominalID(2, "red");
+  t->AddNominalID(2, "blue");
+  t->SetMScaleType(3, stOrdinal);
+  t->SetNominalID(3, 5, "high");
+  t->SetMScaleType(4, stRatio);
+  const std::string file = Path("scales.asc");
+  ASSERT_EQ(t->ExportAsASC(file, 0), "");
+  const std::string text = Contents(file);
+  EXPECT_NE(text.find("TRUE TRUE TRUE TRUE\t"), std::string::npos);
+  EXPECT_NE(text.find("\r\n<VARTYPES>\r\n2 Nominal <1=red><2=blue>\r\n3 Ordinal <5=high>\r\n"
+                      "4 Ratio \r\n</VARTYPES>\r\n"),
+            std::string::npos)
+      << text;
+
+  TDataTable* u = Make(1, 1);
+  ASSERT_EQ(u->ImportASC(file), 0);
+  EXPECT_EQ(Snapshot(u), Snapshot(t));
+  EXPECT_EQ(u->MScaleType(1), stInterval);
+  EXPECT_EQ(u->NominalID(2, 2), "blue");
+  EXPECT_EQ(u->MScaleType(3), stOrdinal);
+}
+
+// A table with every kind of name and cell, written and read back whole.
+TEST_F(DataTableAsc, ExportThenImportGivesTheSameTable) {
+  const std::vector<std::string> names = {
+      "plain",       "a\"b",          "\"lead",   "trail\"",        "a \"b",
+      "say \"hi\" now", "\"\"",       "two  blanks", "",            "\"quoted blank\"",
+      "\xC3\xA4 \xC3\xB6", "x(.;#;.)",  "a\"\" b",
+  };
+  TDataTable* t = Make(static_cast<int>(names.size()), static_cast<int>(names.size()));
+  t->SetComment("round trip; \"quotes\" and\ttabs stay");
+  for (size_t i = 0; i < names.size(); ++i) {
+    const int k = static_cast<int>(i) + 1;
+    t->SetColName(k, names[i]);
+    t->SetRowName(k, names[names.size() - 1 - i]);
+    t->SetRowAttrib(k, k % 3 == 0 ? -k * 1000 : k);
+  }
+  for (int c = 1; c <= t->NrOfColumns(); ++c)
+    for (int r = 1; r <= t->NrOfRows(); ++r) {
+      switch ((c + 2 * r) % 5) {
+        case 0: t->SetCellState(c, r, kEmpty); break;
+        case 1: t->SetCellState(c, r, kNaN); break;
+        case 2:
+          t->SetElem(c, r, -(c * 100.0 + r) / 8);
+          t->SetCellState(c, r, kImputed);
+          break;
+        default: t->SetElem(c, r, (c - r) * 1234.125); break;
+      }
+    }
+  t->SetElem(1, 1, -123456789012.5);  // wider than the field
+  t->SetCellState(1, 1, kImputed);
+  t->AddNominalID(3, "lo");
+  t->AddNominalID(3, "hi mid");
+  t->SetNominalID(3, 150, "last<slot");
+  t->SetMScaleType(5, stOrdinal);
+  t->SetNominalID(5, 2, "b");
+  t->SetMScaleType(6, stUnknown);
+  t->SetMScaleType(7, stRatio);
+
+  const std::string file = Path("all.asc");
+  ASSERT_EQ(t->ExportAsASC(file, 3), "");
+  TDataTable* u = Make(2, 30);
+  EventLog log;
+  log.Attach(u);
+  ASSERT_EQ(u->ImportASC(file), 0);
+  EXPECT_EQ(Snapshot(u), Snapshot(t));
+  EXPECT_EQ(u->ColName(7), "\"\"");
+  EXPECT_EQ(u->ColName(8), "two  blanks");
+  EXPECT_EQ(u->ColName(9), "");
+  EXPECT_EQ(u->ColName(10), "\"quoted blank\"");
+  EXPECT_EQ(log.Tail(6), (std::vector<std::string>{"change", "cellstate", "attrib", "names",
+                                                    "setup", "resize 2 30 13 13"}));
+  // A second export of the copy writes the same bytes.
+  const std::string again = Path("again.asc");
+  u->SetComment(t->Comment());
+  ASSERT_EQ(u->ExportAsASC(again, 3), "");
+  EXPECT_EQ(Contents(again), Contents(file));
+}
+
+TEST_F(DataTableAsc, NamesAreStrippedAndCut) {
+  TDataTable* t = Make(3, 1);
+  t->SetColName(1, "  padded  ");
+  t->SetColName(2, std::string(50, 'x'));
+  t->SetColName(3, "\ttab\tand\rcr");  // control characters would end the name
+  const std::string file = Path("names.asc");
+  ASSERT_EQ(t->ExportAsASC(file, 1), "");
+  TDataTable* u = Make(1, 1);
+  ASSERT_EQ(u->ImportASC(file), 0);
+  EXPECT_EQ(u->ColName(1), "padded");
+  EXPECT_EQ(u->ColName(2), std::string(50, 'x'));
+  EXPECT_EQ(u->ColName(3), "tab and cr");
+  EXPECT_EQ(u->NrOfColumns(), 3);
+  // Longer names in a file are cut to 50 characters, multi-byte characters kept whole.
+  std::string longName;
+  for (int i = 0; i < 60; ++i) longName += "\xC3\xA4";
+  ASSERT_EQ(u->ImportASC(WriteFile("c\n1\n1\nTRUE TRUE TRUE\n\"" + longName + " x\"\n0 " +
+                                   longName + " 4\n")),
+            0);
+  EXPECT_EQ(u->ColName(1), longName.substr(0, 100));
+  EXPECT_EQ(u->RowName(1), longName.substr(0, 100));
+  EXPECT_EQ(u->Elem(1, 1), 4);
+}
+
+// The cell field is strff(value, 12, Precision) for every value and precision.
+TEST_F(DataTableAsc, CellValuesAreFormattedAsStrff) {
+  std::vector<double> values = {
+      0, -0.0, 1.5, -1.5, 0.125, 0.375, 2.5, -2.5, 1.005, 9.995, 0.045, 0.0005, -0.0004,
+      999999.9996, 123456789012345678.0, 1e20, 1e300, -1.7976931348623157e308, 5e-324,
+      2.2250738585072014e-308, std::ldexp(1.0, -27), std::ldexp(3.0, -40), 0.1, 0.7, 1.0 / 3,
+      2.0 / 3, 0.95, 0.05, 99.5, 0.5, 1e-7, 4.35, 8.345, 1234.5678949999, 9.9999999999999995,
+      std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+      std::numeric_limits<double>::quiet_NaN()};
+  RandSeed = 11;
+  for (int i = 0; i < 400; ++i) {
+    const double m = Random() * 2 - 1;
+    values.push_back(std::ldexp(m, static_cast<int>(Random() * 140) - 70));
+    values.push_back(std::round(m * 1e6) / 1000 + 0.0005);  // near halves of the last decimal
+  }
+  TDataTable* t = Make(1, static_cast<int>(values.size()));
+  t->SetRowName(1, "r");
+  for (size_t i = 0; i < values.size(); ++i) t->NumericData->Mat[0][i] = values[i];
+  for (int precision : {0, 1, 2, 3, 5, 8, 12, 17, 18, 19, 25, -2, -1}) {
+    const std::string file = Path("fmt.asc");
+    ASSERT_EQ(t->ExportAsASC(file, precision), "");
+    std::istringstream in(Contents(file));
+    std::string line;
+    for (int i = 0; i < 5; ++i) std::getline(in, line);
+    for (size_t i = 0; i < values.size(); ++i) {
+      ASSERT_TRUE(std::getline(in, line));
+      const std::string field = line.substr(line.rfind('\t') + 1, std::string::npos);
+      ASSERT_EQ(field, strff(values[i], 12, precision) + "\r")
+          << "value " << values[i] << " precision " << precision;
+    }
+  }
+}
+
+// Every code, with the state the table is left in.
+TEST_F(DataTableAsc, ResultCodesAndWhatTheTableKeeps) {
+  const std::string h3 = "c\r\n3\r\n2\r\nTRUE TRUE TRUE\r\n a b c\r\n";
+  struct Case {
+    const char* what;
+    std::string text;
+    int code;
+    int cols, rows;  // after the import; 0 for an unchanged table
+    double elem21;   // cell (2, 1) after a change
+  };
+  const Case cases[] = {
+      {"complete", h3 + "1 r1 1 2 3\r\n2 r2 4 5 6\r\n", 0, 3, 2, 2},
+      {"columns not a number", "c\r\nx\r\n2\r\nTRUE TRUE TRUE\r\n", -1, 0, 0, 0},
+      {"rows not a number", "c\r\n3\r\n\r\nTRUE TRUE TRUE\r\n", -2, 0, 0, 0},
+      {"flag word", "c\r\n3\r\n2\r\nTRUE MAYBE TRUE\r\n", -3, 0, 0, 0},
+      {"line feed in comment", "c\nd\r\n3\r\n2\r\nTRUE TRUE TRUE\r\n", -4, 0, 0, 0},
+      {"no columns", "c\r\n0\r\n2\r\nTRUE TRUE TRUE\r\n", -1, 0, 0, 0},
+      {"no rows", "c\r\n3\r\n-4\r\nTRUE TRUE TRUE\r\n", -2, 0, 0, 0},
+      {"columns beyond the file", "c\n1000000000\n1000000000\nTRUE TRUE TRUE\n", -1, 0, 0, 0},
+      {"cells beyond the file", "c\n3\n1000000000\nTRUE TRUE TRUE\na b c\n0 r 1 2 3\n", -2, 0, 0,
+       0},
+      {"attribute not a number", h3 + "1 r1 1 2 3\r\nx2 r2 4 5 6\r\n", -5, 3, 2, 2},
+      {"attribute beyond Integer", h3 + "1e10 r1 1 2 3\r\n2 r2 4 5 6\r\n", -5, 3, 1, 0},
+      {"comma as decimal point", h3 + "1 r1 1 2 3\r\n2 r2 4 1,5 6\r\n", -6, 3, 2, 2},
+      {"value missing at the end", h3 + "1 r1 1 2 3\r\n2 r2 4 5", -6, 3, 2, 2},
+      {"rows missing at the end", "c\n3\n3\nTRUE TRUE TRUE\na b c\n1 r1 1 2 3\n", -5, 3, 2, 2},
+      {"name and values missing", "c\n3\n1\nTRUE TRUE TRUE\na b c\n1", -6, 3, 1, 0},
+      {"broken imputed value", h3 + "1 r1 1 ( x) 3\r\n2 r2 4 5 6\r\n", -6, 3, 1, 0},
+      {"empty file", "", -1, 0, 0, 0},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    TDataTable* t = Filled();
+    const std::string before = Snapshot(t);
+    EventLog log;
+    log.Attach(t);
+    EXPECT_EQ(t->ImportASC(WriteFile(k.text)), k.code);
+    if (k.cols == 0) {
+      EXPECT_EQ(Snapshot(t), before);
+      EXPECT_EQ(log.Tail(1), std::vector<std::string>{"resize 3 2 3 2"});
+    } else {
+      EXPECT_EQ(t->NrOfColumns(), k.cols);
+      EXPECT_EQ(t->NrOfRows(), k.rows);
+      EXPECT_EQ(t->ColName(2), "b");
+      EXPECT_EQ(t->Comment(), "c");
+      EXPECT_EQ(t->Elem(2, 1), k.elem21);
+    }
+    // Whatever happened, the table relays its matrix's changes again.
+    t->NumericData->SetVal(1, 1, 99);
+    EXPECT_EQ(log.names.back(), "change");
+  }
+
+  // The failing row keeps what it had read; the rest of it is 0.
+  TDataTable* t = Filled();
+  ASSERT_EQ(t->ImportASC(WriteFile(h3 + "1 r1 1 2 3\r\n2 r2 4 1,5 6\r\n7 r3 7 8 9\r\n")), -6);
+  EXPECT_EQ(t->RowName(2), "r2");
+  EXPECT_EQ(t->RowAttrib(2), 2);
+  EXPECT_EQ(t->Elem(1, 2), 4);
+  EXPECT_EQ(t->Elem(2, 2), 0);
+  EXPECT_EQ(t->Elem(3, 1), 3);
+
+  // A missing file changes nothing and fires nothing.
+  EventLog log;
+  log.Attach(t);
+  const std::string before = Snapshot(t);
+  EXPECT_EQ(t->ImportASC(Path("missing.asc")), -8);
+  EXPECT_EQ(Snapshot(t), before);
+  EXPECT_TRUE(log.names.empty());
+}
+
+// Files from other writers: LF or CR line ends, rows over several lines, no final line break,
+// rounded attributes, no optional parts.
+TEST_F(DataTableAsc, LenientLayoutsOfHandWrittenFiles) {
+  TDataTable* t = Make(1, 1);
+  ASSERT_EQ(t->ImportASC(WriteFile("c\r2\r3\rtrue false true true\r2.5 x 1\r\n2\r3.5 y 3e2 4\r"
+                                   "-2.5 z -0.125 .5")),
+            0);
+  EXPECT_EQ(t->NrOfColumns(), 2);
+  EXPECT_EQ(t->NrOfRows(), 3);
+  EXPECT_EQ(t->ColName(1), "C-1");
+  EXPECT_EQ((std::vector<int>{t->RowAttrib(1), t->RowAttrib(2), t->RowAttrib(3)}),
+            (std::vector<int>{2, 4, -2}));
+  EXPECT_EQ(t->RowName(3), "z");
+  EXPECT_EQ(t->Elem(1, 1), 1);
+  EXPECT_EQ(t->Elem(2, 1), 2);
+  EXPECT_EQ(t->Elem(1, 2), 300);
+  EXPECT_EQ(t->Elem(2, 2), 4);
+  EXPECT_EQ(t->Elem(1, 3), -0.125);
+  EXPECT_EQ(t->Elem(2, 3), 0.5);  // the last value without a line break is complete
+
+  // Three words: no names at all and no scale block.
+  ASSERT_EQ(t->ImportASC(WriteFile("c\n2\n1\nFALSE FALSE FALSE ;comment\n7 8\n<VARTYPES>\n"
+                                   "1 Nominal <1=a>\n</VARTYPES>\n")),
+            0);
+  EXPECT_EQ(t->RowName(1), "R-1");
+  EXPECT_EQ(t->Elem(2, 1), 8);
+  EXPECT_EQ(t->MScaleType(1), stInterval);
+  // NAN and ### are exact tokens; other spellings are values or errors.
+  ASSERT_EQ(t->ImportASC(WriteFile("c\n3\n1\nFALSE FALSE FALSE\nNAN ### inf\n")), 0);
+  EXPECT_EQ(t->CellState(1, 1), kNaN);
+  EXPECT_EQ(t->CellState(2, 1), kEmpty);
+  EXPECT_EQ(t->CellState(3, 1), 0);
+  EXPECT_EQ(t->Elem(3, 1), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(t->ImportASC(WriteFile("c\n1\n1\nFALSE FALSE FALSE\nNaN#\n")), -6);
+}
+
+TEST_F(DataTableAsc, ScaleBlockLinesAreReadForgivingly) {
+  const std::string head = "c\n3\n1\nFALSE FALSE FALSE TRUE\n1 2 3\n";
+  TDataTable* t = Make(1, 1);
+  ASSERT_EQ(t->ImportASC(WriteFile(head + "1 Nominal <1=outside>\n  <vartypes>  \n\n"
+                                   "  1   nominal <1=a b><x=bad><3><2=c=d><150=z><151=no>\n"
+                                   "2 INTERVAL <1=q>\n3 ordinal <2=unfinished\n9 Nominal <1=a>\n"
+                                   "</VarTypes>\n1 Ratio\n")),
+            0);
+  EXPECT_EQ(t->MScaleType(1), stNominal);
+  EXPECT_EQ(t->NominalID(1, 1), "a b");
+  EXPECT_EQ(t->NominalID(1, 2), "c=d");
+  EXPECT_EQ(t->NominalID(1, 3), "");
+  EXPECT_EQ(t->NominalID(1, 150), "z");
+  EXPECT_EQ(t->MScaleType(2), stInterval);
+  EXPECT_EQ(t->MScaleType(3), stOrdinal);
+  EXPECT_EQ(t->NominalID(3, 2), "");
+
+  // A column number that is no integer raises; the table is loaded and relays changes again.
+  EventLog log;
+  log.Attach(t);
+  EXPECT_THROW(t->ImportASC(WriteFile(head + "<VARTYPES>\nx Nominal <1=a>\n</VARTYPES>\n")),
+               EConvertError);
+  EXPECT_EQ(t->Elem(3, 1), 3);
+  EXPECT_EQ(log.names.back(), "resize 3 1 3 1");
+  t->NumericData->SetVal(1, 1, 5);
+  EXPECT_EQ(log.names.back(), "change");
+}
+
+// The import gives the table a matrix of its own; a caller's matrix is left alive, detached.
+TEST_F(DataTableAsc, ImportReplacesTheMatrix) {
+  auto* ext = new TMatrix(&owner_);
+  ext->Resize(2, 2);
+  ext->SetVal(1, 1, 42);
+  TDataTable* t = Make(1, 1);
+  t->AssignAnotherDataMatrix(ext);
+  int cellEvents = 0;
+  t->OnChangeCellState = [&](TObject*) { ++cellEvents; };
+  ASSERT_EQ(t->ImportASC(WriteFile("c\n3\n1\nFALSE FALSE FALSE\nNAN 1 ###\n")), 0);
+  EXPECT_NE(t->NumericData, ext);
+  EXPECT_FALSE(ext->OnChange);
+  EXPECT_FALSE(ext->OnSortExchange);
+  EXPECT_EQ(ext->GetVal(1, 1), 42);
+  EXPECT_EQ(ext->NrOfColumns(), 2);
+  EXPECT_EQ(cellEvents, 3);  // one per cell that became 1 or 2, one at the end
+  delete t;                  // frees its own matrix, not the caller's
+  EXPECT_EQ(ext->GetVal(1, 1), 42);
+}
+
+TEST_F(DataTableAsc, ExportFailures) {
+  TDataTable* t = Make(2, 2);
+  const std::string noDir = Path("no/such/dir.asc");
+  EXPECT_NE(t->ExportAsASC(noDir, 2), "");
+  EXPECT_FALSE(std::filesystem::exists(noDir));
+  // Write errors after the file was created are raised.
+  if (std::filesystem::exists("/dev/full")) {
+    t->Resize(50, 2000);
+    EXPECT_THROW(t->ExportAsASC("/dev/full", 2), EInOutError);
+  }
+  // A caller's matrix shrunk behind the table's back: its missing cells are written as 0.
+  auto* ext = new TMatrix(&owner_);
+  ext->Resize(2, 2);
+  TDataTable* v = Make(1, 1);
+  v->AssignAnotherDataMatrix(ext);
+  ext->Resize(1, 1);
+  ext->SetVal(1, 1, 3);
+  const std::string file = Path("shrunk.asc");
+  ASSERT_EQ(v->ExportAsASC(file, 0), "");
+  TDataTable* w = Make(1, 1);
+  ASSERT_EQ(w->ImportASC(file), 0);
+  EXPECT_EQ(w->NrOfColumns(), 2);
+  EXPECT_EQ(w->Elem(1, 1), 3);
+  EXPECT_EQ(w->Elem(2, 2), 0);
+}
+
+}  // namespace
+}  // namespace quor
