@@ -359,25 +359,7 @@ class TSHA1 {
 
 // ---- Buffered byte access to streams, so the coders need not call Read per byte.
 
-class TByteReader {
- public:
-  explicit TByteReader(TStream* Stream) : stream_(Stream) {}
-  bool Next(uint8_t& b) {
-    if (pos_ == len_) {
-      len_ = std::max<int64_t>(0, stream_->Read(buf_.data(), static_cast<int64_t>(buf_.size())));
-      pos_ = 0;
-      if (len_ == 0) return false;
-    }
-    b = buf_[static_cast<std::size_t>(pos_++)];
-    return true;
-  }
-
- private:
-  TStream* stream_;
-  std::array<uint8_t, 4096> buf_{};
-  int64_t len_ = 0;
-  int64_t pos_ = 0;
-};
+using TByteReader = TStreamByteReader;
 
 class TByteWriter {
  public:

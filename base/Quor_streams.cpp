@@ -20,37 +20,11 @@ namespace quor {
 
 namespace {
 
-// Bytes of a stream one at a time, read in blocks; unused bytes are given back on destruction.
-class TStreamBytes {
+// Bytes of a stream one at a time; unused bytes are given back on destruction, and the small
+// block keeps the seek back short.
+class TStreamBytes : public TStreamByteReader {
  public:
-  explicit TStreamBytes(TStream* Stream) : stream_(Stream) {}
-  TStreamBytes(const TStreamBytes&) = delete;
-  TStreamBytes& operator=(const TStreamBytes&) = delete;
-  ~TStreamBytes() {
-    if (next_ < count_) stream_->Seek(next_ - count_, soCurrent);
-  }
-
-  bool Next(uint8_t& B) {
-    if (next_ == count_) {
-      if (ended_) return false;
-      const int64_t n = stream_->Read(buf_.data(), static_cast<int64_t>(buf_.size()));
-      next_ = 0;
-      count_ = std::max<int64_t>(0, n);
-      if (count_ == 0) {
-        ended_ = true;
-        return false;
-      }
-    }
-    B = buf_[static_cast<size_t>(next_++)];
-    return true;
-  }
-
- private:
-  TStream* stream_;
-  std::array<uint8_t, 256> buf_{};
-  int64_t next_ = 0;
-  int64_t count_ = 0;
-  bool ended_ = false;
+  explicit TStreamBytes(TStream* Stream) : TStreamByteReader(Stream, true, 256) {}
 };
 
 // Lower case of a Windows-1252 byte, for searches that ignore case.

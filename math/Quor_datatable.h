@@ -222,11 +222,12 @@ class TDataTable : public TComponent {
   // Reads a table written by ExportAsASC. 0 read completely, -8 no such file (nothing changes),
   // -1..-4 header errors as ReadHeaderOfASC reports them (the table stays as it was), -5 a row
   // attribute is not a number that fits an Integer, -6 a cell value is not a number or is
-  // missing; after -5 and -6 the table keeps the rows up to the failing one. The file is
-  // untrusted: a column count below 1, or more columns than the file has bytes to hold, gives
-  // -1; a row count below 1, or more cells than the file can hold, gives -2. Imputed values
-  // "(x)" come back with state 32, the scale word Unknown as stUnknown. A scale-type line whose
-  // column number is not an integer raises EConvertError.
+  // missing; after -5 and -6 the table keeps the rows up to the failing one (a scale-type block
+  // at the end of the file is still applied). The file is untrusted: a column count below 1,
+  // or more columns than the file has bytes to hold, gives -1; a row count below 1, or more
+  // cells than the file can hold, gives -2. Imputed values "(x)" come back with state 32, the
+  // scale word Unknown as stUnknown. A scale-type line whose column number is not an integer
+  // raises EConvertError.
   int ImportASC(const std::string& FName);
 
   // ---- events

@@ -270,7 +270,11 @@ std::string TDataTable::ExportAsASC(const std::string& FName, int Precision) {
     f.WriteText(out.data(), out.size());
     out.clear();
   };
-  out += FComment.empty() ? "Exported by Quor DataTable component: " + FName : FComment;
+  std::string first =
+      FComment.empty() ? "Exported by Quor DataTable component: " + FName : FComment;
+  for (char& c : first)
+    if (c == '\n' || c == '\r') c = ' ';  // also in a file name
+  out += first;
   out += "\r\n";
   out += std::to_string(FNrOfCols) + "\t;nr. of columns\r\n";
   out += std::to_string(FNrOfRows) + "\t;nr. of rows\r\n";

@@ -541,22 +541,23 @@ bool ScanTime(Scanner& Sc, TDateTime& Value) {
   return TryEncodeTime(h, n, s, z, Value);
 }
 
-}  // namespace
-
-bool TryStrToDate(const std::string& S, TDateTime& Value) {
+// Value from all of S read by one scan; Value is left alone when S holds anything else.
+bool TryScanWhole(const std::string& S, bool (*Scan)(Scanner&, TDateTime&), TDateTime& Value) {
   Scanner sc{S};
-  TDateTime d;
-  if (!ScanDate(sc, d) || !sc.AtEnd()) return false;
-  Value = d;
+  TDateTime v;
+  if (!Scan(sc, v) || !sc.AtEnd()) return false;
+  Value = v;
   return true;
 }
 
+}  // namespace
+
+bool TryStrToDate(const std::string& S, TDateTime& Value) {
+  return TryScanWhole(S, ScanDate, Value);
+}
+
 bool TryStrToTime(const std::string& S, TDateTime& Value) {
-  Scanner sc{S};
-  TDateTime t;
-  if (!ScanTime(sc, t) || !sc.AtEnd()) return false;
-  Value = t;
-  return true;
+  return TryScanWhole(S, ScanTime, Value);
 }
 
 bool TryStrToDateTime(const std::string& S, TDateTime& Value) {

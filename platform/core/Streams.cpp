@@ -51,6 +51,32 @@ bool GrowFor(Buffer& Data, int64_t Pos, int64_t Count) {
   return true;
 }
 
+// Read, Write and SetSize of the streams held in memory (bytes or a string), which differ only
+// in the container.
+template <typename Buffer>
+int64_t ReadAt(const Buffer& Data, int64_t& Pos, void* Dest, int64_t Count) {
+  const int64_t avail = static_cast<int64_t>(Data.size()) - Pos;
+  if (Count <= 0 || avail <= 0) return 0;
+  const int64_t n = std::min(Count, avail);
+  std::memcpy(Dest, Data.data() + Pos, static_cast<size_t>(n));
+  Pos += n;
+  return n;
+}
+
+template <typename Buffer>
+int64_t WriteAt(Buffer& Data, int64_t& Pos, const void* Source, int64_t Count) {
+  if (Count <= 0 || !GrowFor(Data, Pos, Count)) return 0;
+  std::memcpy(Data.data() + Pos, Source, static_cast<size_t>(Count));
+  Pos += Count;
+  return Count;
+}
+
+template <typename Buffer>
+void Truncate(Buffer& Data, int64_t& Pos, int64_t NewSize) {
+  Data.resize(static_cast<size_t>(std::max<int64_t>(0, NewSize)));
+  if (Pos > static_cast<int64_t>(Data.size())) Pos = static_cast<int64_t>(Data.size());
+}
+
 }  // namespace
 
 // ---- TStream --------------------------------------------------------------------------------
@@ -94,22 +120,33 @@ int64_t TStream::CopyFrom(TStream* Source, int64_t Count) {
   return done;
 }
 
+// ---- TStreamByteReader ----------------------------------------------------------------------
+
+TStreamByteReader::TStreamByteReader(TStream* Stream, bool GiveBack, size_t BlockSize)
+    : stream_(Stream), give_back_(GiveBack), buf_(std::max<size_t>(1, BlockSize)) {}
+
+TStreamByteReader::~TStreamByteReader() {
+  if (give_back_ && next_ < count_)
+    stream_->Seek(static_cast<int64_t>(next_) - static_cast<int64_t>(count_), soCurrent);
+}
+
+bool TStreamByteReader::Refill() {
+  if (ended_) return false;
+  const int64_t n = stream_->Read(buf_.data(), static_cast<int64_t>(buf_.size()));
+  next_ = 0;
+  count_ = static_cast<size_t>(std::max<int64_t>(0, n));
+  if (count_ == 0) ended_ = true;
+  return count_ != 0;
+}
+
 // ---- TMemoryStream --------------------------------------------------------------------------
 
 int64_t TMemoryStream::Read(void* Buffer, int64_t Count) {
-  const int64_t avail = Size() - pos_;
-  if (Count <= 0 || avail <= 0) return 0;
-  const int64_t n = std::min(Count, avail);
-  std::memcpy(Buffer, data_.data() + pos_, static_cast<size_t>(n));
-  pos_ += n;
-  return n;
+  return ReadAt(data_, pos_, Buffer, Count);
 }
 
 int64_t TMemoryStream::Write(const void* Buffer, int64_t Count) {
-  if (Count <= 0 || !GrowFor(data_, pos_, Count)) return 0;
-  std::memcpy(data_.data() + pos_, Buffer, static_cast<size_t>(Count));
-  pos_ += Count;
-  return Count;
+  return WriteAt(data_, pos_, Buffer, Count);
 }
 
 int64_t TMemoryStream::Seek(int64_t Offset, TSeekOrigin Origin) {
@@ -117,10 +154,7 @@ int64_t TMemoryStream::Seek(int64_t Offset, TSeekOrigin Origin) {
   return pos_;
 }
 
-void TMemoryStream::SetSize(int64_t NewSize) {
-  data_.resize(static_cast<size_t>(std::max<int64_t>(0, NewSize)));
-  if (pos_ > Size()) pos_ = Size();
-}
+void TMemoryStream::SetSize(int64_t NewSize) { Truncate(data_, pos_, NewSize); }
 
 void TMemoryStream::Clear() {
   data_.clear();
@@ -234,19 +268,11 @@ void TFileStream::SetSize(int64_t NewSize) {
 // ---- TStringStream --------------------------------------------------------------------------
 
 int64_t TStringStream::Read(void* Buffer, int64_t Count) {
-  const int64_t avail = Size() - pos_;
-  if (Count <= 0 || avail <= 0) return 0;
-  const int64_t n = std::min(Count, avail);
-  std::memcpy(Buffer, data_.data() + pos_, static_cast<size_t>(n));
-  pos_ += n;
-  return n;
+  return ReadAt(data_, pos_, Buffer, Count);
 }
 
 int64_t TStringStream::Write(const void* Buffer, int64_t Count) {
-  if (Count <= 0 || !GrowFor(data_, pos_, Count)) return 0;
-  std::memcpy(data_.data() + pos_, Buffer, static_cast<size_t>(Count));
-  pos_ += Count;
-  return Count;
+  return WriteAt(data_, pos_, Buffer, Count);
 }
 
 int64_t TStringStream::Seek(int64_t Offset, TSeekOrigin Origin) {
@@ -254,10 +280,7 @@ int64_t TStringStream::Seek(int64_t Offset, TSeekOrigin Origin) {
   return pos_;
 }
 
-void TStringStream::SetSize(int64_t NewSize) {
-  data_.resize(static_cast<size_t>(std::max<int64_t>(0, NewSize)));
-  if (pos_ > Size()) pos_ = Size();
-}
+void TStringStream::SetSize(int64_t NewSize) { Truncate(data_, pos_, NewSize); }
 
 std::string TStringStream::ReadString(int64_t Count) {
   const int64_t n = std::max<int64_t>(0, std::min(Count, Size() - pos_));

@@ -2,6 +2,7 @@
 // string implementations. Stands on TObject, the stream exceptions and POSIX files.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -57,6 +58,34 @@ class TMemoryStream : public TStream {
  private:
   std::vector<uint8_t> data_;
   int64_t pos_ = 0;
+};
+
+// Bytes of a stream one at a time, read in blocks so callers need not call Read per byte. With
+// GiveBack, the bytes read ahead but not taken are sought back on destruction, leaving the
+// stream just past the last byte taken; a small block keeps that look-ahead short.
+class TStreamByteReader {
+ public:
+  explicit TStreamByteReader(TStream* Stream, bool GiveBack = false, size_t BlockSize = 4096);
+  TStreamByteReader(const TStreamByteReader&) = delete;
+  TStreamByteReader& operator=(const TStreamByteReader&) = delete;
+  ~TStreamByteReader();
+
+  // False at the end of the stream, and from then on.
+  bool Next(uint8_t& B) {
+    if (next_ == count_ && !Refill()) return false;
+    B = buf_[next_++];
+    return true;
+  }
+
+ private:
+  bool Refill();
+
+  TStream* stream_;
+  bool give_back_;
+  std::vector<uint8_t> buf_;
+  size_t next_ = 0;
+  size_t count_ = 0;
+  bool ended_ = false;
 };
 
 // Open modes of TFileStream: one access mode, or fmCreate, combined with one sharing mode.

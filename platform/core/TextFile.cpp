@@ -61,6 +61,19 @@ std::FILE* OpenFile(const std::string& Name, const char* How) {
 
 constexpr int kCtrlZ = 26;
 
+// The number a token read from a text file stands for: none (blank input) reads as 0, and false
+// means the token is no number of this kind.
+template <typename T>
+bool NumberOfToken(const std::string& Token, T& Value) {
+  if (Token.empty()) {
+    Value = 0;
+    return true;
+  }
+  int code = 0;
+  Val(Token, Value, code);
+  return code == 0;
+}
+
 }  // namespace
 
 // ---- TFileRec -------------------------------------------------------------------------------
@@ -186,25 +199,11 @@ std::string TTextFile::ReadToken() {
 }
 
 void TTextFile::ReadInt(int64_t& Value) {
-  const std::string token = ReadToken();
-  if (token.empty()) {
-    Value = 0;
-    return;
-  }
-  int code = 0;
-  Val(token, Value, code);
-  if (code != 0) IoError(ioInvalidNumber);
+  if (!NumberOfToken(ReadToken(), Value)) IoError(ioInvalidNumber);
 }
 
 void TTextFile::ReadReal(double& Value) {
-  const std::string token = ReadToken();
-  if (token.empty()) {
-    Value = 0;
-    return;
-  }
-  int code = 0;
-  Val(token, Value, code);
-  if (code != 0) IoError(ioInvalidNumber);
+  if (!NumberOfToken(ReadToken(), Value)) IoError(ioInvalidNumber);
 }
 
 void TTextFile::WriteText(const char* Data, size_t Length) {

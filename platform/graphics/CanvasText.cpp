@@ -109,17 +109,13 @@ void TCanvas::TextRect(TRect& R, const std::string& Text, TTextFormat Format) {
 
   Changing();
   if (HasTarget()) {
-    int64_t y = R.Top;
-    if (Format.Contains(tfVerticalCenter)) y = R.Top + (int64_t(R.Bottom) - R.Top - total) / 2;
-    else if (Format.Contains(tfBottom)) y = int64_t(R.Bottom) - total;
+    int64_t y = detail::TextBlockTop(R, total, Format);
     const TClipBox box =
         Format.Contains(tfNoClip) ? clip_ : Intersect(clip_, DeviceBox(R, origin_));
     const uint32_t color = ColorToPixel(font_->Color());
     for (size_t i = 0; i < lines.size(); ++i, y += line_height) {
-      int64_t x = R.Left;
-      if (Format.Contains(tfCenter)) x = R.Left + (width - widths[i]) / 2;
-      else if (Format.Contains(tfRight)) x = int64_t(R.Right) - widths[i];
-      const int64_t rx = x + origin_.X, ry = y + origin_.Y;
+      const int64_t rx = detail::TextLineLeft(R, widths[i], Format) + origin_.X;
+      const int64_t ry = y + origin_.Y;
       if (!Reachable(rx, ry)) continue;
       const int dx = int(rx), dy = int(ry);
       if (bk_mode_ == bkOpaque) {

@@ -1035,20 +1035,11 @@ void TMetafileCanvas::TextRect(TRect& R, const std::string& Text, TTextFormat Fo
   Changing();
   TextState();
   rec_->SetBackground(*this);
-  int y = R.Top;
-  if (Format.Contains(tfVerticalCenter))
-    y = R.Top + (R.Height() - total) / 2;
-  else if (Format.Contains(tfBottom))
-    y = R.Bottom - total;
+  int64_t y = detail::TextBlockTop(R, total, Format);
   const uint32_t options = Format.Contains(tfNoClip) ? 0 : ETO_CLIPPED;
   for (const std::string& line : lines) {
-    const int w = fontengine::TextWidth(font, line);
-    int x = R.Left;
-    if (Format.Contains(tfCenter))
-      x = R.Left + (R.Width() - w) / 2;
-    else if (Format.Contains(tfRight))
-      x = R.Right - w;
-    if (!line.empty()) rec_->Text(font, Device(x, y), line, options, Device(R));
+    const int64_t x = detail::TextLineLeft(R, fontengine::TextWidth(font, line), Format);
+    if (!line.empty()) rec_->Text(font, Device(Clamp32(x), Clamp32(y)), line, options, Device(R));
     y += line_height;
   }
   Changed();

@@ -35,6 +35,15 @@ void CopyPixels(TBitmap& Dest, const TBitmap& Source) {
   Dest.Assign(const_cast<TBitmap*>(&Source));
 }
 
+// Both image kinds hand their pixels to a bitmap as 24-bit ones; false when Dest is no bitmap.
+bool CopyToBitmap(const TBitmap& Pixels, TPersistent* Dest) {
+  auto* B = dynamic_cast<TBitmap*>(Dest);
+  if (!B) return false;
+  CopyPixels(*B, Pixels);
+  B->SetPixelFormat(pf24bit);
+  return true;
+}
+
 // Draws Pixels for Owner, with the owner's transparency.
 void DrawPixels(TBitmap& Pixels, const TGraphic& Owner, TCanvas* ACanvas, const TRect& Rect) {
   if (Pixels.Empty()) return;
@@ -90,12 +99,7 @@ void TJPEGImage::Assign(TPersistent* Source) {
 }
 
 void TJPEGImage::AssignTo(TPersistent* Dest) {
-  if (auto* B = dynamic_cast<TBitmap*>(Dest)) {
-    CopyPixels(*B, *bitmap_);
-    B->SetPixelFormat(pf24bit);
-  } else {
-    TGraphic::AssignTo(Dest);
-  }
+  if (!CopyToBitmap(*bitmap_, Dest)) TGraphic::AssignTo(Dest);
 }
 
 void TJPEGImage::LoadFromStream(TStream& Stream) {
@@ -147,12 +151,7 @@ void TPngImage::Assign(TPersistent* Source) {
 }
 
 void TPngImage::AssignTo(TPersistent* Dest) {
-  if (auto* B = dynamic_cast<TBitmap*>(Dest)) {
-    CopyPixels(*B, *bitmap_);
-    B->SetPixelFormat(pf24bit);
-  } else {
-    TGraphic::AssignTo(Dest);
-  }
+  if (!CopyToBitmap(*bitmap_, Dest)) TGraphic::AssignTo(Dest);
 }
 
 void TPngImage::LoadFromStream(TStream& Stream) {

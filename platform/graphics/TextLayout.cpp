@@ -87,4 +87,16 @@ std::vector<std::string> LayoutTextLines(const TFontSpec& Font, const std::strin
   return lines;
 }
 
+int64_t TextBlockTop(const TRect& R, int Total, TTextFormat Format) {
+  if (Format.Contains(tfVerticalCenter)) return R.Top + (int64_t(R.Bottom) - R.Top - Total) / 2;
+  if (Format.Contains(tfBottom)) return int64_t(R.Bottom) - Total;
+  return R.Top;
+}
+
+int64_t TextLineLeft(const TRect& R, int LineWidth, TTextFormat Format) {
+  if (Format.Contains(tfCenter)) return R.Left + (int64_t(R.Right) - R.Left - LineWidth) / 2;
+  if (Format.Contains(tfRight)) return int64_t(R.Right) - LineWidth;
+  return R.Left;
+}
+
 }  // namespace quor::detail

@@ -22,4 +22,10 @@ std::string ExpandTabs(const std::string& S);
 std::vector<std::string> LayoutTextLines(const TFontSpec& Font, const std::string& Text,
                                          TTextFormat Format, int64_t Width);
 
+// Where laid-out lines go in R: the top of a block Total pixels tall (tfVerticalCenter, tfBottom)
+// and the left end of a line LineWidth wide (tfCenter, tfRight). Worked out in 64 bits so that
+// boxes near the ends of the int range do not overflow.
+int64_t TextBlockTop(const TRect& R, int Total, TTextFormat Format);
+int64_t TextLineLeft(const TRect& R, int LineWidth, TTextFormat Format);
+
 }  // namespace quor::detail

@@ -2,11 +2,8 @@
 // failure codes and what they leave behind, line ends, short and malformed files, and where
 // the stream form leaves the stream.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
-
+#include "TestSupport.h"
 #include "base/Quor_filesys.h"
 #include "platform/core/System.h"
 
@@ -20,17 +17,12 @@ struct THeader {
   bool ra = true, cn = true, rn = true, st = true;  // not what the reader sets when it runs
 };
 
-class AscHeader : public ::testing::Test {
+class AscHeader : public test::TempFolderTest {
  protected:
-  void SetUp() override {
-    std::string t = GetTempDir() + "quor-asc-XXXXXX";
-    ASSERT_NE(::mkdtemp(t.data()), nullptr);
-    dir_ = t + "/";
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  AscHeader() : TempFolderTest("quor-asc") {}
 
   THeader FromFile(const std::string& Bytes) {
-    std::ofstream(dir_ + "h.asc", std::ios::binary) << Bytes;
+    test::WriteFileBytes(dir_ + "h.asc", Bytes);
     THeader h;
     h.code = ReadHeaderOfASC(dir_ + "h.asc", h.comment, h.nc, h.nr, h.ra, h.cn, h.rn, h.st);
     return h;
@@ -41,8 +33,6 @@ class AscHeader : public ::testing::Test {
     h.code = ReadHeaderOfASC(&s, h.comment, h.nc, h.nr, h.ra, h.cn, h.rn, h.st);
     return h;
   }
-
-  std::string dir_;
 };
 
 std::string Header(const std::string& Line4) {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
+#include "TestSupport.h"
 
 namespace quor {
 namespace {
@@ -33,20 +33,18 @@ TBytes PseudoRandomBytes(std::size_t n, uint32_t Seed) {
 }
 
 // A folder of its own below the system's temporary folder, removed afterwards.
-class TempDir : public ::testing::Test {
+class TempDir : public test::TempFolderTest {
  protected:
+  TempDir() : TempFolderTest("quor-dstruct") {}
   void SetUp() override {
-    Dir = std::filesystem::temp_directory_path() /
-          ("quor_dstruct_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(Dir);
+    TempFolderTest::SetUp();
+    Dir = std::filesystem::path(dir_).parent_path();
   }
-  void TearDown() override { std::filesystem::remove_all(Dir); }
   std::string WriteFile(const std::string& Name, const TBytes& Data) {
-    const auto Path = (Dir / Name).string();
-    std::ofstream(Path, std::ios::binary)
+    const auto name = (Dir / Name).string();
+    std::ofstream(name, std::ios::binary)
         .write(reinterpret_cast<const char*>(Data.data()), static_cast<std::streamsize>(Data.size()));
-    return Path;
+    return name;
   }
   std::filesystem::path Dir;
 };

@@ -12,12 +12,11 @@
 #include <algorithm>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
-#include <sstream>
 
+#include "TestSupport.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/Random.h"
 
@@ -47,12 +46,12 @@ class ScopedEnv {
   bool had_ = false;
 };
 
-class FileSys : public ::testing::Test {
+class FileSys : public test::TempFolderTest {
  protected:
+  FileSys() : TempFolderTest("quor-filesys") {}
   void SetUp() override {
-    std::string t = GetTempDir() + "quor-filesys-XXXXXX";
-    ASSERT_NE(::mkdtemp(t.data()), nullptr);
-    dir_ = t + "/";
+    TempFolderTest::SetUp();
+    if (HasFatalFailure()) return;
     // Nothing here may reach the real home, trash or desktop settings.
     env_.emplace_back("HOME", dir_ + "home");
     env_.emplace_back("XDG_DATA_HOME", dir_ + "data");
@@ -60,24 +59,12 @@ class FileSys : public ::testing::Test {
     env_.emplace_back("XDG_CONFIG_HOME", dir_ + "config");
     env_.emplace_back("XDG_CONFIG_DIRS", dir_ + "sysconfig");
   }
-  void TearDown() override {
-    // A test may leave read-only folders behind.
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(dir_, ec); it != fs::end(it); it.increment(ec))
-      if (!it->is_symlink()) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(dir_, ec);
-  }
-  std::string P(const std::string& Name) const { return dir_ + Name; }
+  std::string P(const std::string& Name) const { return Path(Name); }
   void Make(const std::string& Name, const std::string& Bytes = "x") const {
     fs::create_directories(fs::path(P(Name)).parent_path());
-    std::ofstream(P(Name), std::ios::binary) << Bytes;
+    test::WriteFileBytes(P(Name), Bytes);
   }
-  static std::string Read(const std::string& Path) {
-    std::ifstream in(Path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static std::string Read(const std::string& Name) { return test::FileContents(Name); }
   std::set<std::string> Names(const std::string& Dir) const {
     std::set<std::string> names;
     for (const auto& e : fs::directory_iterator(P(Dir))) names.insert(e.path().filename().string());
@@ -85,7 +72,6 @@ class FileSys : public ::testing::Test {
   }
   static bool IsRoot() { return ::geteuid() == 0; }
 
-  std::string dir_;
   std::deque<ScopedEnv> env_;
 };
 

@@ -4,17 +4,15 @@
 #include "base/Quor_quorcolors.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "platform/core/Random.h"
 #include "platform/core/System.h"
 
@@ -508,31 +506,19 @@ TEST(TColorArray, AssignCopiesWithoutEvents) {
 // ---------------------------------------------------------------------------------------------
 // The colour-table file
 
-class ColorTableFiles : public ::testing::Test {
+class ColorTableFiles : public test::TempFolderTest {
  protected:
-  void SetUp() override {
-    std::string t = GetTempDir() + "quor-colortable-XXXXXX";
-    ASSERT_NE(mkdtemp(t.data()), nullptr);
-    dir_ = t + "/";
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string Path(const std::string& Name) const { return dir_ + Name; }
+  ColorTableFiles() : TempFolderTest("quor-colortable") {}
   std::string Write(const std::string& Bytes) {
     const std::string name = Path("in.txt");
-    std::ofstream(name, std::ios::binary) << Bytes;
+    test::WriteFileBytes(name, Bytes);
     return name;
-  }
-  static std::string Contents(const std::string& Name) {
-    std::ifstream in(Name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
   }
   // A table of n entries 1, 2, 3, ... in the red byte.
   static void Ramp(TColorArray& a, int n) {
     a.SetSize(n);
     for (int k = 1; k <= n; ++k) a.SetColorElem(k, RGB(uint8_t(k), 0, 0));
   }
-
-  std::string dir_;
 };
 
 TEST_F(ColorTableFiles, WritesHeaderAndUpperCaseLines) {

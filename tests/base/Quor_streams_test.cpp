@@ -4,15 +4,14 @@
 #include "base/Quor_streams.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <bit>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <vector>
 
+#include "TestSupport.h"
 #include "base/Quor_univconst.h"
 #include "platform/core/System.h"
 
@@ -416,15 +415,9 @@ TEST(Quor_streams, ReadersSurviveArbitraryBytes) {
   }
 }
 
-class StreamTextFile : public ::testing::Test {
+class StreamTextFile : public test::TempFolderTest {
  protected:
-  void SetUp() override {
-    std::string t = GetTempDir() + "quor-streams-XXXXXX";
-    ASSERT_NE(mkdtemp(t.data()), nullptr);
-    dir_ = t + "/";
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string dir_;
+  StreamTextFile() : TempFolderTest("quor-streams") {}
 };
 
 TEST_F(StreamTextFile, ReadNextTagInTextFile) {

@@ -450,6 +450,11 @@ TEST_F(DataTableAsc, ExportFailures) {
   EXPECT_EQ(w->NrOfColumns(), 2);
   EXPECT_EQ(w->Elem(1, 1), 3);
   EXPECT_EQ(w->Elem(2, 2), 0);
+  // A line break in the file name of the default comment would split the header.
+  const std::string odd = Path("line\nbreak.asc");
+  ASSERT_EQ(Make(1, 1)->ExportAsASC(odd, 0), "");
+  ASSERT_EQ(w->ImportASC(odd), 0);
+  EXPECT_EQ(w->Comment(), "Exported by Quor DataTable component: " + dir_ + "line break.asc");
 }
 
 }  // namespace

@@ -6,52 +6,32 @@
 #include <string>
 #include <vector>
 
+#include "VectorFixture.h"
 #include "math/Quor_matrix.h"
 #include "platform/core/Random.h"
 
 namespace quor {
 namespace {
 
-using Cols = std::vector<std::vector<double>>;  // column by column, as the matrix stores them
+using test::Cols;
 
 struct Exchange {
   uint8_t what;
   int i1, i2, first, last;
 };
 
-class MatrixSortTest : public ::testing::Test {
+class MatrixSortTest : public test::ComponentTest {
  protected:
-  TMatrix* Make(const Cols& cols) {
-    auto* m = new TMatrix(&owner_);
-    m->Resize(static_cast<int>(cols.size()), cols.empty() ? 0 : static_cast<int>(cols[0].size()));
-    for (size_t c = 0; c < cols.size(); ++c)
-      for (size_t r = 0; r < cols[c].size(); ++r)
-        m->SetVal(static_cast<int>(c) + 1, static_cast<int>(r) + 1, cols[c][r]);
-    m->OnChange = [this](TObject*) { ++changes; };
-    changes = 0;
-    return m;
-  }
+  TMatrix* Make(const Cols& cols) { return MakeMatrix(cols, ""); }
   // Records the exchanges of m.
   void Record(TMatrix* m) {
     m->OnSortExchange = [this](TObject*, uint8_t what, int i1, int i2, int first, int last) {
       exchanges.push_back({what, i1, i2, first, last});
     };
   }
-  static Cols Values(const TMatrix* m) {
-    Cols cols(static_cast<size_t>(m->NrOfColumns()));
-    for (int c = 1; c <= m->NrOfColumns(); ++c)
-      for (int r = 1; r <= m->NrOfRows(); ++r)
-        cols[static_cast<size_t>(c) - 1].push_back(m->GetVal(c, r));
-    return cols;
-  }
-  static std::vector<double> Values(const TVector* v) {
-    std::vector<double> r;
-    for (int i = 1; i <= v->NrOfElem(); ++i) r.push_back(v->GetVal(i));
-    return r;
-  }
+  static Cols Values(const TMatrix* m) { return test::ColumnsOf(m); }
+  static std::vector<double> Values(const TVector* v) { return test::ValuesOf(v); }
 
-  TComponent owner_{nullptr};
-  int changes = 0;
   std::vector<Exchange> exchanges;
 };
 

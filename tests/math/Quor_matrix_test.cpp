@@ -6,26 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "VectorFixture.h"
 #include "math/Quor_matrix.h"
 #include "platform/core/Random.h"
 
 namespace quor {
 namespace {
 
-using Cols = std::vector<std::vector<double>>;  // column by column, as the matrix stores them
+using test::Cols;
 
-class MatrixTest : public ::testing::Test {
+class MatrixTest : public test::ComponentTest {
  protected:
-  TMatrix* Make(const Cols& cols) {
-    auto* m = new TMatrix(&owner_);
-    m->Resize(static_cast<int>(cols.size()), cols.empty() ? 0 : static_cast<int>(cols[0].size()));
-    for (size_t c = 0; c < cols.size(); ++c)
-      for (size_t r = 0; r < cols[c].size(); ++r)
-        m->SetVal(static_cast<int>(c) + 1, static_cast<int>(r) + 1, cols[c][r]);
-    m->OnChange = [this](TObject*) { ++changes; };
-    changes = 0;
-    return m;
-  }
+  TMatrix* Make(const Cols& cols) { return MakeMatrix(cols, ""); }
   // Numbered elements: (c, r) holds 10 c + r.
   TMatrix* Numbered(int nc, int nr) {
     Cols cols(static_cast<size_t>(nc), std::vector<double>(static_cast<size_t>(nr)));
@@ -33,21 +25,13 @@ class MatrixTest : public ::testing::Test {
       for (int r = 0; r < nr; ++r) cols[static_cast<size_t>(c)][static_cast<size_t>(r)] = 10 * (c + 1) + r + 1;
     return Make(cols);
   }
-  static Cols Values(const TMatrix* m) {
-    Cols cols(static_cast<size_t>(m->NrOfColumns()));
-    for (int c = 1; c <= m->NrOfColumns(); ++c)
-      for (int r = 1; r <= m->NrOfRows(); ++r) cols[static_cast<size_t>(c) - 1].push_back(m->GetVal(c, r));
-    return cols;
-  }
+  static Cols Values(const TMatrix* m) { return test::ColumnsOf(m); }
   TVector* MakeVec(std::vector<double> values) {
     auto* v = new TVector(&owner_);
     v->Resize(static_cast<int>(values.size()));
     for (size_t i = 0; i < values.size(); ++i) v->SetVal(static_cast<int>(i) + 1, values[i]);
     return v;
   }
-
-  TComponent owner_{nullptr};
-  int changes = 0;
 };
 
 TEST_F(MatrixTest, NewMatrixIsOneByOneZero) {

@@ -1,19 +1,16 @@
 // Tests of the vector stream records and text files: byte layouts, range rules, loads with and
 // without resizing, truncated and forged input, and text round trips in every value layout.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "math/Quor_vector.h"
 #include "platform/core/Extended.h"
 #include "platform/core/Streams.h"
@@ -25,24 +22,14 @@ namespace {
 using Vec = std::vector<double>;
 using IVec = std::vector<int>;
 
-class VectorIo : public ::testing::Test {
+class VectorIo : public test::TempFolderTest {
  protected:
-  void SetUp() override {
-    std::string t = GetTempDir() + "quor-vecio-XXXXXX";
-    ASSERT_NE(mkdtemp(t.data()), nullptr);
-    dir_ = t + "/";
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  VectorIo() : TempFolderTest("quor-vecio") {}
 
-  std::string Path(const std::string& Name) const { return dir_ + Name; }
   std::string WriteFile(const std::string& Bytes, const std::string& Name = "in.txt") const {
     const std::string name = Path(Name);
-    std::ofstream(name, std::ios::binary) << Bytes;
+    test::WriteFileBytes(name, Bytes);
     return name;
-  }
-  static std::string Contents(const std::string& Name) {
-    std::ifstream in(Name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
   // Vectors with these values whose OnChange calls are counted in `changes`.
@@ -74,7 +61,6 @@ class VectorIo : public ::testing::Test {
   }
 
   TComponent owner_{nullptr};
-  std::string dir_;
   int changes = 0;
 };
 

@@ -3,14 +3,13 @@
 #include "platform/core/FileUtils.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <set>
 
+#include "TestSupport.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/System.h"
 
@@ -18,17 +17,11 @@ using namespace quor;
 
 namespace {
 
-class FileUtilsDir : public ::testing::Test {
+class FileUtilsDir : public test::TempFolderTest {
  protected:
-  void SetUp() override {
-    std::string t = GetTempDir() + "quor-files-XXXXXX";
-    ASSERT_NE(mkdtemp(t.data()), nullptr);
-    dir_ = t + "/";
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string Path(const std::string& Name) const { return dir_ + Name; }
+  FileUtilsDir() : TempFolderTest("quor-files") {}
   void Make(const std::string& Name, const std::string& Bytes = "x") const {
-    std::ofstream(Path(Name), std::ios::binary) << Bytes;
+    test::WriteFileBytes(Path(Name), Bytes);
   }
   std::set<std::string> Find(const std::string& Pattern, int Attr) const {
     std::set<std::string> names;
@@ -40,7 +33,6 @@ class FileUtilsDir : public ::testing::Test {
     FindClose(sr);
     return names;
   }
-  std::string dir_;
 };
 
 }  // namespace

@@ -3,34 +3,20 @@
 #include "platform/core/Streams.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 
+#include "TestSupport.h"
 #include "platform/core/System.h"
 
 using namespace quor;
 
 namespace {
 
-class StreamFiles : public ::testing::Test {
+class StreamFiles : public test::TempFolderTest {
  protected:
-  void SetUp() override {
-    std::string t = GetTempDir() + "quor-streams-XXXXXX";
-    ASSERT_NE(mkdtemp(t.data()), nullptr);
-    dir_ = t + "/";
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string Path(const std::string& Name) const { return dir_ + Name; }
-  static std::string Contents(const std::string& Name) {
-    std::ifstream in(Name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  std::string dir_;
+  StreamFiles() : TempFolderTest("quor-streams") {}
 };
 
 }  // namespace
@@ -123,6 +109,42 @@ TEST(Streams, StringStream) {
   EXPECT_EQ(s.ReadString(100), "bXYZ");
   s.SetSize(2);
   EXPECT_EQ(s.DataString(), "ab");
+}
+
+// Taking bytes through the reader, across block edges: with GiveBack the stream must end up just
+// past the last byte taken; without it, past all that was read ahead.
+TEST(Streams, ByteReaderBlocksAndGiveBack) {
+  struct Case {
+    bool giveBack;
+    size_t block;
+    int take;
+    int64_t after;
+  } const cases[] = {
+      {true, 4, 6, 6}, {true, 1, 3, 3}, {true, 64, 0, 0}, {true, 4, 10, 10},
+      {false, 4, 6, 8}, {false, 64, 3, 10},
+  };
+  for (const Case& c : cases) {
+    TStringStream s("0123456789");
+    std::string got;
+    {
+      TStreamByteReader r(&s, c.giveBack, c.block);
+      uint8_t b = 0;
+      for (int i = 0; i < c.take && r.Next(b); ++i) got += static_cast<char>(b);
+    }
+    EXPECT_EQ(got, std::string("0123456789").substr(0, static_cast<size_t>(c.take)))
+        << c.giveBack << " " << c.block;
+    EXPECT_EQ(s.Position(), c.after) << c.giveBack << " " << c.block << " " << c.take;
+  }
+
+  // Once the end was met the reader stays there, even when the stream grows behind it.
+  TStringStream s("ab");
+  TStreamByteReader r(&s, true, 4);
+  uint8_t b = 0;
+  std::string got;
+  while (r.Next(b)) got += static_cast<char>(b);
+  EXPECT_EQ(got, "ab");
+  s.WriteString("cd");
+  EXPECT_FALSE(r.Next(b));
 }
 
 TEST_F(StreamFiles, FileStreamModes) {

@@ -4,12 +4,8 @@
 #include "platform/core/StringList.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
+#include "TestSupport.h"
 #include "platform/core/SysUtils.h"
 #include "platform/core/System.h"
 
@@ -208,17 +204,15 @@ TEST(StringList, TextSplitsOnEveryLineEnd) {
 }
 
 TEST(StringList, Files) {
-  std::string t = GetTempDir() + "quor-strings-XXXXXX";
-  ASSERT_NE(mkdtemp(t.data()), nullptr);
-  const std::string dir = t + "/";
+  const test::ScopedTempFolder tmp("quor-strings");
+  const std::string& dir = tmp.Dir();
 
   TStringList l;
   l.AddStrings(std::vector<std::string>{"first", "", "\xC3\xA9t\xC3\xA9"});
   l.SaveToFile(dir + "a.txt");
-  std::ifstream in(dir + "a.txt", std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "first\r\n\r\n\xC3\xA9t\xC3\xA9\r\n");
+  EXPECT_EQ(test::FileContents(dir + "a.txt"), "first\r\n\r\n\xC3\xA9t\xC3\xA9\r\n");
 
-  std::ofstream(dir + "bom.txt", std::ios::binary) << "\xEF\xBB\xBFone\ntwo";
+  test::WriteFileBytes(dir + "bom.txt", "\xEF\xBB\xBFone\ntwo");
   TStringList back;
   back.LoadFromFile(dir + "bom.txt");
   EXPECT_EQ(Lines(back), (std::vector<std::string>{"one", "two"}));
@@ -227,7 +221,6 @@ TEST(StringList, Files) {
 
   EXPECT_THROW(back.LoadFromFile(dir + "missing.txt"), EFOpenError);
   EXPECT_THROW(back.SaveToFile(dir + "no/such/dir.txt"), EFCreateError);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(StringList, SortExchangeMoveKeepObjects) {

@@ -3,38 +3,26 @@
 #include "platform/core/TextFile.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 
+#include "TestSupport.h"
 #include "platform/core/System.h"
 
 using namespace quor;
 
 namespace {
 
-class TextFiles : public ::testing::Test {
+class TextFiles : public test::TempFolderTest {
  protected:
-  void SetUp() override {
-    std::string t = GetTempDir() + "quor-textfile-XXXXXX";
-    ASSERT_NE(mkdtemp(t.data()), nullptr);
-    dir_ = t + "/";
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string Path(const std::string& Name) const { return dir_ + Name; }
+  TextFiles() : TempFolderTest("quor-textfile") {}
   // Makes a file with these bytes and opens it for reading.
   void OpenWith(TTextFile& F, const std::string& Bytes) {
     const std::string name = Path("in.txt");
-    std::ofstream(name, std::ios::binary) << Bytes;
+    test::WriteFileBytes(name, Bytes);
     AssignFile(F, name);
     Reset(F);
-  }
-  static std::string Contents(const std::string& Name) {
-    std::ifstream in(Name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
   }
   static int CodeOf(const std::function<void()>& Action) {
     try {
@@ -44,7 +32,6 @@ class TextFiles : public ::testing::Test {
     }
     return 0;
   }
-  std::string dir_;
 };
 
 }  // namespace

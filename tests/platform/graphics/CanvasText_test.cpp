@@ -144,11 +144,12 @@ TEST_F(CanvasText, TextRectFormats) {
 // A stray lead byte must not make the ellipsis cut skip over the characters after it: the cut
 // falls where the font engine starts a character, so no valid sequence is split.
 TEST_F(CanvasText, EllipsisCutsAfterAStrayLeadByte) {
-  const std::string stray = "\xE2";                              // lead byte with no tail
-  const std::string text = stray + "A" + "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC";  // then three euro signs
+  const std::string stray = "\xE2";  // a lead byte with no tail
+  const std::string euro = "\xE2\x82\xAC";
+  const std::string text = stray + "A" + euro + euro + euro;
   ASSERT_GT(c->TextWidth(stray), 0);
   const int fits = c->TextWidth(stray + "A...");
-  ASSERT_LT(fits, c->TextWidth(stray + "A\xE2\x82\xAC..."));
+  ASSERT_LT(fits, c->TextWidth(stray + "A" + euro + "..."));
   TRect r = Rect(0, 0, fits, 0);
   c->TextRect(r, text, TTextFormat{tfCalcRect, tfSingleLine, tfEndEllipsis});
   EXPECT_EQ(r.Width(), fits);

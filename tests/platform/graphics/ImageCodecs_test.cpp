@@ -30,6 +30,17 @@ void Put32BE(TBytes& B, uint32_t V) {
   for (int I = 3; I >= 0; --I) B.push_back(uint8_t(V >> (8 * I)));
 }
 
+// A decoded picture against the pixels and source depth its file was built with.
+void ExpectDecoded(const TImageData& I, const std::vector<uint32_t>& Expected, int Bpp,
+                   bool HasAlpha) {
+  EXPECT_EQ(I.SourceBitsPerPixel, Bpp);
+  EXPECT_EQ(I.HasAlpha, HasAlpha);
+  ASSERT_EQ(I.Pixels.size(), Expected.size());
+  const size_t W = size_t(std::max(1, I.Width));
+  for (size_t K = 0; K < Expected.size(); ++K)
+    EXPECT_EQ(I.Pixels[K], Expected[K]) << "pixel " << K % W << "," << K / W;
+}
+
 // ---- BMP fixtures -------------------------------------------------------------------------
 
 struct TBmpSpec {
@@ -268,11 +279,7 @@ TEST(ImageCodecs, ReadsEveryBmpKind) {
     TImageData I = DecodeBMP(C.File.data(), C.File.size());
     EXPECT_EQ(I.Width, C.Width);
     EXPECT_EQ(I.Height, C.Height);
-    EXPECT_EQ(I.SourceBitsPerPixel, C.Bpp);
-    EXPECT_EQ(I.HasAlpha, C.HasAlpha);
-    ASSERT_EQ(I.Pixels.size(), C.Expected.size());
-    for (size_t K = 0; K < C.Expected.size(); ++K)
-      EXPECT_EQ(I.Pixels[K], C.Expected[K]) << "pixel " << K % C.Width << "," << K / C.Width;
+    ExpectDecoded(I, C.Expected, C.Bpp, C.HasAlpha);
   }
 }
 
@@ -511,9 +518,7 @@ TEST(ImageCodecs, PngColourTypesExpandToRgb) {
     SCOPED_TRACE(C.Name);
     ASSERT_EQ(DetectImageFormat(C.File.data(), C.File.size()), ifPNG);
     TImageData I = DecodePNG(C.File.data(), C.File.size());
-    EXPECT_EQ(I.Pixels, C.Expected);
-    EXPECT_EQ(I.SourceBitsPerPixel, C.Bpp);
-    EXPECT_EQ(I.HasAlpha, C.HasAlpha);
+    ExpectDecoded(I, C.Expected, C.Bpp, C.HasAlpha);
   }
 }
 

@@ -118,6 +118,22 @@ void DrawMoreScene(TCanvas* C) {
   C->Ellipse(92, 60, 100, 70);
 }
 
+// TextRect under each placement and line-breaking flag, for the playback comparison.
+void DrawTextScene(TCanvas* C) {
+  C->Font()->SetName("Arial");
+  C->Font()->SetColor(clNavy);
+  C->Brush()->SetColor(clYellow);
+  TRect right = Rect(5, 5, 125, 40);
+  C->TextRect(right, "right and bottom\nsecond line", TTextFormat{tfRight, tfBottom});
+  C->Brush()->SetStyle(bsClear);
+  TRect cut = Rect(5, 45, 70, 60);
+  C->TextRect(cut, "an ellipsis ends this line", TTextFormat{tfSingleLine, tfEndEllipsis});
+  TRect tabs = Rect(5, 65, 125, 95);
+  C->TextRect(tabs, "&a\tb&&c", TTextFormat{tfExpandTabs, tfVerticalCenter, tfCenter});
+  TRect spill = Rect(5, 100, 30, 112);
+  C->TextRect(spill, "not clipped", TTextFormat{tfNoClip, tfSingleLine});
+}
+
 TBytes Record(const std::function<void(TCanvas*)>& Draw, const TReferenceDevice& Ref = {},
               const std::string& CreatedBy = "", const std::string& Description = "") {
   TMetafile mf;
@@ -391,7 +407,7 @@ TEST(Metafile, OriginAndNestedMetafilesMoveTheRecording) {
 
 // Played back at its own size, the recording paints what the same calls paint on a bitmap.
 TEST(Metafile, PlaybackMatchesDirectDrawing) {
-  for (auto* scene : {&DrawScene, &DrawMoreScene}) {
+  for (auto* scene : {&DrawScene, &DrawMoreScene, &DrawTextScene}) {
     TBitmap direct(130, 132);
     scene(direct.Canvas());
 
@@ -411,7 +427,9 @@ TEST(Metafile, PlaybackMatchesDirectDrawing) {
       inked += want[i] != 0xFFFFFF;
     }
     EXPECT_GT(inked, 1000);
-    EXPECT_EQ(differ, 0) << (scene == &DrawScene ? "first scene" : "second scene");
+    EXPECT_EQ(differ, 0) << (scene == &DrawScene       ? "first scene"
+                             : scene == &DrawMoreScene ? "second scene"
+                                                       : "text scene");
     // The player leaves the target canvas's tools as they were.
     EXPECT_EQ(played.Canvas()->Brush()->Color(), clWhite);
     EXPECT_EQ(played.Canvas()->Pen()->Color(), clBlack);
@@ -456,6 +474,25 @@ TEST(Metafile, TextRecordHoldsTheStringAndItsAdvances) {
   EXPECT_EQ(font->Params.size(), 4u + 320u);
   EXPECT_EQ(I32(font->Params, 4), -16);
   EXPECT_EQ(font->Params[32], 'A');
+}
+
+// A box wider and taller than an int spans: the centred line lands in the middle, no overflow.
+TEST(Metafile, TextRectCentresInABoxBeyondTheIntRange) {
+  TMetafile mf;
+  int w = 0, h = 0;
+  {
+    TMetafileCanvas canvas(&mf);
+    canvas.Font()->SetName("Arial");
+    w = canvas.TextWidth("mid");
+    h = canvas.TextHeight("Wg");
+    TRect huge = Rect(-2000000000, -2000000000, 2000000000, 2000000000);
+    canvas.TextRect(huge, "mid", TTextFormat{tfCenter, tfVerticalCenter, tfSingleLine});
+  }
+  const auto it = std::find_if(mf.Records().begin(), mf.Records().end(),
+                               [](const TEmfRecord& r) { return r.Type == emr::EMR_EXTTEXTOUTW; });
+  ASSERT_NE(it, mf.Records().end());
+  EXPECT_EQ(I32(it->Params, 28), int32_t(-2000000000 + (4000000000LL - w) / 2));
+  EXPECT_EQ(I32(it->Params, 32), int32_t(-2000000000 + (4000000000LL - h) / 2));
 }
 
 // Long texts are measured a character at a time; the advances still add up to the width.
