@@ -2,6 +2,8 @@
 // shadow and dark-shadow colours; marks and arrows are drawn pixel by pixel so they stay crisp.
 #include "platform/ui/Theme.h"
 
+#include "platform/graphics/TextLayout.h"
+
 #include <algorithm>
 #include <cctype>
 #include <vector>
@@ -22,52 +24,17 @@ void VLine(TCanvas* C, int X, int Y1, int Y2, TColor Color) {
   C->LineTo(X, Y2);
 }
 
-// Lines of a caption as drawn: split at line ends and, when wrapping, between words.
+// Lines of a caption as drawn: split at line ends and, when wrapping, between words, exactly as
+// TextRect breaks them.
 std::vector<std::string> CaptionLines(TCanvas* Canvas, const std::string& Text, bool WordWrap,
                                       int MaxWidth) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (;;) {
-    const size_t end = Text.find('\n', start);
-    std::string line = Text.substr(start, end == std::string::npos ? end : end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!WordWrap) {
-      lines.push_back(line);
-    } else {
-      std::string cur;
-      size_t i = 0;
-      while (i <= line.size()) {
-        const size_t sp = std::min(line.find(' ', i), line.size());
-        const std::string word = line.substr(i, sp - i);
-        const std::string trial = cur.empty() ? word : cur + " " + word;
-        if (!cur.empty() && Canvas->TextWidth(trial) > MaxWidth) {
-          lines.push_back(cur);
-          cur = word;
-        } else {
-          cur = trial;
-        }
-        i = sp + 1;
-      }
-      lines.push_back(cur);
-    }
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return lines;
+  const TTextFormat format =
+      WordWrap ? TTextFormat{tfNoPrefix, tfWordBreak} : TTextFormat{tfNoPrefix};
+  return detail::LayoutTextLines(Canvas->Font()->FontSpec(), Text, format, MaxWidth);
 }
 
 std::string Visible(const std::string& Line, bool Accel) {
-  if (!Accel) return Line;
-  std::string out;
-  for (size_t i = 0; i < Line.size(); ++i) {
-    if (Line[i] != '&') {
-      out += Line[i];
-    } else if (i + 1 < Line.size() && Line[i + 1] == '&') {
-      out += '&';
-      ++i;
-    }
-  }
-  return out;
+  return Accel ? detail::StripPrefixes(Line) : Line;
 }
 
 // Draws one line at (X, Y), underlining the character after a single "&".
