@@ -11,6 +11,7 @@
 #include "math/Quor_datatable.h"
 #include "platform/core/Random.h"
 #include "platform/core/System.h"
+#include "tests/ScratchFile.h"
 
 namespace {
 
@@ -22,16 +23,8 @@ constexpr int kPrecision = 4;
 
 // One file for the whole run, removed at exit.
 const std::string& BenchFile() {
-  static const std::string name = [] {
-    std::string t = GetTempDir() + "quor-dtasc-bench-XXXXXX";
-    const int fd = ::mkstemp(t.data());
-    if (fd >= 0) ::close(fd);
-    return t;
-  }();
-  static const struct Remover {
-    ~Remover() { std::remove(name.c_str()); }
-  } remover;
-  return name;
+  static const quor::test::TScratchFile file("quor-dtasc-bench");
+  return file.Name();
 }
 
 // Values of several magnitudes, a few empty and imputed cells, named rows and columns.

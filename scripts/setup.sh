@@ -6,7 +6,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev libfontconfig-dev zlib1g-dev libpng-dev libjpeg62-turbo-dev
-  libsdl2-dev xvfb xauth fonts-dejavu-core fonts-liberation2
+  libsdl2-dev xvfb xauth libxtst6 fonts-dejavu-core fonts-liberation2
   clang libclang-rt-14-dev
   libcairo2-dev
 )

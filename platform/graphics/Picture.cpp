@@ -200,7 +200,8 @@ struct TFormatTable {
   void Add(const std::string& Extension, const std::string& Description, TGraphicFactory F) {
     std::unique_ptr<TGraphic> Sample = F();
     if (!Sample) throw EInvalidGraphic("A file format's factory made no graphic");
-    TFileFormat Format{LowerAscii(Extension), Description, std::move(F), typeid(*Sample)};
+    const TGraphic& SampleRef = *Sample;
+    TFileFormat Format{LowerAscii(Extension), Description, std::move(F), typeid(SampleRef)};
     auto It = std::find_if(Formats.begin(), Formats.end(),
                            [&](const TFileFormat& E) { return E.Extension == Format.Extension; });
     if (It != Formats.end())

@@ -10,21 +10,14 @@
 
 #include "base/Quor_filesys.h"
 #include "platform/core/Exceptions.h"
+#include "tests/ScratchFile.h"
 
 namespace {
 
 // One scratch file for the whole run, removed at exit.
 const std::string& ScratchFile() {
-  static const std::string name = [] {
-    std::string t = quor::GetTempDir() + "quor-asc-fuzz-XXXXXX";
-    const int fd = ::mkstemp(t.data());
-    if (fd >= 0) ::close(fd);
-    return t;
-  }();
-  static const struct Remover {
-    ~Remover() { std::remove(name.c_str()); }
-  } remover;
-  return name;
+  static const quor::test::TScratchFile file("quor-asc-fuzz");
+  return file.Name();
 }
 
 void Check(int Code) {

@@ -12,42 +12,26 @@
 #include "math/Quor_datatable.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/System.h"
+#include "tests/ScratchFile.h"
 
 namespace {
 
-// One file per fuzzing process, rewritten for each input and removed at exit.
-char g_path[512];
-
-const char* InputFile() {
-  if (g_path[0] == 0) {
-    const std::string t = quor::GetTempDir() + "quor-dtasc-fuzz-XXXXXX";
-    if (t.size() >= sizeof g_path) abort();
-    t.copy(g_path, t.size());
-    const int fd = mkstemp(g_path);
-    if (fd < 0) abort();
-    close(fd);
-    atexit([] { unlink(g_path); });
-  }
-  return g_path;
-}
-
-void WriteInput(const uint8_t* Data, size_t Size) {
-  FILE* f = std::fopen(InputFile(), "wb");
-  if (f == nullptr) abort();
-  if (Size > 0 && std::fwrite(Data, 1, Size, f) != Size) abort();
-  std::fclose(f);
+// One file per fuzzing process, rewritten for each input.
+const quor::test::TScratchFile& Input() {
+  static const quor::test::TScratchFile file("quor-dtasc-fuzz");
+  return file;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  WriteInput(Data, Size);
+  Input().Write(Data, Size);
   quor::TComponent owner(nullptr);
   auto* t = new quor::TDataTable(&owner);
   t->Resize(2, 2);
   int code = 0;
   try {
-    code = t->ImportASC(InputFile());
+    code = t->ImportASC(Input().Name());
   } catch (const quor::EConvertError&) {
   }
   if (code > 0 || code < -6) __builtin_trap();
@@ -64,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   for (int r = 1; r <= nr; ++r) sum += t->RowName(r).size() + (t->RowAttrib(r) != 0);
   if (sum < 0) __builtin_trap();
   if (code == 0) {
-    const std::string again = std::string(InputFile()) + ".out";
+    const std::string again = Input().Name() + ".out";
     if (!t->ExportAsASC(again, 6).empty()) __builtin_trap();
     auto* u = new quor::TDataTable(&owner);
     const int back = u->ImportASC(again);

@@ -14,20 +14,13 @@
 #include "base/Quor_univconst.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/System.h"
+#include "tests/ScratchFile.h"
 
 namespace {
 
 const std::string& ScratchFile() {
-  static const std::string name = [] {
-    std::string t = quor::GetTempDir() + "quor-tags-fuzz-XXXXXX";
-    const int fd = ::mkstemp(t.data());
-    if (fd >= 0) ::close(fd);
-    return t;
-  }();
-  static const struct Remover {
-    ~Remover() { std::remove(name.c_str()); }
-  } remover;
-  return name;
+  static const quor::test::TScratchFile file("quor-tags-fuzz");
+  return file.Name();
 }
 
 const quor::TStrArray& Tags() {

@@ -10,30 +10,14 @@
 
 #include "math/Quor_vector.h"
 #include "platform/core/System.h"
+#include "tests/ScratchFile.h"
 
 namespace {
 
-// One file per fuzzing process, rewritten for each input and removed at exit.
-char g_path[512];
-
-const char* InputFile() {
-  if (g_path[0] == 0) {
-    const std::string t = quor::GetTempDir() + "quor-vecfile-fuzz-XXXXXX";
-    if (t.size() >= sizeof g_path) abort();
-    t.copy(g_path, t.size());
-    const int fd = mkstemp(g_path);
-    if (fd < 0) abort();
-    close(fd);
-    atexit([] { unlink(g_path); });
-  }
-  return g_path;
-}
-
-void WriteInput(const uint8_t* Data, size_t Size) {
-  FILE* f = std::fopen(InputFile(), "wb");
-  if (f == nullptr) abort();
-  if (Size > 0 && std::fwrite(Data, 1, Size, f) != Size) abort();
-  std::fclose(f);
+// One file per fuzzing process, rewritten for each input.
+const quor::test::TScratchFile& Input() {
+  static const quor::test::TScratchFile file("quor-vecfile-fuzz");
+  return file;
 }
 
 // A load may zero-fill up to 2^20 elements beyond the values a file holds, no more.
@@ -45,8 +29,8 @@ void CheckSize(const V& Vec, size_t Size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  WriteInput(Data, Size);
-  const std::string name = InputFile();
+  Input().Write(Data, Size);
+  const std::string name = Input().Name();
   for (bool adjust : {false, true}) {
     quor::TVector v(nullptr);
     v.Resize(8);

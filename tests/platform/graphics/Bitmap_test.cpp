@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/Streams.h"
+#include "tests/TestSupport.h"
 #include "tests/platform/graphics/ImageFixtures.h"
 
 namespace quor {
@@ -19,10 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// One folder for the whole run, removed at exit.
 fs::path TempFile(const std::string& Name) {
-  const fs::path dir = fs::temp_directory_path() / ("quor-bitmap-test-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  return dir / Name;
+  static const test::ScopedTempFolder dir("quor-bitmap-test");
+  return dir.Path(Name);
 }
 
 using fixtures::PixelsOf;
