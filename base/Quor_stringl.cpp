@@ -541,12 +541,6 @@ bool IsAbbreviation(const std::string& s) {
 // ---------------------------------------------------------------------------------------------
 // Words, fields and lines
 
-namespace {
-
-bool IsWordSep(char c) { return WordSeps.Contains(static_cast<uint8_t>(c)); }
-
-}  // namespace
-
 int CountWords(const std::string& s) {
   int Words = 0, Run = 0;
   ForEachChar(s, [&](int cp, std::string_view) {
@@ -563,10 +557,27 @@ int CountWords(const std::string& s) {
 std::string ExtractWordFromString(const std::string& s, int p, int& First, int& Last) {
   First = Last = 0;
   if (p < 1 || p > LengthOf(s)) return {};
-  First = Last = p;
-  if (IsWordSep(s[static_cast<std::size_t>(p - 1)])) return s.substr(static_cast<std::size_t>(p - 1), 1);
-  while (First > 1 && !IsWordSep(s[static_cast<std::size_t>(First - 2)])) --First;
-  while (Last < LengthOf(s) && !IsWordSep(s[static_cast<std::size_t>(Last)])) ++Last;
+  // Characters as [first byte, last byte] with their separator flag, judged by code as in
+  // CountWords; p may point at any byte of a character.
+  struct TChar {
+    int From, To;
+    bool Sep;
+  };
+  std::vector<TChar> Chars;
+  int At = 1, Hit = 0;
+  ForEachChar(s, [&](int cp, std::string_view Bytes) {
+    const int To = At + static_cast<int>(Bytes.size()) - 1;
+    if (p >= At && p <= To) Hit = static_cast<int>(Chars.size());
+    Chars.push_back({At, To, cp >= 0 && cp < 256 && WordSeps.Contains(static_cast<uint8_t>(cp))});
+    At = To + 1;
+  });
+  int Lo = Hit, Hi = Hit;
+  if (!Chars[static_cast<std::size_t>(Hit)].Sep) {
+    while (Lo > 0 && !Chars[static_cast<std::size_t>(Lo - 1)].Sep) --Lo;
+    while (Hi + 1 < static_cast<int>(Chars.size()) && !Chars[static_cast<std::size_t>(Hi + 1)].Sep) ++Hi;
+  }
+  First = Chars[static_cast<std::size_t>(Lo)].From;
+  Last = Chars[static_cast<std::size_t>(Hi)].To;
   return Copy(s, First, Last - First + 1);
 }
 

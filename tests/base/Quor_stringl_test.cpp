@@ -293,6 +293,27 @@ TEST(Quor_stringl, ExtractWordFromString) {
   EXPECT_EQ(ExtractWordFromString("abc", 4), "");
 }
 
+// Separators are judged by character code, as CountWords does, not by the bytes of UTF-8.
+TEST(Quor_stringl, ExtractWordFromStringUsesCharacterCodes) {
+  const TCharSet Saved = WordSeps;
+  WordSeps.Include(0xE9);  // é
+  int First = 0, Last = 0;
+  EXPECT_EQ(ExtractWordFromString("ab\xC3\xA9" "cd", 1, First, Last), "ab");
+  EXPECT_EQ(Last, 2);
+  for (int p : {3, 4}) {  // either byte of the separator gives the whole character
+    EXPECT_EQ(ExtractWordFromString("ab\xC3\xA9" "cd", p, First, Last), "\xC3\xA9") << p;
+    EXPECT_EQ(First, 3);
+    EXPECT_EQ(Last, 4);
+  }
+  EXPECT_EQ(ExtractWordFromString("ab\xC3\xA9" "cd", 6, First, Last), "cd");
+  EXPECT_EQ(First, 5);
+  EXPECT_EQ(CountWords("ab\xC3\xA9" "cd "), 2);
+  WordSeps = Saved;
+  WordSeps.Include(0xC3);  // the lead byte of é is not the character Ã
+  EXPECT_EQ(ExtractWordFromString("ab\xC3\xA9" "cd", 1), "ab\xC3\xA9" "cd");
+  WordSeps = Saved;
+}
+
 TEST(Quor_stringl, ExtractSubString) {
   const char* Fields[] = {"a", "b", "", "c", ""};
   for (int k = 0; k < 5; ++k) EXPECT_EQ(ExtractSubString("a;b;;c", k, ";"), Fields[k]) << k;
