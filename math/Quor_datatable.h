@@ -257,6 +257,9 @@ class TDataTable : public TComponent {
   bool InTable(int c, int r) const { return ValidCol(c) && ValidRow(r); }
   bool IsCategorical(int c) const;
   bool IsNumeric(int c) const;
+  // Cells of the block (made valid) for which Counts(column, state) holds.
+  template <typename P>
+  int CountCellsIf(int LowCol, int LowRow, int HighCol, int HighRow, P Counts) const;
   uint8_t& State(int c, int r) { return FCState[static_cast<size_t>(c) - 1][static_cast<size_t>(r) - 1]; }
   uint8_t State(int c, int r) const { return FCState[static_cast<size_t>(c) - 1][static_cast<size_t>(r) - 1]; }
   double& Value(int c, int r) { return NumericData->Mat[static_cast<size_t>(c) - 1][static_cast<size_t>(r) - 1]; }

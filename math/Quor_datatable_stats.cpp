@@ -75,41 +75,34 @@ class TCRC8 {
 
 // ---- counting
 
-int TDataTable::CountNumCells(int LowCol, int LowRow, int HighCol, int HighRow) const {
+template <typename P>
+int TDataTable::CountCellsIf(int LowCol, int LowRow, int HighCol, int HighRow, P Counts) const {
   MakeValidColRange(LowCol, HighCol);
   MakeValidRowRange(LowRow, HighRow);
   int n = 0;
   for (int c = LowCol; c <= HighCol; ++c)
-    if (IsNumeric(c))
-      for (int r = LowRow; r <= HighRow; ++r) n += IsNumberState(State(c, r));
+    for (int r = LowRow; r <= HighRow; ++r) n += Counts(c, State(c, r));
   return n;
+}
+
+int TDataTable::CountNumCells(int LowCol, int LowRow, int HighCol, int HighRow) const {
+  return CountCellsIf(LowCol, LowRow, HighCol, HighRow,
+                      [this](int c, uint8_t s) { return IsNumeric(c) && IsNumberState(s); });
 }
 
 int TDataTable::CountValidCells(int LowCol, int LowRow, int HighCol, int HighRow) const {
-  MakeValidColRange(LowCol, HighCol);
-  MakeValidRowRange(LowRow, HighRow);
-  int n = 0;
-  for (int c = LowCol; c <= HighCol; ++c)
-    for (int r = LowRow; r <= HighRow; ++r) n += IsNumberState(State(c, r));
-  return n;
+  return CountCellsIf(LowCol, LowRow, HighCol, HighRow,
+                      [](int, uint8_t s) { return IsNumberState(s); });
 }
 
 int TDataTable::CountEmptyCells(int LowCol, int LowRow, int HighCol, int HighRow) const {
-  MakeValidColRange(LowCol, HighCol);
-  MakeValidRowRange(LowRow, HighRow);
-  int n = 0;
-  for (int c = LowCol; c <= HighCol; ++c)
-    for (int r = LowRow; r <= HighRow; ++r) n += (State(c, r) & kEmpty) != 0;
-  return n;
+  return CountCellsIf(LowCol, LowRow, HighCol, HighRow,
+                      [](int, uint8_t s) { return (s & kEmpty) != 0; });
 }
 
 int TDataTable::CountImputedCells(int LowCol, int LowRow, int HighCol, int HighRow) const {
-  MakeValidColRange(LowCol, HighCol);
-  MakeValidRowRange(LowRow, HighRow);
-  int n = 0;
-  for (int c = LowCol; c <= HighCol; ++c)
-    for (int r = LowRow; r <= HighRow; ++r) n += (State(c, r) & kImputed) != 0;
-  return n;
+  return CountCellsIf(LowCol, LowRow, HighCol, HighRow,
+                      [](int, uint8_t s) { return (s & kImputed) != 0; });
 }
 
 int TDataTable::CountMarkedCellsInRow(int Row, uint8_t StateMask) const {

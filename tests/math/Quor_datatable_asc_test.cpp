@@ -15,6 +15,7 @@
 
 #include "base/Quor_stringl.h"
 #include "math/Quor_datatable.h"
+#include "tests/math/DataTableEvents.h"
 #include "platform/core/Random.h"
 #include "platform/core/System.h"
 #include "platform/core/TextFile.h"
@@ -25,25 +26,7 @@ namespace {
 constexpr uint8_t kNaN = 1, kEmpty = 2, kImputed = 32;
 constexpr const char* kLine4 = "\t;row attributes, column names, row names, nominal variables\r\n";
 
-// Records the table's events in order.
-struct EventLog {
-  std::vector<std::string> names;
-  void Attach(TDataTable* t) {
-    t->OnChange = [this](TObject*) { names.push_back("change"); };
-    t->OnChangeSetup = [this](TObject*) { names.push_back("setup"); };
-    t->OnChangeNames = [this](TObject*) { names.push_back("names"); };
-    t->OnChangeAttrib = [this](TObject*) { names.push_back("attrib"); };
-    t->OnChangeCellState = [this](TObject*) { names.push_back("cellstate"); };
-    t->OnResize = [this](TObject*, int oc, int orr, int nc, int nr) {
-      names.push_back("resize " + std::to_string(oc) + " " + std::to_string(orr) + " " +
-                      std::to_string(nc) + " " + std::to_string(nr));
-    };
-  }
-  // The events after the last cell state change: the closing sequence of an import.
-  std::vector<std::string> Tail(size_t n) const {
-    return {names.end() - static_cast<std::ptrdiff_t>(std::min(n, names.size())), names.end()};
-  }
-};
+using test::EventLog;
 
 // Everything an ASC file carries, as text, so that a mismatch shows where it lies.
 std::string Snapshot(const TDataTable* t) {

@@ -8,30 +8,12 @@
 #include <vector>
 
 #include "math/Quor_datatable.h"
+#include "tests/math/DataTableEvents.h"
 
 namespace quor {
 namespace {
 
-// Records every event of a table, in order, by a short name.
-struct EventLog {
-  std::vector<std::string> names;
-  void Attach(TDataTable* t) {
-    t->OnChange = [this](TObject*) { names.push_back("change"); };
-    t->OnChangeSetup = [this](TObject*) { names.push_back("setup"); };
-    t->OnChangeNames = [this](TObject*) { names.push_back("names"); };
-    t->OnChangeAttrib = [this](TObject*) { names.push_back("attrib"); };
-    t->OnChangeCellState = [this](TObject*) { names.push_back("cellstate"); };
-    t->OnResize = [this](TObject*, int oc, int orr, int nc, int nr) {
-      names.push_back("resize " + std::to_string(oc) + " " + std::to_string(orr) + " " +
-                      std::to_string(nc) + " " + std::to_string(nr));
-    };
-  }
-  int Count(const std::string& n) const {
-    int k = 0;
-    for (const auto& s : names) k += s == n;
-    return k;
-  }
-};
+using test::EventLog;
 
 class DataTableTest : public ::testing::Test {
  protected:
