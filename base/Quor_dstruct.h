@@ -1,6 +1,7 @@
 // Checksums (CRC-16 in two variants, CRC-32), the SHA-1 digest, the ASCII85 coder between two
-// streams, and small combinatorial helpers: next combination, next permutation, nearest value.
-// Stands on the base unit and the platform's streams.
+// streams, small combinatorial helpers (next combination, next permutation, nearest value) and
+// small containers: bit field, byte matrix, string counter.
+// Stands on the base unit and the platform's streams and object model.
 #pragma once
 
 #include <array>
@@ -8,8 +9,11 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "base/Quor_quorbase.h"
+#include "platform/core/Object.h"
 #include "platform/core/Streams.h"
 
 namespace quor {
@@ -83,8 +87,150 @@ int IndexOfNearestArrayValue(double x, std::span<const double> Data);
 int IndexOfNearestArrayValue(int x, std::span<const int> Data);
 
 // ---------------------------------------------------------------------------------------------
+// Shared by the containers
+
+// Bit-wise combination of a bit a of this container with a bit b of the other: a AND b, a OR b,
+// a XOR b, a AND NOT b, a OR NOT b, a XOR NOT b.
+enum TLogicOp : uint8_t { loAND, loOR, loXOR, loANDNot, loORNot, loXORNot };
+
+class EQuorDStructError : public EQuorError {
+ public:
+  using EQuorError::EQuorError;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Bit field
+
+// The bits 0..Size (Size + 1 of them), all 0 at the start with Size 1000. Bit numbers outside
+// 0..Size read False and are ignored on writes.
+class TBitFld : public TComponent {
+ public:
+  explicit TBitFld(TComponent* AOwner);
+  ~TBitFld() override;
+
+  // From another bit field: size and bits. Other sources go to the inherited Assign.
+  void Assign(TPersistent* Source) override;
+
+  int Size() const { return FSize; }
+  // Values below 1 are ignored; bits that remain keep their values, new bits are 0.
+  void SetSize(int Value);
+
+  bool Bit(int ix) const { return GetBit(ix); }
+  bool GetBit(int ix) const;
+  void SetBit(int ix, bool Value);
+  void ToggleBit(int ix);
+
+  void Clear();
+  // Takes size and bits of Source; nothing for nullptr.
+  void Clone(const TBitFld* Source);
+  int CountTrueBits() const;
+  // The lowest set bit, -1 when none is set.
+  int FirstTrueBit() const;
+  // The ascending numbers of the bits whose value equals State.
+  void MakeListOfBits(TIntArray& BitList, bool State) const;
+  // Nothing happens when the sizes differ.
+  void CombineWith(const TBitFld* SecondBArray, TLogicOp Operation);
+  void Invert();
+  // Sets the nearest integer to Percent (clamped to 0..100) per cent of Size randomly chosen
+  // bits and clears the others, drawing from the process-wide generator.
+  void RandomFill(double Percent);
+  // The same with NBits (clamped to 0..Size) set bits.
+  void RandomFill(int NBits);
+
+ protected:
+  void AssignTo(TPersistent* Dest) override;
+
+ private:
+  void RandomFillCount(int n);
+
+  int FSize = 1000;
+  TBytes FBitArray;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Byte matrix
+
+// Columns and rows numbered from 1; a new matrix is one zero byte. Cells outside the matrix
+// read 0 and are ignored on writes; bits are numbered 0..7, 0 the least significant.
+class TByteMatrix : public TComponent {
+ public:
+  explicit TByteMatrix(TComponent* AOwner);
+  ~TByteMatrix() override;
+
+  // From another byte matrix: size, bytes and the OnChange handler, without raising OnChange.
+  void Assign(TPersistent* Source) override;
+
+  int NrOfColumns() const { return FNrCols; }
+  // Values below 1 are taken as 1.
+  void SetNrOfColumns(int Value);
+  int NrOfRows() const { return FNrRows; }
+  void SetNrOfRows(int Value);
+
+  // False, changing nothing, for a size below 1 or the current size. Cells in both the old and
+  // the new range keep their bytes, new cells are 0. Raises EQuorDStructError when memory runs
+  // out, keeping size and contents.
+  bool Resize(int NrColumns, int NrRows);
+
+  uint8_t Byte(int ix, int iy) const { return GetByte(ix, iy); }
+  uint8_t GetByte(int ix, int iy) const;
+  void SetByte(int ix, int iy, uint8_t Value);
+  bool Bit(int ix, int iy, int ixBit) const { return GetBit(ix, iy, ixBit); }
+  bool GetBit(int ix, int iy, int ixBit) const;
+  void SetBit(int ix, int iy, int ixBit, bool Value);
+  void ToggleBit(int col, int row, int ixBit);
+
+  void Fill(uint8_t Value);
+  void MirrorColumns();
+  void MirrorRows();
+  // Nothing happens when the sizes differ; raises no OnChange.
+  void CombineWith(const TByteMatrix* SecondByteMatrix, TLogicOp Operation);
+  void Changed();
+
+  TNotifyEvent OnChange;
+
+ protected:
+  void AssignTo(TPersistent* Dest) override;
+
+ private:
+  bool Inside(int ix, int iy) const { return ix >= 1 && ix <= FNrCols && iy >= 1 && iy <= FNrRows; }
+
+  int FNrCols = 1;
+  int FNrRows = 1;
+  std::vector<TBytes> FByteMat;
+};
+
+// ---------------------------------------------------------------------------------------------
+// String counter
+
+// How often each distinct string was added, in order of first appearance. Strings compare
+// exactly, case-sensitive.
+class TStringAccu : public TComponent {
+ public:
+  explicit TStringAccu(TComponent* AOwner);
+  ~TStringAccu() override;
+
+  int Size() const { return FSize; }
+  // The ix-th distinct string (1-based), empty outside 1..Size.
+  std::string Elem(int ix) const;
+  // Its count, 0 outside 1..Size.
+  int Count(int ix) const;
+
+  void Add(const std::string& AString);
+  void Clear();
+
+ private:
+  int FSize = 0;
+  TStrArray FStrArray;
+  TIntArray FCntArray;
+  // Position of each string in FStrArray, so that Add does not search the list.
+  std::unordered_map<std::string, int> FIndex;
+};
+
+// ---------------------------------------------------------------------------------------------
 
 namespace detail {
+// Operation applied bit by bit to the byte a of this container and the byte b of the other.
+uint8_t CombineBits(uint8_t a, uint8_t b, TLogicOp Operation);
 // Lets the CRC-32 and SHA-1 routines use the processor's carry-less multiply and SHA
 // instructions where present (the default), or only the portable code; returns the previous
 // setting. Tests use it to hold both paths to the same results.

@@ -10,7 +10,9 @@
 #include <utility>
 
 #include "base/Quor_quorbase.h"
+#include "platform/core/DateTime.h"
 #include "platform/core/Object.h"
+#include "platform/graphics/Graphics.h"
 
 namespace quor {
 
@@ -198,5 +200,97 @@ void ConvertDegrees(double& Degrees, double& Minutes, double& Seconds, TDegreeFo
                     TDegreeFormat Target);
 // Snaps an angle step to the next (Upward) or previous pleasant grid value.
 void RoundDegrees(int& Degrees, int& Minutes, int& Seconds, bool Upward);
+
+// ---------------------------------------------------------------------------------------------
+// Number formatting and 1-2-5 rounding
+//
+// Axis code depends on the exact thresholds here; decimal logarithms are ln(x) / ln(10).
+
+// Floor and ceiling as int; values beyond the int range give INT_MIN or INT_MAX.
+int IntNeg(double x);
+int IntPos(double x);
+// Nearest value of the form +-{1, 2, 5, 10} * 10^e (0 for 0).
+double Round125(double x);
+// The 1-2-5 value at or above x (toward +infinity).
+double RoundPos125(double x);
+// The 1-2-5 value at or below x (toward -infinity).
+double RoundNeg125(double x);
+// First tick, signed tick distance and number of intermediate ticks of a scale from Bound1 to
+// Bound2 with about NumTicks ticks (0 chooses unit steps). A negative NumTicks raises
+// EQuorMath1Error.
+void CalcScalePars(int NumTicks, long double Bound1, long double Bound2, long double& FirstTick,
+                   long double& Distance, uint16_t& NumIntTicks);
+// Decimals >= 0: fixed point, right-aligned in at least Width characters. Decimals = -2:
+// exponential text of Width characters with a two-digit exponent, all "*" when the exponent
+// needs more. Other negative Decimals: exponential text of Width characters, four-digit exponent.
+std::string strf(double x, int Width, int Decimals);
+// Engineering notation with a unit prefix from "afpnum kMGT"; |SigDigits| >= 2 significant
+// digits. A negative SigDigits puts the prefix in place of the decimal point (12k3).
+std::string EEngStr(double x, int SigDigits);
+// Normalised exponential text " 0.dddE+ee" with MantDigits (2..15) digits, padded in front to
+// Width (8..40) characters.
+std::string MakeEFormat(double x, int Width, int MantDigits);
+
+// ---------------------------------------------------------------------------------------------
+// Plane geometry, bounds, interpolation and polynomials
+//
+// Angles are in radians unless the name says degrees.
+
+// Angle of the vector (dx, dy) in 0 .. 2 pi; (0, 0) gives 3 pi / 2.
+double AngleToXAxis(double dx, double dy);
+// The equivalent angle in -pi .. pi, or -180 .. 180 degrees.
+double CanonicalAngleRadians(double angle);
+double CanonicalAngleDegrees(double angle);
+// 1 counter-clockwise, -1 clockwise, 0 collinear.
+int CcwTriangle(TPointDouble p1, TPointDouble p2, TPointDouble p3);
+// True when the segments p1-p2 and p3-p4 touch or cross; collinear segments always count.
+bool SegmentsIntersect(TPointDouble p1, TPointDouble p2, TPointDouble p3, TPointDouble p4);
+double DistanceToSegment(TPointDouble p, TPointDouble a, TPointDouble b);
+double EuclideanDistance(TPointDouble p1, TPointDouble p2);
+double EuclideanDistance(double x1, double y1, double x2, double y2);
+// Distance of an integer point from a rectangle's border region; 0 inside.
+int DistFromRect(TPoint p, TRect r);
+// The bounds may come in either order.
+bool WithinBounds(double x, double Bound1, double Bound2);
+bool WithinBounds(double x, double Bound1, double Bound2, double Tolerance);
+double ConfineValue(double x, double Bound1, double Bound2);
+float ConfineValue(float x, float Bound1, float Bound2);
+int ConfineValue(int x, int Bound1, int Bound2);
+// Inside or on the border; Left/Right and Top/Bottom may come in either order.
+bool WithinRect(TPointDouble p, const TRectDouble& r);
+// Moves each coordinate outside the rectangle to the nearer border; true if anything moved.
+bool ConfinePointToRect(TPointDouble& p, const TRectDouble& r);
+// Linear interpolation in a table of rows (abscissa ascending, ordinate), extrapolating
+// through the end pivots. NaN gives NaN.
+double InterpolXYTable(double x, const TDouble2DArray& Table);
+// The table values lie at equal steps from FirstX (first value) to LastX (last value); either
+// may be the larger. Extrapolates through the end values; NaN gives NaN.
+double InterpolTable(double x, double FirstX, double LastX, std::span<const double> Table);
+double InterpolTable(double x, double FirstX, double LastX, std::span<const int> Table);
+// Bilinear: z1 at (u, v) = (0, 0), z3 at (1, 0), z2 at (0, 1), z4 at (1, 1).
+double InterpolZofXYRect(double z1, double z2, double z3, double z4, double u, double v);
+// Sum of Coeffs[i] * x^i, or * (x - Center)^i, for i = 0 .. Order.
+double Polynomial(std::span<const double> Coeffs, int Order, double x);
+double CenteredPolynomial(std::span<const double> Coeffs, int Order, double Center, double x);
+
+// ---------------------------------------------------------------------------------------------
+// Scanning numbers and dates from text
+//
+// Positions are 1-based byte positions; one outside the text reads nothing.
+
+// Skips blanks, takes an optional sign and the decimal digits that follow; Position ends
+// behind the last digit. Values beyond 32 bits wrap around.
+int ScanDecimal(const std::string& Text, int& Position);
+// Skips blanks and reads hexadecimal digits (a "$" at the start of the text is skipped); no
+// sign, values beyond 32 bits wrap around.
+int ScanHex(const std::string& Text, int& Position);
+// A non-empty text of digits with an optional leading sign (a lone sign is not valid).
+bool IsValidDecInt(const std::string& Text);
+// Reads a date and time following a pattern of yyyy, yy, MMMM, MMM, MM, M, dddd, ddd, dd, d,
+// HH, H, hh, h, mm, m, ss, s, t, tt and literals (quoted or plain). ErrorCode: 0 success, -1 a
+// literal does not match, -2 an unknown token, -3 an unreadable number or name; the result is
+// 0 on failure. An impossible date or time raises the platform's EConvertError.
+TDateTime ScanDateTime(const std::string& Text, const std::string& Format, TLanguage Language,
+                       int& ErrorCode);
 
 }  // namespace quor

@@ -11,10 +11,14 @@
 #include "base/Quor_quorbase.h"
 #include "math/Quor_vector.h"
 #include "platform/core/Object.h"
+#include "platform/core/Thread.h"
 
 namespace quor {
 
 QUOR_DECLARE_EXCEPTION(EQuorMatrixError, EQuorError);
+
+// Which matrix norm Norm computes.
+enum TNormType : uint8_t { ntColwise, ntRowwise, ntSpectral, ntFrobenius };
 
 // Distance (or similarity) of two rows, the columns taken as features.
 enum TDistMode : uint8_t { dmJaccard, dmManhattan, dmEuclid, dmEuclidSqr, dmDice, dmUserDef };
@@ -144,6 +148,36 @@ class TMatrix : public TComponent {
   void EdgeVector(TOrientation Orient, TEdgeOp EdgeOp, TVector* DestVec) const;
   void Diff(int Order);
 
+  // ---- products, decompositions, inversion, balancing and norms (Quor_matrix_linalg.cpp).
+  // The products return false, writing nothing, for a missing argument or unfitting sizes;
+  // on success the result is resized, written through SetVal, and the receiver's OnChange
+  // fires once. The result may be one of the operands.
+  bool Multiply(const TMatrix* MatB, TMatrix* MatRes);            // A * B
+  bool MultiplyTransposed(const TMatrix* MatB, TMatrix* MatRes);  // A * B^T
+  bool TransposeAndMultiply(const TMatrix* MatB, TMatrix* MatRes);  // A^T * B
+  bool Multiply(const TVector* VecB, TVector* VecRes);              // A * b
+  bool TransposeAndMultiply(const TVector* VecB, TVector* VecRes);  // A^T * b
+  // MatRes := A^T A / Norm. NThreads > 1 hands the columns to that many worker threads (never
+  // more than there are columns); 1 or less computes on the caller's thread, which alone
+  // honours AbortMathProc. Both give bit-identical results.
+  bool Square(TMatrix* MatRes, double Norm, int NThreads) const;
+  bool Square(TMatrix* MatRes, double Norm) const;  // one worker per logical processor
+  // NumPerm * product of U's diagonal, or 0 when the LU decomposition fails.
+  double Determinant() const;
+  // Crout's method with implicit row scaling and partial pivoting: MatL * MatU equals the
+  // receiver with its rows permuted, NumPerm the permutation's sign. False for a singular or
+  // non-square receiver.
+  bool LUdecomposition(TMatrix* MatL, TMatrix* MatU, int& NumPerm) const;
+  // MatL * MatL^T = receiver for a symmetric positive definite receiver. Reads the diagonal
+  // and below; the elements above the diagonal are overwritten as work space.
+  bool CholeskyDecomp(TMatrix* MatL);
+  // In place. False (the receiver partly decomposed) when singular or aborted.
+  bool Invert();
+  // Scales rows and columns of a square matrix so that their off-diagonal sums match.
+  bool Balance();
+  // ntSpectral raises "near singular covariance matrix" when its SVD fails or is aborted.
+  double Norm(TNormType nt) const;
+
   TNotifyEvent OnChange;
   TSortExchgEvent OnSortExchange;
   TOnCalcDistanceEvent OnCalcDistance;
@@ -174,6 +208,23 @@ class TMatrix : public TComponent {
   int FNRow = 1;
   std::string FDataID;
   int FPrecis[2] = {15, -1};
+};
+
+// One worker of TMatrix::Square: fills row and column Column of ResMat (from the diagonal on)
+// with the products of SrcMat's columns divided by Norm, then counts a step in ProcStat and
+// sets its Terminated flag to tell the caller it is done.
+class TMatSq1ColThread : public TThread {
+ public:
+  TMatSq1ColThread() : TThread(true) {}
+  ~TMatSq1ColThread() override;
+
+  int Column = 0;
+  double Norm = 1.0;
+  const TMatrix* SrcMat = nullptr;
+  TMatrix* ResMat = nullptr;
+
+ protected:
+  void Execute() override;
 };
 
 // Data[c - LowCol][r - LowRow] := Mat.GetVal(c, r) for the bounds as given (outside reads 0).

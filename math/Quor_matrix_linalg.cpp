@@ -1,0 +1,740 @@
+// TMatrix linear algebra: products with and without transposition, the cross-product matrix on
+// worker threads, LU and Cholesky decompositions, the determinant, in-place inversion,
+// balancing and the matrix norms (the spectral one through a singular value decomposition).
+// A(r, c) below is the element in row r and column c, stored as Mat[c - 1][r - 1].
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <new>
+#include <thread>
+#include <vector>
+
+#include "math/Quor_matrix.h"
+#include "platform/core/System.h"
+
+namespace quor {
+
+namespace {
+
+constexpr double kTinyPivot = 1E-100;
+
+// Serialises the workers' updates of ProcStat (its read-add-write must not interleave with
+// the caller's own reports).
+TCriticalSection& ProcStatLock() {
+  static TCriticalSection lock;
+  return lock;
+}
+
+void ReportFeedBack() {
+  if (FeedBackProcType proc = MathFeedBackProc.load()) proc(ProcStat.load());
+}
+
+// Element (k, j) and (j, k) for j = k..n of A^T A / Norm, k 0-based. Both the worker threads
+// and the caller's thread use this, so the two ways give the same bits.
+void SquareColumn(const TDouble2DArray& a, int nRows, int nCols, int k, double norm,
+                  TDouble2DArray& res) {
+  const double* ck = a[static_cast<size_t>(k)].data();
+  for (int j = k; j < nCols; ++j) {
+    const double* cj = a[static_cast<size_t>(j)].data();
+    double s = 0.0;
+    for (int r = 0; r < nRows; ++r) s += ck[r] * cj[r];
+    const double v = s / norm;
+    res[static_cast<size_t>(k)][static_cast<size_t>(j)] = v;
+    res[static_cast<size_t>(j)][static_cast<size_t>(k)] = v;
+  }
+}
+
+// Writes a column-major block into m through SetVal, after resizing m to fit.
+void StoreThroughSetVal(TMatrix* m, const TDouble2DArray& cols, int nCols, int nRows) {
+  m->Resize(nCols, nRows);
+  for (int c = 1; c <= nCols; ++c)
+    for (int r = 1; r <= nRows; ++r)
+      m->SetVal(c, r, cols[static_cast<size_t>(c) - 1][static_cast<size_t>(r) - 1]);
+}
+
+TDouble2DArray NewBlock(int nCols, int nRows) {
+  return TDouble2DArray(static_cast<size_t>(std::max(nCols, 0)),
+                        TDoubleArray(static_cast<size_t>(std::max(nRows, 0)), 0.0));
+}
+
+// Implicit row scaling: v[i] = 1 / max |A(i, c)|. False at the first row of zeros, or when
+// stop() asks for it before a row.
+template <typename Stop>
+bool RowScales(const TDouble2DArray& a, int n, std::vector<double>& v, Stop stop) {
+  for (int i = 0; i < n; ++i) {
+    if (stop()) return false;
+    double big = 0.0;
+    for (int c = 0; c < n; ++c)
+      big = std::max(big, std::fabs(a[static_cast<size_t>(c)][static_cast<size_t>(i)]));
+    if (big == 0.0) return false;
+    v[static_cast<size_t>(i)] = 1.0 / big;
+  }
+  return true;
+}
+
+enum class CroutResult { ok, singular, aborted };
+
+// Crout's elimination with partial pivoting on the n x n block a, in place: afterwards the
+// unit lower factor sits below the diagonal and the upper factor on and above it. perm[j] is
+// the row exchanged with row j. A pivot below 1E-100 is replaced by 1E-100 so the work can
+// finish; stop() is asked before each column and ends the work at once.
+template <typename Stop>
+CroutResult CroutEliminate(TDouble2DArray& a, int n, std::vector<double>& v,
+                           std::vector<int>& perm, int& NumPerm, Stop stop) {
+  auto at = [&a](int r, int c) -> double& {
+    return a[static_cast<size_t>(c)][static_cast<size_t>(r)];
+  };
+  CroutResult result = CroutResult::ok;
+  for (int j = 0; j < n; ++j) {
+    if (stop()) return CroutResult::aborted;
+    for (int i = 0; i < j; ++i) {
+      double s = at(i, j);
+      for (int k = 0; k < i; ++k) s -= at(i, k) * at(k, j);
+      at(i, j) = s;
+    }
+    double big = 0.0;
+    int p = j;
+    for (int i = j; i < n; ++i) {
+      double s = at(i, j);
+      for (int k = 0; k < j; ++k) s -= at(i, k) * at(k, j);
+      at(i, j) = s;
+      const double dum = v[static_cast<size_t>(i)] * std::fabs(s);
+      if (dum >= big) {  // ties go to the later row
+        big = dum;
+        p = i;
+      }
+    }
+    if (p != j) {
+      for (int c = 0; c < n; ++c) std::swap(at(p, c), at(j, c));
+      NumPerm = -NumPerm;
+      v[static_cast<size_t>(p)] = v[static_cast<size_t>(j)];
+    }
+    perm[static_cast<size_t>(j)] = p;
+    if (std::fabs(at(j, j)) < kTinyPivot) {
+      at(j, j) = kTinyPivot;
+      result = CroutResult::singular;
+    }
+    if (j < n - 1) {
+      const double d = at(j, j);
+      for (int i = j + 1; i < n; ++i) at(i, j) /= d;
+    }
+  }
+  return result;
+}
+
+// ---- Golub-Reinsch singular value decomposition, used for the spectral norm
+
+class SvdFailed {};
+
+double Pythag(double a, double b) {
+  const double absa = std::fabs(a), absb = std::fabs(b);
+  if (absa > absb) return absa * std::sqrt(1.0 + (absb / absa) * (absb / absa));
+  return absb == 0.0 ? 0.0 : absb * std::sqrt(1.0 + (absa / absb) * (absa / absb));
+}
+
+double SignOf(double a, double b) { return b >= 0.0 ? std::fabs(a) : -std::fabs(a); }
+
+// One progress step of the decomposition; an abort ends it.
+void SvdStep() {
+  if (MathProcStep()) throw SvdFailed();
+}
+
+// Decomposes the m x n matrix a (row-major, a[i * n + j]) into U (left in a), the singular
+// values w and V (n x n, row-major). Throws SvdFailed when aborted or not converging.
+class Svd {
+ public:
+  Svd(std::vector<double>& a, int m, int n)
+      : a_(a), m_(m), n_(n), w(static_cast<size_t>(n)), v(static_cast<size_t>(n) * n),
+        rv1_(static_cast<size_t>(n)) {}
+
+  void Run() {
+    Bidiagonalise();
+    AccumulateRight();
+    AccumulateLeft();
+    Diagonalise();
+  }
+
+  std::vector<double>& a_;
+  const int m_, n_;
+  std::vector<double> w, v;
+
+ private:
+  double& A(int i, int j) { return a_[static_cast<size_t>(i) * n_ + j]; }
+  double& V(int i, int j) { return v[static_cast<size_t>(i) * n_ + j]; }
+  double& W(int i) { return w[static_cast<size_t>(i)]; }
+  double& R(int i) { return rv1_[static_cast<size_t>(i)]; }
+
+  // Householder reduction to bidiagonal form.
+  void Bidiagonalise() {
+    double g = 0.0, scale = 0.0;
+    for (int i = 0; i < n_; ++i) {
+      SvdStep();
+      const int l = i + 1;
+      R(i) = scale * g;
+      g = scale = 0.0;
+      double s = 0.0;
+      if (i < m_) {
+        for (int k = i; k < m_; ++k) scale += std::fabs(A(k, i));
+        if (scale != 0.0) {
+          for (int k = i; k < m_; ++k) {
+            A(k, i) /= scale;
+            s += A(k, i) * A(k, i);
+          }
+          double f = A(i, i);
+          g = -SignOf(std::sqrt(s), f);
+          const double h = f * g - s;
+          A(i, i) = f - g;
+          for (int j = l; j < n_; ++j) {
+            s = 0.0;
+            for (int k = i; k < m_; ++k) s += A(k, i) * A(k, j);
+            f = s / h;
+            for (int k = i; k < m_; ++k) A(k, j) += f * A(k, i);
+          }
+          for (int k = i; k < m_; ++k) A(k, i) *= scale;
+        }
+      }
+      W(i) = scale * g;
+      g = s = scale = 0.0;
+      if (i < m_ && i != n_ - 1) {
+        for (int k = l; k < n_; ++k) scale += std::fabs(A(i, k));
+        if (scale != 0.0) {
+          for (int k = l; k < n_; ++k) {
+            A(i, k) /= scale;
+            s += A(i, k) * A(i, k);
+          }
+          const double f = A(i, l);
+          g = -SignOf(std::sqrt(s), f);
+          const double h = f * g - s;
+          A(i, l) = f - g;
+          for (int k = l; k < n_; ++k) R(k) = A(i, k) / h;
+          for (int j = l; j < m_; ++j) {
+            s = 0.0;
+            for (int k = l; k < n_; ++k) s += A(j, k) * A(i, k);
+            for (int k = l; k < n_; ++k) A(j, k) += s * R(k);
+          }
+          for (int k = l; k < n_; ++k) A(i, k) *= scale;
+        }
+      }
+      anorm_ = std::max(anorm_, std::fabs(W(i)) + std::fabs(R(i)));
+    }
+  }
+
+  void AccumulateRight() {
+    double g = 0.0;
+    int l = n_;
+    for (int i = n_ - 1; i >= 0; --i) {
+      SvdStep();
+      if (i < n_ - 1) {
+        if (g != 0.0) {
+          for (int j = l; j < n_; ++j) V(j, i) = (A(i, j) / A(i, l)) / g;
+          for (int j = l; j < n_; ++j) {
+            double s = 0.0;
+            for (int k = l; k < n_; ++k) s += A(i, k) * V(k, j);
+            for (int k = l; k < n_; ++k) V(k, j) += s * V(k, i);
+          }
+        }
+        for (int j = l; j < n_; ++j) V(i, j) = V(j, i) = 0.0;
+      }
+      V(i, i) = 1.0;
+      g = R(i);
+      l = i;
+    }
+  }
+
+  void AccumulateLeft() {
+    for (int i = std::min(m_, n_) - 1; i >= 0; --i) {
+      SvdStep();
+      const int l = i + 1;
+      double g = W(i);
+      for (int j = l; j < n_; ++j) A(i, j) = 0.0;
+      if (g != 0.0) {
+        g = 1.0 / g;
+        for (int j = l; j < n_; ++j) {
+          double s = 0.0;
+          for (int k = l; k < m_; ++k) s += A(k, i) * A(k, j);
+          const double f = (s / A(i, i)) * g;
+          for (int k = i; k < m_; ++k) A(k, j) += f * A(k, i);
+        }
+        for (int j = i; j < m_; ++j) A(j, i) *= g;
+      } else {
+        for (int j = i; j < m_; ++j) A(j, i) = 0.0;
+      }
+      A(i, i) += 1.0;
+    }
+  }
+
+  // Implicit-shift QR on the bidiagonal form, at most 30 iterations per singular value.
+  void Diagonalise() {
+    for (int k = n_ - 1; k >= 0; --k) {
+      SvdStep();
+      for (int its = 1;; ++its) {
+        bool flag = true;
+        int l = k, nm = 0;
+        for (; l >= 0; --l) {
+          nm = l - 1;
+          // R(0) is always 0, so the scan stops at l = 0 before reading W(-1).
+          if (std::fabs(R(l)) + anorm_ == anorm_) {
+            flag = false;
+            break;
+          }
+          if (std::fabs(W(nm)) + anorm_ == anorm_) break;
+        }
+        if (flag) CancelSuperdiagonal(l, k, nm);
+        const double z = W(k);
+        if (l == k) {
+          if (z < 0.0) {
+            W(k) = -z;
+            for (int j = 0; j < n_; ++j) V(j, k) = -V(j, k);
+          }
+          break;
+        }
+        if (its == 30) throw SvdFailed();
+        QrSweep(l, k);
+      }
+    }
+  }
+
+  void CancelSuperdiagonal(int l, int k, int nm) {
+    double c = 0.0, s = 1.0;
+    for (int i = l; i <= k; ++i) {
+      const double f = s * R(i);
+      R(i) = c * R(i);
+      if (std::fabs(f) + anorm_ == anorm_) break;
+      const double g = W(i);
+      double h = Pythag(f, g);
+      W(i) = h;
+      h = 1.0 / h;
+      c = g * h;
+      s = -f * h;
+      for (int j = 0; j < m_; ++j) {
+        const double y = A(j, nm), z = A(j, i);
+        A(j, nm) = y * c + z * s;
+        A(j, i) = z * c - y * s;
+      }
+    }
+  }
+
+  void QrSweep(int l, int k) {
+    double x = W(l);
+    const int nm = k - 1;
+    double y = W(nm), g = R(nm), h = R(k), z = W(k);
+    double f = ((y - z) * (y + z) + (g - h) * (g + h)) / (2.0 * h * y);
+    g = Pythag(f, 1.0);
+    f = ((x - z) * (x + z) + h * ((y / (f + SignOf(g, f))) - h)) / x;
+    double c = 1.0, s = 1.0;
+    for (int j = l; j <= nm; ++j) {
+      const int i = j + 1;
+      g = R(i);
+      y = W(i);
+      h = s * g;
+      g = c * g;
+      z = Pythag(f, h);
+      R(j) = z;
+      c = f / z;
+      s = h / z;
+      f = x * c + g * s;
+      g = g * c - x * s;
+      h = y * s;
+      y *= c;
+      for (int jj = 0; jj < n_; ++jj) {
+        x = V(jj, j);
+        z = V(jj, i);
+        V(jj, j) = x * c + z * s;
+        V(jj, i) = z * c - x * s;
+      }
+      z = Pythag(f, h);
+      W(j) = z;
+      if (z != 0.0) {
+        z = 1.0 / z;
+        c = f * z;
+        s = h * z;
+      }
+      f = c * g + s * y;
+      x = c * y - s * g;
+      for (int jj = 0; jj < m_; ++jj) {
+        y = A(jj, j);
+        z = A(jj, i);
+        A(jj, j) = y * c + z * s;
+        A(jj, i) = z * c - y * s;
+      }
+    }
+    R(l) = 0.0;
+    R(k) = f;
+    W(k) = x;
+  }
+
+  std::vector<double> rv1_;
+  double anorm_ = 0.0;
+};
+
+}  // namespace
+
+// ---- products
+
+bool TMatrix::Multiply(const TMatrix* MatB, TMatrix* MatRes) {
+  if (MatB == nullptr || MatRes == nullptr || FNCol != MatB->FNRow) return false;
+  const int nc = MatB->FNCol, nr = FNRow;
+  TDouble2DArray res = NewBlock(nc, nr);
+  for (int c = 0; c < nc; ++c) {
+    const double* b = MatB->Mat[static_cast<size_t>(c)].data();
+    for (int r = 0; r < nr; ++r) {
+      double s = 0.0;
+      for (int i = 0; i < FNCol; ++i) s += Mat[static_cast<size_t>(i)][static_cast<size_t>(r)] * b[i];
+      res[static_cast<size_t>(c)][static_cast<size_t>(r)] = s;
+    }
+  }
+  StoreThroughSetVal(MatRes, res, nc, nr);
+  Changed();
+  return true;
+}
+
+bool TMatrix::MultiplyTransposed(const TMatrix* MatB, TMatrix* MatRes) {
+  if (MatB == nullptr || MatRes == nullptr || FNCol != MatB->FNCol) return false;
+  const int nc = MatB->FNRow, nr = FNRow;
+  TDouble2DArray res = NewBlock(nc, nr);
+  for (int c = 0; c < nc; ++c)
+    for (int r = 0; r < nr; ++r) {
+      double s = 0.0;
+      for (int i = 0; i < FNCol; ++i)
+        s += Mat[static_cast<size_t>(i)][static_cast<size_t>(r)] *
+             MatB->Mat[static_cast<size_t>(i)][static_cast<size_t>(c)];
+      res[static_cast<size_t>(c)][static_cast<size_t>(r)] = s;
+    }
+  StoreThroughSetVal(MatRes, res, nc, nr);
+  Changed();
+  return true;
+}
+
+bool TMatrix::TransposeAndMultiply(const TMatrix* MatB, TMatrix* MatRes) {
+  if (MatB == nullptr || MatRes == nullptr || FNRow != MatB->FNRow) return false;
+  const int nc = MatB->FNCol, nr = FNCol;
+  TDouble2DArray res = NewBlock(nc, nr);
+  for (int c = 0; c < nc; ++c) {
+    const double* b = MatB->Mat[static_cast<size_t>(c)].data();
+    for (int r = 0; r < nr; ++r) {
+      const double* a = Mat[static_cast<size_t>(r)].data();
+      double s = 0.0;
+      for (int i = 0; i < FNRow; ++i) s += a[i] * b[i];
+      res[static_cast<size_t>(c)][static_cast<size_t>(r)] = s;
+    }
+  }
+  StoreThroughSetVal(MatRes, res, nc, nr);
+  Changed();
+  return true;
+}
+
+bool TMatrix::Multiply(const TVector* VecB, TVector* VecRes) {
+  if (VecB == nullptr || VecRes == nullptr || FNCol != VecB->NrOfElem()) return false;
+  TDoubleArray res(static_cast<size_t>(FNRow), 0.0);
+  for (int r = 0; r < FNRow; ++r) {
+    double s = 0.0;
+    for (int c = 0; c < FNCol; ++c)
+      s += Mat[static_cast<size_t>(c)][static_cast<size_t>(r)] * VecB->GetVal(c + 1);
+    res[static_cast<size_t>(r)] = s;
+  }
+  VecRes->SetVecSize(FNRow);
+  for (int r = 1; r <= FNRow; ++r) VecRes->SetVal(r, res[static_cast<size_t>(r) - 1]);
+  Changed();
+  return true;
+}
+
+bool TMatrix::TransposeAndMultiply(const TVector* VecB, TVector* VecRes) {
+  if (VecB == nullptr || VecRes == nullptr || FNRow != VecB->NrOfElem()) return false;
+  TDoubleArray res(static_cast<size_t>(FNCol), 0.0);
+  for (int c = 0; c < FNCol; ++c) {
+    const double* a = Mat[static_cast<size_t>(c)].data();
+    double s = 0.0;
+    for (int r = 0; r < FNRow; ++r) s += a[r] * VecB->GetVal(r + 1);
+    res[static_cast<size_t>(c)] = s;
+  }
+  VecRes->SetVecSize(FNCol);
+  for (int c = 1; c <= FNCol; ++c) VecRes->SetVal(c, res[static_cast<size_t>(c) - 1]);
+  Changed();
+  return true;
+}
+
+// ---- the cross-product matrix
+
+TMatSq1ColThread::~TMatSq1ColThread() {
+  // Execute reads this object's fields, so it must have ended before they go.
+  if (!Suspended()) WaitFor();
+}
+
+void TMatSq1ColThread::Execute() {
+  SquareColumn(SrcMat->Mat, SrcMat->NrOfRows(), SrcMat->NrOfColumns(), Column - 1, Norm,
+               ResMat->Mat);
+  ProcStatLock().Enter();
+  ProcStat.store(ProcStat.load() + 1.0);
+  ProcStatLock().Leave();
+  Terminate();
+}
+
+bool TMatrix::Square(TMatrix* MatRes, double Norm, int NThreads) const {
+  if (MatRes == nullptr) return false;
+  // Squaring into the receiver itself: work from a copy, as the result overwrites the source.
+  std::unique_ptr<TMatrix> copy;
+  const TMatrix* src = this;
+  if (MatRes == this) {
+    copy = std::make_unique<TMatrix>(nullptr);
+    copy->Clone(this);
+    src = copy.get();
+  }
+  const int n = src->FNCol;
+  MatRes->Resize(n, n);
+  if (NThreads <= 1) {
+    for (int i = 0; i < n; ++i) {
+      if (AbortMathProc.load()) return false;
+      ProcStatLock().Enter();
+      ProcStat.store(ProcStat.load() + 1.0);
+      ProcStatLock().Leave();
+      ReportFeedBack();
+      SquareColumn(src->Mat, src->FNRow, n, i, Norm, MatRes->Mat);
+    }
+    return true;
+  }
+
+  int next = 1;  // the next column to hand out
+  auto newWorker = [&]() {
+    auto w = std::make_unique<TMatSq1ColThread>();
+    w->Column = next++;
+    w->Norm = Norm;
+    w->SrcMat = src;
+    w->ResMat = MatRes;
+    return w;
+  };
+  std::vector<std::unique_ptr<TMatSq1ColThread>> slots;
+  const int t = std::min(NThreads, n);
+  for (int i = 0; i < t; ++i) slots.push_back(newWorker());
+  for (auto& w : slots) w->Start();
+  for (;;) {
+    ReportFeedBack();
+    bool allDone = true;
+    for (auto& w : slots) {
+      if (!w->Terminated()) {
+        allDone = false;
+      } else if (next <= n) {
+        w.reset();
+        w = newWorker();
+        w->Start();
+        allDone = false;
+      }
+    }
+    if (allDone) break;
+    std::this_thread::yield();
+  }
+  slots.clear();
+  ReportFeedBack();
+  return true;
+}
+
+bool TMatrix::Square(TMatrix* MatRes, double Norm) const { return Square(MatRes, Norm, CPUCount); }
+
+// ---- decompositions and the determinant
+
+bool TMatrix::LUdecomposition(TMatrix* MatL, TMatrix* MatU, int& NumPerm) const {
+  NumPerm = 1;
+  if (FNCol != FNRow || MatL == nullptr || MatU == nullptr) return false;
+  const int n = FNCol;
+  // A receiver that is also one of the factors is read before either factor is written.
+  std::unique_ptr<TMatrix> copy;
+  const TMatrix* src = this;
+  if (MatL == this) {
+    copy = std::make_unique<TMatrix>(nullptr);
+    copy->Clone(this);
+    src = copy.get();
+  }
+  MatL->ResizeAndClear(n, n);
+  MatU->Clone(src);
+  std::vector<double> v(static_cast<size_t>(n));
+  auto never = [] { return false; };
+  if (!RowScales(MatU->Mat, n, v, never)) return false;
+  std::vector<int> perm(static_cast<size_t>(n));
+  if (CroutEliminate(MatU->Mat, n, v, perm, NumPerm, never) != CroutResult::ok) return false;
+  for (int c = 1; c < n; ++c) {
+    MatL->SetVal(c, c, 1.0);
+    for (int r = c + 1; r <= n; ++r) {
+      MatL->SetVal(c, r, MatU->GetVal(c, r));
+      MatU->SetVal(c, r, 0.0);
+    }
+  }
+  MatL->SetVal(n, n, 1.0);
+  return true;
+}
+
+double TMatrix::Determinant() const {
+  TMatrix l(nullptr), u(nullptr);
+  int numPerm = 1;
+  if (!LUdecomposition(&l, &u, numPerm)) return 0.0;
+  double det = numPerm;
+  for (int i = 1; i <= FNCol; ++i) det *= u.GetVal(i, i);
+  return det;
+}
+
+bool TMatrix::CholeskyDecomp(TMatrix* MatL) {
+  if (FNCol != FNRow || MatL == nullptr) return false;
+  const int n = FNCol;
+  auto at = [this](int r, int c) -> double& {
+    return Mat[static_cast<size_t>(c)][static_cast<size_t>(r)];
+  };
+  std::vector<double> p(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i)
+    for (int j = i; j < n; ++j) {
+      double s = at(j, i);
+      for (int k = i - 1; k >= 0; --k) s -= at(k, i) * at(k, j);
+      if (j == i) {
+        // Not positive definite: stop before dividing by the missing root; MatL stays as it was.
+        if (!(s > 0.0)) return false;
+        p[static_cast<size_t>(i)] = std::sqrt(s);
+      } else {
+        at(i, j) = s / p[static_cast<size_t>(i)];
+      }
+    }
+  MatL->Resize(n, n);
+  for (int c = 0; c < n; ++c) {
+    for (int r = c + 1; r < n; ++r) MatL->SetVal(c + 1, r + 1, at(c, r));
+    MatL->SetVal(c + 1, c + 1, p[static_cast<size_t>(c)]);
+  }
+  return true;
+}
+
+// ---- inversion and balancing
+
+bool TMatrix::Invert() {
+  if (FNCol != FNRow || FNCol == 0) return false;
+  const int n = FNCol;
+  std::vector<int> perm;
+  std::vector<double> v, w;
+  TDouble2DArray res;
+  try {
+    perm.resize(static_cast<size_t>(n));
+    v.resize(static_cast<size_t>(n));
+    w.resize(static_cast<size_t>(n));
+    res = NewBlock(n, n);
+  } catch (const std::bad_alloc&) {
+    Error(": not enough memory on heap");
+  }
+  auto aborted = [] { return AbortMathProc.load(); };
+  auto stepAndAborted = [] { return MathProcStep(); };
+  int numPerm = 1;
+  bool ok = RowScales(Mat, n, v, aborted) &&
+            CroutEliminate(Mat, n, v, perm, numPerm, stepAndAborted) == CroutResult::ok;
+  auto at = [this](int r, int c) { return Mat[static_cast<size_t>(c)][static_cast<size_t>(r)]; };
+  for (int i = 0; ok && i < n; ++i) {
+    if (MathProcStep()) {
+      ok = false;
+      break;
+    }
+    std::fill(w.begin(), w.end(), 0.0);
+    w[static_cast<size_t>(i)] = 1.0;
+    // Forward substitution, skipping the leading zeros of the unit vector.
+    int first = -1;
+    for (int j = 0; j < n; ++j) {
+      const size_t pj = static_cast<size_t>(perm[static_cast<size_t>(j)]);
+      double t = w[pj];
+      w[pj] = w[static_cast<size_t>(j)];
+      if (first >= 0) {
+        for (int k = first; k < j; ++k) t -= at(j, k) * w[static_cast<size_t>(k)];
+      } else if (t != 0.0) {
+        first = j;
+      }
+      w[static_cast<size_t>(j)] = t;
+    }
+    for (int j = n - 1; j >= 0; --j) {
+      double t = w[static_cast<size_t>(j)];
+      for (int k = j + 1; k < n; ++k) t -= at(j, k) * w[static_cast<size_t>(k)];
+      w[static_cast<size_t>(j)] = t / at(j, j);
+    }
+    res[static_cast<size_t>(i)] = w;
+  }
+  if (ok)
+    for (int c = 0; c < n; ++c)
+      std::copy(res[static_cast<size_t>(c)].begin(), res[static_cast<size_t>(c)].end(),
+                Mat[static_cast<size_t>(c)].begin());
+  Changed();
+  return ok;
+}
+
+bool TMatrix::Balance() {
+  if (FNCol != FNRow) return false;
+  const int n = FNCol;
+  auto at = [this](int r, int c) -> double& {
+    return Mat[static_cast<size_t>(c)][static_cast<size_t>(r)];
+  };
+  // Each step balances one row against its column and lowers the off-diagonal sum, so the
+  // factors approach 1 and the sweeps end.
+  for (;;) {
+    double largest = 0.0;
+    for (int i = 0; i < n; ++i) {
+      double R = 0.0, C = 0.0;
+      for (int j = 0; j < n; ++j)
+        if (j != i) {
+          R += std::fabs(at(i, j));
+          C += std::fabs(at(j, i));
+        }
+      // R = 0 would give a factor of 0; such a row has nothing to balance.
+      if (C == 0.0 || R == 0.0) continue;
+      const double f = std::sqrt(R / C);
+      for (int j = 0; j < n; ++j)
+        if (j != i) {
+          at(i, j) /= f;
+          at(j, i) *= f;
+        }
+      largest = std::max(largest, f);
+    }
+    if (!(largest >= 1.05)) return true;
+  }
+}
+
+// ---- norms
+
+double TMatrix::Norm(TNormType nt) const {
+  switch (nt) {
+    case ntColwise: {
+      double best = 0.0;
+      for (int c = 0; c < FNCol; ++c) {
+        double s = 0.0;
+        for (int r = 0; r < FNRow; ++r) s += std::fabs(Mat[static_cast<size_t>(c)][static_cast<size_t>(r)]);
+        best = std::max(best, s);
+      }
+      return best;
+    }
+    case ntRowwise: {
+      double best = 0.0;
+      for (int r = 0; r < FNRow; ++r) {
+        double s = 0.0;
+        for (int c = 0; c < FNCol; ++c) s += std::fabs(Mat[static_cast<size_t>(c)][static_cast<size_t>(r)]);
+        best = std::max(best, s);
+      }
+      return best;
+    }
+    case ntFrobenius: {
+      double s = 0.0;
+      for (int c = 0; c < FNCol; ++c)
+        for (int r = 0; r < FNRow; ++r) {
+          const double x = Mat[static_cast<size_t>(c)][static_cast<size_t>(r)];
+          s += x * x;
+        }
+      return std::sqrt(s);
+    }
+    case ntSpectral: {
+      const int m = FNRow, n = FNCol;
+      if (m == 0 || n == 0) return 0.0;
+      std::vector<double> a(static_cast<size_t>(m) * n);
+      for (int r = 0; r < m; ++r)
+        for (int c = 0; c < n; ++c)
+          a[static_cast<size_t>(r) * n + c] = Mat[static_cast<size_t>(c)][static_cast<size_t>(r)];
+      Svd svd(a, m, n);
+      try {
+        svd.Run();
+      } catch (const SvdFailed&) {
+        throw EQuorMatrixError("near singular covariance matrix");
+      }
+      double best = 0.0;
+      for (double x : svd.w) best = std::max(best, x);
+      return best;
+    }
+  }
+  return 0.0;
+}
+
+}  // namespace quor

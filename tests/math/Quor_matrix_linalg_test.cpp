@@ -1,0 +1,443 @@
+// Products, the cross-product matrix on worker threads, LU and Cholesky decompositions, the
+// determinant, inversion, balancing and norms of TMatrix.
+#include <cmath>
+#include <thread>
+#include <vector>
+
+#include "VectorFixture.h"
+#include "base/Quor_quorbase.h"
+#include "math/Quor_matrix.h"
+
+namespace quor::test {
+namespace {
+
+// Rows as written on paper, turned into the matrix's column-first layout.
+Cols FromRows(const std::vector<std::vector<double>>& rows) {
+  Cols cols(rows.empty() ? 0 : rows[0].size());
+  for (const auto& row : rows)
+    for (size_t c = 0; c < row.size(); ++c) cols[c].push_back(row[c]);
+  return cols;
+}
+
+void ExpectNear(const Cols& actual, const Cols& expected, double tol) {
+  ASSERT_EQ(actual.size(), expected.size());
+  for (size_t c = 0; c < actual.size(); ++c) {
+    ASSERT_EQ(actual[c].size(), expected[c].size());
+    for (size_t r = 0; r < actual[c].size(); ++r)
+      EXPECT_NEAR(actual[c][r], expected[c][r], tol) << "column " << c + 1 << " row " << r + 1;
+  }
+}
+
+// Restores the process-wide hooks whatever a test did to them.
+class LinalgTest : public ComponentTest {
+ protected:
+  void TearDown() override {
+    AbortMathProc = false;
+    MathFeedBackProc = nullptr;
+  }
+};
+
+TEST_F(LinalgTest, ProductsOfKnownMatrices) {
+  TMatrix* a = MakeMatrix(FromRows({{1, 2, 3}, {4, 5, 6}}), "A");          // 2 x 3
+  TMatrix* b = MakeMatrix(FromRows({{1, 0}, {2, 1}, {0, 3}}), "B");        // 3 x 2
+  TMatrix* c = MakeMatrix(FromRows({{1, 1, 0}, {0, 1, 1}}), "C");          // 2 x 3
+  TMatrix* res = MakeMatrix(Cols{{9}}, "Res");
+  int resChanges = 0;
+  res->OnChange = [&](TObject*) { ++resChanges; };
+  CountChanges(a);
+
+  ASSERT_TRUE(a->Multiply(b, res));
+  EXPECT_EQ(ColumnsOf(res), FromRows({{5, 11}, {14, 23}}));
+  EXPECT_EQ(changes, 1);     // the receiver reports once
+  EXPECT_GE(resChanges, 4);  // every element went through SetVal
+
+  ASSERT_TRUE(a->MultiplyTransposed(c, res));  // A * C^T
+  EXPECT_EQ(ColumnsOf(res), FromRows({{3, 5}, {9, 11}}));
+
+  ASSERT_TRUE(a->TransposeAndMultiply(c, res));  // A^T * C: 3 x 3
+  EXPECT_EQ(ColumnsOf(res), FromRows({{1, 5, 4}, {2, 7, 5}, {3, 9, 6}}));
+}
+
+TEST_F(LinalgTest, ProductsRefuseUnfittingSizes) {
+  TMatrix* a = MakeMatrix(FromRows({{1, 2, 3}, {4, 5, 6}}), "A");
+  TMatrix* col = MakeMatrix(FromRows({{1}, {1}, {1}}), "Col");
+  TMatrix* sq = MakeMatrix(FromRows({{1, 2}, {3, 4}}), "Sq");
+  TMatrix* res = MakeMatrix(Cols{{7, 8}}, "Res");
+  res->OnChange = nullptr;
+
+  ASSERT_TRUE(a->Multiply(col, res));
+  EXPECT_EQ(ColumnsOf(res), FromRows({{6}, {15}}));
+
+  CountChanges(a);
+  res->Resize(1, 1);
+  res->SetVal(1, 1, 42);
+  EXPECT_FALSE(a->Multiply(sq, res));
+  EXPECT_FALSE(a->MultiplyTransposed(sq, res));
+  EXPECT_TRUE(a->TransposeAndMultiply(sq, res));  // rows fit: A^T (3 x 2) * Sq (2 x 2)
+  res->Resize(1, 1);
+  res->SetVal(1, 1, 42);
+  EXPECT_FALSE(a->TransposeAndMultiply(col, res));
+  EXPECT_FALSE(a->Multiply(static_cast<const TMatrix*>(nullptr), res));
+  EXPECT_FALSE(a->Multiply(sq, static_cast<TMatrix*>(nullptr)));
+  EXPECT_EQ(ColumnsOf(res), Cols{{42}});
+  EXPECT_EQ(changes, 1);  // only the one product that fitted
+}
+
+TEST_F(LinalgTest, ProductIntoAnOperand) {
+  TMatrix* a = MakeMatrix(FromRows({{1, 2}, {3, 4}}), "A");
+  TMatrix* b = MakeMatrix(FromRows({{0, 1}, {1, 0}}), "B");
+  ASSERT_TRUE(a->Multiply(b, a));
+  EXPECT_EQ(ColumnsOf(a), FromRows({{2, 1}, {4, 3}}));
+  ASSERT_TRUE(a->TransposeAndMultiply(a, a));
+  EXPECT_EQ(ColumnsOf(a), FromRows({{20, 14}, {14, 10}}));
+}
+
+TEST_F(LinalgTest, MatrixVectorProducts) {
+  TMatrix* a = MakeMatrix(FromRows({{1, 2, 3}, {4, 5, 6}}), "A");
+  auto* v3 = MakeVector<TVector>(std::vector<double>{1, 0, -1}, "V3");
+  auto* v2 = MakeVector<TVector>(std::vector<double>{1, 2}, "V2");
+  auto* res = MakeVector<TVector>(std::vector<double>{5}, "Res");
+
+  ASSERT_TRUE(a->Multiply(v3, res));
+  EXPECT_EQ(ValuesOf(res), (std::vector<double>{-2, -2}));
+  ASSERT_TRUE(a->TransposeAndMultiply(v2, res));
+  EXPECT_EQ(ValuesOf(res), (std::vector<double>{9, 12, 15}));
+
+  EXPECT_FALSE(a->Multiply(v2, res));
+  EXPECT_FALSE(a->TransposeAndMultiply(v3, res));
+  EXPECT_FALSE(a->Multiply(v3, static_cast<TVector*>(nullptr)));
+  EXPECT_EQ(ValuesOf(res), (std::vector<double>{9, 12, 15}));
+
+  // The result vector may be the operand.
+  TMatrix* sq = MakeMatrix(FromRows({{0, 1}, {1, 1}}), "Sq");
+  ASSERT_TRUE(sq->Multiply(v2, v2));
+  EXPECT_EQ(ValuesOf(v2), (std::vector<double>{2, 3}));
+}
+
+TEST_F(LinalgTest, SquareOnWorkersMatchesTheCallersThreadBitForBit) {
+  struct Case {
+    int cols, rows, threads;
+  };
+  for (const Case& k : {Case{2, 5, 4}, Case{7, 9, 3}, Case{13, 40, 8}, Case{1, 1, 2}}) {
+    SCOPED_TRACE(testing::Message() << k.cols << " x " << k.rows << " on " << k.threads);
+    Cols data(static_cast<size_t>(k.cols));
+    for (int c = 0; c < k.cols; ++c)
+      for (int r = 0; r < k.rows; ++r)
+        data[static_cast<size_t>(c)].push_back(std::sin(1.7 * c + 0.31 * r) * 1e3 / (r + 1));
+    TMatrix* a = MakeMatrix(data, "");
+    TMatrix* single = MakeMatrix(Cols{{0}}, "");
+    TMatrix* multi = MakeMatrix(Cols{{0}}, "");
+    const double before = ProcStat.load();
+    ASSERT_TRUE(a->Square(single, 3.0, 1));
+    ASSERT_TRUE(a->Square(multi, 3.0, k.threads));
+    EXPECT_EQ(ProcStat.load() - before, 2.0 * k.cols);  // one step per column each way
+    EXPECT_EQ(ColumnsOf(single), ColumnsOf(multi));
+    // A few elements against the definition.
+    for (int i = 1; i <= k.cols; ++i) {
+      double s = 0;
+      for (int r = 1; r <= k.rows; ++r) s += a->GetVal(i, r) * a->GetVal(k.cols, r);
+      EXPECT_DOUBLE_EQ(multi->GetVal(i, k.cols), s / 3.0);
+      EXPECT_EQ(multi->GetVal(i, k.cols), multi->GetVal(k.cols, i));
+    }
+  }
+}
+
+TEST_F(LinalgTest, SquareEdgeCases) {
+  TMatrix* a = MakeMatrix(FromRows({{1, 2}, {3, 4}}), "A");
+  EXPECT_FALSE(a->Square(nullptr, 1.0, 2));
+
+  // The default spreads over the machine's processors; fewer than 1 thread means the caller's.
+  TMatrix* res = MakeMatrix(Cols{{0}}, "Res");
+  ASSERT_TRUE(a->Square(res, 1.0));
+  EXPECT_EQ(ColumnsOf(res), FromRows({{10, 14}, {14, 20}}));
+  ASSERT_TRUE(a->Square(res, 2.0, 0));
+  EXPECT_EQ(ColumnsOf(res), FromRows({{5, 7}, {7, 10}}));
+
+  // Squaring into the receiver works from the original values.
+  ASSERT_TRUE(a->Square(a, 1.0, 2));
+  EXPECT_EQ(ColumnsOf(a), FromRows({{10, 14}, {14, 20}}));
+
+  // Progress is reported from the caller's thread only, the last report after all columns.
+  static std::thread::id caller;
+  static bool foreignReport;
+  static double lastReport;
+  caller = std::this_thread::get_id();
+  foreignReport = false;
+  MathFeedBackProc = [](double n) {
+    foreignReport = foreignReport || std::this_thread::get_id() != caller;
+    lastReport = n;
+  };
+  TMatrix* wide = MakeMatrix(Cols(9, std::vector<double>(30, 1.5)), "Wide");
+  const double before = ProcStat.load();
+  ASSERT_TRUE(wide->Square(res, 1.0, 3));
+  EXPECT_FALSE(foreignReport);
+  EXPECT_EQ(lastReport, before + 9);
+  EXPECT_EQ(res->GetVal(9, 1), 30 * 1.5 * 1.5);
+  MathFeedBackProc = nullptr;
+
+  // Only the caller's-thread form honours the abort flag.
+  AbortMathProc = true;
+  EXPECT_FALSE(a->Square(res, 1.0, 1));
+  EXPECT_TRUE(a->Square(res, 1.0, 2));
+}
+
+TEST_F(LinalgTest, LUdecompositionOfAPermutationMatrix) {
+  TMatrix* a = MakeMatrix(FromRows({{0, 1}, {1, 0}}), "A");
+  TMatrix* l = MakeMatrix(Cols{{5}}, "L");
+  TMatrix* u = MakeMatrix(Cols{{5}}, "U");
+  int numPerm = 0;
+  ASSERT_TRUE(a->LUdecomposition(l, u, numPerm));
+  EXPECT_EQ(numPerm, -1);
+  EXPECT_EQ(ColumnsOf(l), FromRows({{1, 0}, {0, 1}}));
+  EXPECT_EQ(ColumnsOf(u), FromRows({{1, 0}, {0, 1}}));
+  EXPECT_EQ(ColumnsOf(a), FromRows({{0, 1}, {1, 0}}));
+  EXPECT_EQ(a->Determinant(), -1.0);
+}
+
+TEST_F(LinalgTest, LUFactorsReproduceThePermutedRows) {
+  const std::vector<std::vector<double>> rows{{2, -1, 0, 3}, {4, 1, -2, 0}, {-6, 3, 5, 1},
+                                              {1, 8, 2, -4}};
+  TMatrix* a = MakeMatrix(FromRows(rows), "A");
+  TMatrix* l = MakeMatrix(Cols{{0}}, "L");
+  TMatrix* u = MakeMatrix(Cols{{0}}, "U");
+  TMatrix* lu = MakeMatrix(Cols{{0}}, "LU");
+  int numPerm = 0;
+  ASSERT_TRUE(a->LUdecomposition(l, u, numPerm));
+  for (int c = 1; c <= 4; ++c)
+    for (int r = 1; r <= 4; ++r) {
+      if (r < c) {
+        EXPECT_EQ(l->GetVal(c, r), 0.0);
+      } else if (r > c) {
+        EXPECT_EQ(u->GetVal(c, r), 0.0);
+      } else {
+        EXPECT_EQ(l->GetVal(c, r), 1.0);
+      }
+    }
+  ASSERT_TRUE(l->Multiply(u, lu));
+  // Each row of L*U is a distinct row of A; count the exchanges to check NumPerm's sign.
+  std::vector<int> perm;
+  for (int r = 1; r <= 4; ++r) {
+    int found = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      bool same = true;
+      for (int c = 1; c <= 4; ++c)
+        same = same && std::fabs(lu->GetVal(c, r) - rows[i][static_cast<size_t>(c) - 1]) < 1e-12;
+      if (same) found = static_cast<int>(i) + 1;
+    }
+    ASSERT_NE(found, 0) << "row " << r;
+    perm.push_back(found);
+  }
+  int inversions = 0;
+  for (size_t i = 0; i < perm.size(); ++i)
+    for (size_t j = i + 1; j < perm.size(); ++j) inversions += perm[i] > perm[j];
+  EXPECT_EQ(numPerm, inversions % 2 == 0 ? 1 : -1);
+}
+
+TEST_F(LinalgTest, LUdecompositionFailures) {
+  TMatrix* l = MakeMatrix(Cols{{0}}, "L");
+  TMatrix* u = MakeMatrix(Cols{{0}}, "U");
+  int numPerm = 0;
+  TMatrix* rect = MakeMatrix(FromRows({{1, 2, 3}, {4, 5, 6}}), "R");
+  EXPECT_FALSE(rect->LUdecomposition(l, u, numPerm));
+  EXPECT_EQ(numPerm, 1);
+  EXPECT_EQ(ColumnsOf(u), Cols{{0}});  // nothing written
+  TMatrix* sq = MakeMatrix(FromRows({{1, 2}, {3, 4}}), "Sq");
+  EXPECT_FALSE(sq->LUdecomposition(nullptr, u, numPerm));
+  TMatrix* zeroRow = MakeMatrix(FromRows({{1, 2}, {0, 0}}), "Z");
+  EXPECT_FALSE(zeroRow->LUdecomposition(l, u, numPerm));
+  TMatrix* equalRows = MakeMatrix(FromRows({{1, 2, 3}, {4, 5, 6}, {1, 2, 3}}), "E");
+  EXPECT_FALSE(equalRows->LUdecomposition(l, u, numPerm));
+}
+
+TEST_F(LinalgTest, Determinants) {
+  struct Case {
+    std::vector<std::vector<double>> rows;
+    double det;
+  };
+  const Case cases[] = {
+      {{{4, 7}, {2, 6}}, 10},
+      {{{2, 0, 1}, {1, 3, 2}, {1, 1, 2}}, 6},
+      {{{6, 1, 1}, {4, -2, 5}, {2, 8, 7}}, -306},
+      {{{1, 2, 3}, {4, 5, 6}, {1, 2, 3}}, 0},  // two equal rows: the pivot falls below 1E-100
+      {{{1, 2}, {2, 4}}, 0},
+      {{{1, 2, 3}, {4, 5, 6}}, 0},  // not square
+  };
+  for (const Case& k : cases) {
+    TMatrix* a = MakeMatrix(FromRows(k.rows), "");
+    EXPECT_NEAR(a->Determinant(), k.det, 1e-12 * std::max(1.0, std::fabs(k.det)));
+  }
+}
+
+TEST_F(LinalgTest, CholeskyOfKnownMatrix) {
+  TMatrix* a = MakeMatrix(FromRows({{4, 2}, {2, 3}}), "A");
+  TMatrix* l = MakeMatrix(Cols{{0}}, "L");
+  l->OnChange = nullptr;
+  CountChanges(a);
+  ASSERT_TRUE(a->CholeskyDecomp(l));
+  ExpectNear(ColumnsOf(l), FromRows({{2, 0}, {1, std::sqrt(2.0)}}), 1e-15);
+  EXPECT_EQ(changes, 0);
+  // The diagonal and below are kept; above it the factor's values, transposed.
+  EXPECT_EQ(ColumnsOf(a), FromRows({{4, 1}, {2, 3}}));
+}
+
+TEST_F(LinalgTest, CholeskyFactorReproducesTheMatrix) {
+  const Cols spd = FromRows({{25, 15, -5, 1}, {15, 18, 0, 2}, {-5, 0, 11, 3}, {1, 2, 3, 9}});
+  TMatrix* a = MakeMatrix(spd, "A");
+  TMatrix* l = MakeMatrix(Cols{{0}}, "L");
+  TMatrix* llt = MakeMatrix(Cols{{0}}, "LLt");
+  ASSERT_TRUE(a->CholeskyDecomp(l));
+  ASSERT_TRUE(l->MultiplyTransposed(l, llt));
+  ExpectNear(ColumnsOf(llt), spd, 1e-12);
+  for (int c = 1; c <= 4; ++c)
+    for (int r = c; r <= 4; ++r)
+      EXPECT_EQ(a->GetVal(c, r), spd[static_cast<size_t>(c) - 1][static_cast<size_t>(r) - 1]);
+}
+
+TEST_F(LinalgTest, CholeskyRefusals) {
+  TMatrix* l = MakeMatrix(Cols{{7}}, "L");
+  TMatrix* rect = MakeMatrix(FromRows({{1, 2, 3}, {4, 5, 6}}), "R");
+  EXPECT_FALSE(rect->CholeskyDecomp(l));
+  TMatrix* indefinite = MakeMatrix(FromRows({{1, 2}, {2, 1}}), "I");
+  EXPECT_FALSE(indefinite->CholeskyDecomp(l));
+  TMatrix* negative = MakeMatrix(FromRows({{-1, 0}, {0, 1}}), "N");
+  EXPECT_FALSE(negative->CholeskyDecomp(l));
+  EXPECT_FALSE(negative->CholeskyDecomp(nullptr));
+  EXPECT_EQ(ColumnsOf(l), Cols{{7}});
+}
+
+TEST_F(LinalgTest, InvertKnownMatrix) {
+  TMatrix* a = MakeMatrix(FromRows({{4, 7}, {2, 6}}), "A");
+  ASSERT_TRUE(a->Invert());
+  ExpectNear(ColumnsOf(a), FromRows({{0.6, -0.7}, {-0.2, 0.4}}), 1e-15);
+  EXPECT_EQ(changes, 1);
+  ASSERT_TRUE(a->Invert());
+  ExpectNear(ColumnsOf(a), FromRows({{4, 7}, {2, 6}}), 1e-14);
+}
+
+TEST_F(LinalgTest, InverseTimesMatrixIsTheIdentity) {
+  const Cols m = FromRows({{2, -1, 0, 3, 1}, {4, 1, -2, 0, 0}, {-6, 3, 5, 1, 2},
+                           {1, 8, 2, -4, 1}, {0, 1, 0, 1, 7}});
+  TMatrix* a = MakeMatrix(m, "A");
+  TMatrix* orig = MakeMatrix(m, "Orig");
+  TMatrix* prod = MakeMatrix(Cols{{0}}, "P");
+  ASSERT_TRUE(a->Invert());
+  ASSERT_TRUE(orig->Multiply(a, prod));
+  Cols identity(5, std::vector<double>(5, 0.0));
+  for (size_t i = 0; i < 5; ++i) identity[i][i] = 1;
+  ExpectNear(ColumnsOf(prod), identity, 1e-13);
+}
+
+TEST_F(LinalgTest, InvertRefusals) {
+  TMatrix* rect = MakeMatrix(FromRows({{1, 2, 3}, {4, 5, 6}}), "R");
+  EXPECT_FALSE(rect->Invert());
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(ColumnsOf(rect), FromRows({{1, 2, 3}, {4, 5, 6}}));
+
+  TMatrix* empty = MakeMatrix(Cols{}, "E");
+  EXPECT_FALSE(empty->Invert());
+  EXPECT_EQ(changes, 0);
+
+  // Singular: refused, but the partly decomposed receiver still reports its change.
+  TMatrix* singular = MakeMatrix(FromRows({{1, 2}, {2, 4}}), "S");
+  EXPECT_FALSE(singular->Invert());
+  EXPECT_EQ(changes, 1);
+  TMatrix* zeroRow = MakeMatrix(FromRows({{1, 2}, {0, 0}}), "Z");
+  EXPECT_FALSE(zeroRow->Invert());
+  EXPECT_EQ(changes, 1);
+
+  AbortMathProc = true;
+  TMatrix* a = MakeMatrix(FromRows({{4, 7}, {2, 6}}), "A");
+  EXPECT_FALSE(a->Invert());
+  EXPECT_EQ(changes, 1);
+}
+
+TEST_F(LinalgTest, InvertReportsProgressPerColumn) {
+  static double lastReport;
+  lastReport = -1;
+  MathFeedBackProc = [](double n) { lastReport = n; };
+  TMatrix* a = MakeMatrix(FromRows({{2, 1, 0}, {1, 3, 1}, {0, 1, 4}}), "A");
+  const double before = ProcStat.load();
+  ASSERT_TRUE(a->Invert());
+  EXPECT_EQ(ProcStat.load() - before, 6.0);  // decomposition and substitution, 3 columns each
+  EXPECT_EQ(lastReport, ProcStat.load());
+}
+
+TEST_F(LinalgTest, BalanceEqualisesRowsAndColumns) {
+  TMatrix* a = MakeMatrix(FromRows({{1, 100}, {0.01, 1}}), "A");
+  CountChanges(a);
+  EXPECT_TRUE(a->Balance());
+  ExpectNear(ColumnsOf(a), FromRows({{1, 1}, {1, 1}}), 1e-12);
+  EXPECT_EQ(changes, 0);
+
+  TMatrix* b = MakeMatrix(FromRows({{1, 1e4, 0}, {1, 2, 1e-4}, {3, 1e3, 5}}), "B");
+  const double traceBefore = b->Trace();
+  EXPECT_TRUE(b->Balance());
+  EXPECT_EQ(b->Trace(), traceBefore);
+  for (int i = 1; i <= 3; ++i) {
+    double R = 0, C = 0;
+    for (int j = 1; j <= 3; ++j)
+      if (j != i) {
+        R += std::fabs(b->GetVal(j, i));
+        C += std::fabs(b->GetVal(i, j));
+      }
+    EXPECT_NEAR(R / C, 1.0, 0.25) << "row/column " << i;
+  }
+}
+
+TEST_F(LinalgTest, BalanceEdgeCases) {
+  TMatrix* rect = MakeMatrix(FromRows({{1, 2, 3}, {4, 5, 6}}), "R");
+  EXPECT_FALSE(rect->Balance());
+  EXPECT_EQ(ColumnsOf(rect), FromRows({{1, 2, 3}, {4, 5, 6}}));
+  // A row with nothing off the diagonal would give a factor of 0: it is left alone.
+  TMatrix* tri = MakeMatrix(FromRows({{1, 1}, {0, 1}}), "T");
+  EXPECT_TRUE(tri->Balance());
+  EXPECT_EQ(ColumnsOf(tri), FromRows({{1, 1}, {0, 1}}));
+  // An infinite element turns the factors into NaN; the sweeps must still end.
+  TMatrix* inf = MakeMatrix(FromRows({{1, INFINITY, 1}, {1, 1, 2}, {3, 1, 1}}), "Inf");
+  EXPECT_TRUE(inf->Balance());
+}
+
+TEST_F(LinalgTest, NormsOfSmallMatrices) {
+  struct Case {
+    std::vector<std::vector<double>> rows;
+    TNormType nt;
+    double norm;
+  };
+  const Case cases[] = {
+      {{{3, 0}, {0, 4}}, ntFrobenius, 5},
+      {{{3, 0}, {0, 4}}, ntSpectral, 4},
+      {{{1, -2}, {3, 4}}, ntColwise, 6},
+      {{{1, -2}, {3, 4}}, ntRowwise, 7},
+      {{{1, 2}, {3, 4}}, ntSpectral, std::sqrt(15 + std::sqrt(221.0))},
+      // 3 x 2 and 2 x 3: A^T A = [[2, 1], [1, 2]] resp. A A^T, largest eigenvalue 3
+      {{{1, 0}, {1, 1}, {0, 1}}, ntSpectral, std::sqrt(3.0)},
+      {{{1, 1, 0}, {0, 1, 1}}, ntSpectral, std::sqrt(3.0)},
+      {{{0, 0}, {0, 0}}, ntSpectral, 0},
+      {{{-7}}, ntSpectral, 7},
+      {{{1, 2}, {3, 4}}, static_cast<TNormType>(9), 0},
+  };
+  for (const Case& k : cases) {
+    TMatrix* a = MakeMatrix(FromRows(k.rows), "");
+    SCOPED_TRACE(testing::Message() << "norm type " << int(k.nt) << " of " << a->NrOfRows()
+                                    << " x " << a->NrOfColumns());
+    EXPECT_NEAR(a->Norm(k.nt), k.norm, 1e-13);
+  }
+}
+
+TEST_F(LinalgTest, SpectralNormOfARankOneMatrixAndItsAbort) {
+  // u v^T has the single singular value |u| |v|.
+  const std::vector<double> u{1, 2, 2}, v{3, 4, 0, 0};
+  Cols cols(4);
+  for (size_t c = 0; c < 4; ++c)
+    for (double x : u) cols[c].push_back(x * v[c]);
+  TMatrix* a = MakeMatrix(cols, "A");
+  EXPECT_NEAR(a->Norm(ntSpectral), 15.0, 1e-12);
+  EXPECT_EQ(ColumnsOf(a), cols);
+
+  AbortMathProc = true;
+  EXPECT_EQ(MessageOfError<EQuorMatrixError>([&] { a->Norm(ntSpectral); }),
+            "near singular covariance matrix");
+}
+
+}  // namespace
+}  // namespace quor::test
