@@ -206,10 +206,10 @@ void RoundDegrees(int& Degrees, int& Minutes, int& Seconds, bool Upward);
 //
 // Axis code depends on the exact thresholds here; decimal logarithms are ln(x) / ln(10).
 
-// Floor and ceiling as int; values beyond the int range give INT_MIN or INT_MAX.
+// Floor and ceiling as int; values beyond the int range give INT_MIN or INT_MAX, NaN gives 0.
 int IntNeg(double x);
 int IntPos(double x);
-// Nearest value of the form +-{1, 2, 5, 10} * 10^e (0 for 0).
+// Nearest value of the form +-{1, 2, 5, 10} * 10^e (0 for 0, NaN for NaN).
 double Round125(double x);
 // The 1-2-5 value at or above x (toward +infinity).
 double RoundPos125(double x);

@@ -17,6 +17,7 @@ namespace {
 double NearestEven(double x) { return std::nearbyint(x); }
 
 int ClampToInt(double r) {
+  if (std::isnan(r)) return 0;  // converting NaN to int is undefined
   if (r <= static_cast<double>(INT_MIN)) return INT_MIN;
   if (r >= static_cast<double>(INT_MAX)) return INT_MAX;
   return static_cast<int>(r);
@@ -33,7 +34,7 @@ double FactorDown(double m) { return m < 2 ? 1 : m < 5 ? 2 : m < 10 ? 5 : 10; }
 double Round125Common(double x, TRound125Kind Kind) {
   const double s = x < 0 ? -1 : 1;
   const double a = std::fabs(x);
-  if (a == 0) return 0;
+  if (a == 0 || std::isnan(a)) return a == 0 ? 0 : x;
   double L = Log10D(a);
   const double N = NearestEven(L);
   // Exact powers of ten must not be split by rounding noise.

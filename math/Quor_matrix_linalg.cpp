@@ -144,7 +144,7 @@ void SvdStep() {
 class Svd {
  public:
   Svd(std::vector<double>& a, int m, int n)
-      : a_(a), m_(m), n_(n), w(static_cast<size_t>(n)), v(static_cast<size_t>(n) * n),
+      : w(static_cast<size_t>(n)), v(static_cast<size_t>(n) * n), a_(a), m_(m), n_(n),
         rv1_(static_cast<size_t>(n)) {}
 
   void Run() {
@@ -154,8 +154,6 @@ class Svd {
     Diagonalise();
   }
 
-  std::vector<double>& a_;
-  const int m_, n_;
   std::vector<double> w, v;
 
  private:
@@ -363,6 +361,8 @@ class Svd {
     W(k) = x;
   }
 
+  std::vector<double>& a_;
+  const int m_, n_;
   std::vector<double> rv1_;
   double anorm_ = 0.0;
 };
@@ -379,7 +379,8 @@ bool TMatrix::Multiply(const TMatrix* MatB, TMatrix* MatRes) {
     const double* b = MatB->Mat[static_cast<size_t>(c)].data();
     for (int r = 0; r < nr; ++r) {
       double s = 0.0;
-      for (int i = 0; i < FNCol; ++i) s += Mat[static_cast<size_t>(i)][static_cast<size_t>(r)] * b[i];
+      for (int i = 0; i < FNCol; ++i)
+        s += Mat[static_cast<size_t>(i)][static_cast<size_t>(r)] * b[i];
       res[static_cast<size_t>(c)][static_cast<size_t>(r)] = s;
     }
   }
@@ -693,7 +694,8 @@ double TMatrix::Norm(TNormType nt) const {
       double best = 0.0;
       for (int c = 0; c < FNCol; ++c) {
         double s = 0.0;
-        for (int r = 0; r < FNRow; ++r) s += std::fabs(Mat[static_cast<size_t>(c)][static_cast<size_t>(r)]);
+        const double* col = Mat[static_cast<size_t>(c)].data();
+        for (int r = 0; r < FNRow; ++r) s += std::fabs(col[r]);
         best = std::max(best, s);
       }
       return best;
@@ -702,7 +704,8 @@ double TMatrix::Norm(TNormType nt) const {
       double best = 0.0;
       for (int r = 0; r < FNRow; ++r) {
         double s = 0.0;
-        for (int c = 0; c < FNCol; ++c) s += std::fabs(Mat[static_cast<size_t>(c)][static_cast<size_t>(r)]);
+        for (int c = 0; c < FNCol; ++c)
+          s += std::fabs(Mat[static_cast<size_t>(c)][static_cast<size_t>(r)]);
         best = std::max(best, s);
       }
       return best;

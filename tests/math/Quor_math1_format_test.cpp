@@ -23,6 +23,8 @@ TEST(Math1Format, IntNegIntPos) {
     EXPECT_EQ(IntNeg(c.x), c.Neg) << c.x;
     EXPECT_EQ(IntPos(c.x), c.Pos) << c.x;
   }
+  EXPECT_EQ(IntNeg(NAN), 0);
+  EXPECT_EQ(IntPos(NAN), 0);
 }
 
 TEST(Math1Format, Round125Series) {
@@ -53,6 +55,9 @@ TEST(Math1Format, Round125Series) {
     EXPECT_DOUBLE_EQ(RoundPos125(c.x), c.Up) << c.x;
     EXPECT_DOUBLE_EQ(RoundNeg125(c.x), c.Down) << c.x;
   }
+  EXPECT_TRUE(std::isnan(Round125(NAN)));
+  EXPECT_TRUE(std::isnan(RoundPos125(NAN)));
+  EXPECT_TRUE(std::isnan(RoundNeg125(NAN)));
 }
 
 TEST(Math1Format, CalcScalePars) {
