@@ -1,6 +1,7 @@
 // Checksums (CRC-16 in two variants, CRC-32), the SHA-1 digest, the ASCII85 coder between two
 // streams, small combinatorial helpers (next combination, next permutation, nearest value) and
-// small containers: bit field, byte matrix, string counter.
+// small containers: bit field, byte matrix, string counter, byte FIFO, run-length coder and
+// associative array.
 // Stands on the base unit and the platform's streams and object model.
 #pragma once
 
@@ -15,6 +16,7 @@
 #include "base/Quor_quorbase.h"
 #include "platform/core/Object.h"
 #include "platform/core/Streams.h"
+#include "platform/core/Variant.h"
 
 namespace quor {
 
@@ -225,6 +227,151 @@ class TStringAccu : public TComponent {
   // Position of each string in FStrArray, so that Add does not search the list.
   std::unordered_map<std::string, int> FIndex;
 };
+
+// ---------------------------------------------------------------------------------------------
+// Byte FIFO
+
+// A first-in first-out queue of bytes in a ring of Size bytes; it holds at most Size - 1 of
+// them, since equal read and write positions mean empty. A new queue has Size 256.
+class TFifo : public TComponent {
+ public:
+  explicit TFifo(TComponent* AOwner);
+  ~TFifo() override;
+
+  int Size() const { return FLength; }
+  // Values below 1 or equal to the current size are ignored. A resize empties the queue and
+  // zeroes the ring, so that both positions stay inside it.
+  void SetSize(int Value);
+
+  // False, changing nothing, when full.
+  bool PutByte(uint8_t InByte);
+  // Drops the oldest byte when full (result True, else False), then stores the byte.
+  bool ForceByte(uint8_t InByte);
+  // Stores the byte in front of the oldest one, so that GetByte returns it next; False when full.
+  bool LoadBack(uint8_t InByte);
+  // False, leaving OutByte alone, when empty.
+  bool GetByte(uint8_t& OutByte);
+  // The ix-th held byte counted from the oldest (0), without removing it; False outside
+  // 0..CountBytes - 1.
+  bool SenseByte(int ix, uint8_t& OutByte) const;
+  int CountBytes() const;
+  void Clear();
+
+ private:
+  int Next(int Poi) const { return Poi + 1 >= FLength ? 0 : Poi + 1; }
+  bool Full() const { return Next(FInPoi) == FOutPoi; }
+
+  int FInPoi = 0;
+  int FOutPoi = 0;
+  int FLength = 256;
+  TBytes FData;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Run-length coder
+
+// Code: A5 hex, n, v stands for n copies of v (n = 0 for none); any other byte stands for
+// itself. Bytes go in with Encode or Decode and come out in blocks of BufLeng bytes.
+enum TDecodeSt : uint8_t { rlData, rlLeadin, rlCnt };
+
+class TRLEncoder : public TComponent {
+ public:
+  explicit TRLEncoder(TComponent* AOwner);
+  ~TRLEncoder() override;
+
+  int BufLeng() const { return FBufLeng; }
+  // Values below 1 or equal to the current one are ignored; a new value empties the buffer and
+  // resets the coder.
+  void SetBufLeng(int Value);
+
+  void Reset();
+  // Feeds the first NumBytes bytes of InBuf (clamped to its length); True when a block waits.
+  bool Encode(std::span<const uint8_t> InBuf, int NumBytes);
+  // Feeds one coded byte; True when a block waits.
+  bool Decode(uint8_t InByte);
+  // Moves one block of BufLeng bytes to the front of OutBuf (grown to BufLeng when shorter);
+  // nothing when no whole block waits.
+  void GetResult(TBytes& OutBuf);
+  // Writes the open run as a triple, then moves what waits, at most one block, to the front of
+  // OutBuf (grown when shorter); returns the number of bytes moved. A further Finish with no
+  // Encode in between only fetches, and after Decode no triple is written, so that flushing
+  // neither adds bytes to decoded data nor keeps producing empty triples.
+  int Finish(TBytes& OutBuf);
+
+ private:
+  void Append(uint8_t b);
+  void AppendRun(uint8_t Count, uint8_t b);
+  void EncodeByte(uint8_t a);
+  int Take(TBytes& OutBuf, int n);
+
+  int FBufLeng = 256;
+  TBytes FBuffer;
+  int FBufPoi = 0;
+  uint8_t FLeadInByte = 0xA5;
+  TDecodeSt FDecodeSt = rlData;
+  uint8_t FCount = 0;
+  uint8_t FLastB = 0;
+  bool FDecoding = false;
+  bool FRunWritten = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Associative array
+
+// Unique text keys with variant values, in order of addition; searched linearly, for small
+// dictionaries. Keys are compared without regard to case (A..Z) unless IgnoreCase is False.
+class TAssocArray : public TComponent {
+ public:
+  explicit TAssocArray(TComponent* AOwner);
+  ~TAssocArray() override;
+
+  const std::string& DataID() const { return FDataID; }
+  void SetDataID(const std::string& Value) { FDataID = Value; }
+  bool IgnoreCase() const { return FIgnoreCase; }
+  // Keys already stored keep their case.
+  void SetIgnoreCase(bool Value) { FIgnoreCase = Value; }
+  int Granularity() const { return FGranularity; }
+  // Values below 1 count as 1.
+  void SetGranularity(int Value);
+  int NumEntries() const { return FNEntries; }
+
+  // Entries are numbered from 1. Reads outside 1..NumEntries give "" (keys) or a variant
+  // holding "" (values); writes there are ignored. A key written is taken as it stands.
+  std::string Keys(int ix) const;
+  void SetKeys(int ix, const std::string& Value);
+  TVariant Values(int ix) const;
+  void SetValues(int ix, const TVariant& Value);
+
+  // Replaces the value of an equal key, or appends the entry.
+  void Add(const std::string& Key, const TVariant& Value);
+  // The last entry moves into the gap; False when the key is not present.
+  bool Remove(const std::string& Key);
+  void Clear();
+  // Null when the key is not present.
+  TVariant Resolve(const std::string& Key) const;
+  // "" when the key is not present.
+  std::string ResolveAsString(const std::string& Key) const;
+  // Numbers as they are, texts read as a number from their start (a comma may stand for the
+  // point); 0 for absent keys, other kinds and texts that do not start with a number.
+  double ResolveAsNumber(const std::string& Key) const;
+
+ private:
+  // 0-based position of the entry with an equal key, -1 when none.
+  int Find(const std::string& Key) const;
+
+  int FNEntries = 0;
+  std::vector<TVariant> FDataArray;
+  TStrArray FKeyArray;
+  int FGranularity = 1024;
+  bool FIgnoreCase = true;
+  std::string FDataID;
+};
+
+namespace detail {
+// Reads a number from the start of S the way TAssocArray reads texts; 0 when S does not start
+// with one.
+double ScanAssocNumber(const std::string& S);
+}  // namespace detail
 
 // ---------------------------------------------------------------------------------------------
 

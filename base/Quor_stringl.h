@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/Quor_quorbase.h"
+#include "platform/core/Object.h"
 #include "platform/core/Set.h"
 #include "platform/core/SysUtils.h"
 
@@ -178,6 +179,87 @@ std::string TimeString(double Seconds, uint8_t Format);
 int InitScramble(int32_t Seed);
 std::string Scramble(const std::string& s);
 std::string DeScramble(const std::string& s);
+
+// ---------------------------------------------------------------------------------------------
+// Pattern matching
+
+// Codes 10..12 extend the classic pattern errors for limits of the fixed token table.
+inline constexpr int grepErrTooManyTokens = 10;
+inline constexpr int grepErrTextTooLong = 11;
+inline constexpr int grepErrSetCode = 12;
+
+enum TGrepTokenAct : uint8_t {
+  taNormal, taAnyByte, taEol, taBol, taSet, taMult0, taMult1, taOpti
+};
+
+// Literal texts are stored as UTF-8 bytes in Params[1..NumChars]; a set keeps "*" or a blank
+// per code 0..255 there. "." and sets take one whole UTF-8 character of the searched text.
+struct TGrepToken {
+  TGrepTokenAct Action = taNormal;
+  int32_t NumChars = 0;
+  TCharArr256 Params{};
+  int32_t ValidFrom = 0;
+};
+
+inline constexpr int MaxGrepTokens = 64;
+// Indexed 1..64; entry 0 is not used.
+using TRegExp = std::array<TGrepToken, MaxGrepTokens + 1>;
+
+// Compiles a simple regular expression into at most 64 tokens and searches texts for it.
+// Codes: 0 no error; 1..9 syntax errors; 10 more than 64 tokens; 11 a literal text longer than
+// 255 bytes; 12 a set member above code 255. Characters above code 255 are members of negated
+// sets only.
+class TGrep : public TComponent {
+ public:
+  explicit TGrep(TComponent* AOwner);
+  ~TGrep() override;
+
+  const std::string& RegExp() const { return FRegExpStr; }
+  // Raises EQuorStringlError for a faulty pattern when StopOnError is set.
+  void SetRegExp(const std::string& Value);
+  bool IgnoreCase() const { return FIgnoreCase; }
+  void SetIgnoreCase(bool Value);
+  int SearchStartPos() const { return FSrcStartPos; }
+  void SetSearchStartPos(int Value) { FSrcStartPos = Value; }
+  bool StopOnError() const { return FStopOnError; }
+  void SetStopOnError(bool Value) { FStopOnError = Value; }
+
+  int MatchStartPos() const { return FMatchStartPos; }
+  int MatchEndPos() const { return FMatchEndPos; }
+  int NrOfRegExpTokens() const { return FLengRegExp; }
+  int LastError() const { return FError; }
+
+  // On success MatchPos and MatchStartPos hold the start, MatchEndPos the last matched byte.
+  // Without a match (or with an empty pattern) the result is false and the positions are 0.
+  bool MatchString(const std::string& Instring, int& MatchPos);
+  // Token table and error state as text; EInOutError when the file cannot be written.
+  void PrintRegExp(const std::string& FName);
+
+  // Text of an error code; empty for unknown codes.
+  static std::string ErrorText(int Code);
+
+ private:
+  TGrepToken GetRegExpToken(int regix) const;
+  int CompileRegExp(const std::string& Pattern);
+  bool Match(int p, int t);
+  friend struct TGrepAccess;
+
+  int FLengRegExp = 0;
+  bool FStopOnError = true;
+  TRegExp FregExp{};
+  std::string FRegExpStr;
+  bool FIgnoreCase = false;
+  int FError = 0;
+  int FMatchEndPos = 0;
+  int FMatchStartPos = 0;
+  int FSrcStartPos = 1;
+  // Whether characters above code 255 belong to a set token (true for negated sets).
+  std::array<bool, MaxGrepTokens + 1> FSetAbove255{};
+  // Search state of MatchString.
+  const std::string* FSrc = nullptr;
+  std::vector<bool> FFailed;
+  bool FUseMemo = false;
+};
 
 // ---------------------------------------------------------------------------------------------
 
