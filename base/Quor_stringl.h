@@ -242,7 +242,7 @@ class TGrep : public TComponent {
   TGrepToken GetRegExpToken(int regix) const;
   int CompileRegExp(const std::string& Pattern);
   bool Match(int p, int t);
-  friend struct TGrepAccess;
+  friend struct TGrepAccess;  // lets tests read the token table
 
   int FLengRegExp = 0;
   bool FStopOnError = true;

@@ -495,6 +495,7 @@ bool TGrep::MatchString(const std::string& Instring, int& MatchPos) {
     size_t Next = static_cast<size_t>(k - 1);
     Utf8DecodeNext(S, Next);
     k = static_cast<int>(Next) + 1;
+    if (k > L) break;
     Found = Match(k, 1);
   }
   FSrc = nullptr;
