@@ -260,6 +260,10 @@ class TDataTable : public TComponent {
   // Cells of the block (made valid) for which Counts(column, state) holds.
   template <typename P>
   int CountCellsIf(int LowCol, int LowRow, int HighCol, int HighRow, P Counts) const;
+  // Calls Use(value) for each cell of the block (made valid) in a numeric column whose state
+  // passes Pick.
+  template <typename P, typename U>
+  void ForEachNumCell(int LowCol, int LowRow, int HighCol, int HighRow, P Pick, U Use) const;
   uint8_t& State(int c, int r) { return FCState[static_cast<size_t>(c) - 1][static_cast<size_t>(r) - 1]; }
   uint8_t State(int c, int r) const { return FCState[static_cast<size_t>(c) - 1][static_cast<size_t>(r) - 1]; }
   double& Value(int c, int r) { return NumericData->Mat[static_cast<size_t>(c) - 1][static_cast<size_t>(r) - 1]; }

@@ -121,85 +121,73 @@ int TDataTable::CountMarkedCellsInColumn(int Col, uint8_t StateMask) const {
 
 // ---- sums, means and extremes
 
-double TDataTable::SumOfNumCells(int LowCol, int LowRow, int HighCol, int HighRow,
-                                 int& NumData) const {
+template <typename P, typename U>
+void TDataTable::ForEachNumCell(int LowCol, int LowRow, int HighCol, int HighRow, P Pick,
+                                U Use) const {
   MakeValidColRange(LowCol, HighCol);
   MakeValidRowRange(LowRow, HighRow);
-  double s = 0;
-  NumData = 0;
   for (int c = LowCol; c <= HighCol; ++c)
     if (IsNumeric(c))
       for (int r = LowRow; r <= HighRow; ++r)
-        if (IsNumberState(State(c, r))) {
-          s += Value(c, r);
-          ++NumData;
-        }
+        if (Pick(State(c, r))) Use(Value(c, r));
+}
+
+double TDataTable::SumOfNumCells(int LowCol, int LowRow, int HighCol, int HighRow,
+                                 int& NumData) const {
+  double s = 0;
+  NumData = 0;
+  ForEachNumCell(LowCol, LowRow, HighCol, HighRow, IsNumberState, [&](double x) {
+    s += x;
+    ++NumData;
+  });
   return s;
 }
 
 double TDataTable::SumOfMarkedCells(int LowCol, int LowRow, int HighCol, int HighRow,
                                     uint8_t ACellState, int& NumData) const {
-  MakeValidColRange(LowCol, HighCol);
-  MakeValidRowRange(LowRow, HighRow);
   double s = 0;
   NumData = 0;
-  for (int c = LowCol; c <= HighCol; ++c)
-    if (IsNumeric(c))
-      for (int r = LowRow; r <= HighRow; ++r)
-        if (IsMarked(State(c, r), ACellState)) {
-          s += Value(c, r);
-          ++NumData;
-        }
+  ForEachNumCell(
+      LowCol, LowRow, HighCol, HighRow, [&](uint8_t st) { return IsMarked(st, ACellState); },
+      [&](double x) {
+        s += x;
+        ++NumData;
+      });
   return s;
 }
 
 int TDataTable::MeanVarOfNumCells(int LowCol, int LowRow, int HighCol, int HighRow, double& Mean,
                                   double& Variance) const {
-  MakeValidColRange(LowCol, HighCol);
-  MakeValidRowRange(LowRow, HighRow);
   double s = 0, q = 0;
   int n = 0;
-  for (int c = LowCol; c <= HighCol; ++c)
-    if (IsNumeric(c))
-      for (int r = LowRow; r <= HighRow; ++r)
-        if (IsNumberState(State(c, r))) {
-          const double x = Value(c, r);
-          s += x;
-          q += x * x;
-          ++n;
-        }
+  ForEachNumCell(LowCol, LowRow, HighCol, HighRow, IsNumberState, [&](double x) {
+    s += x;
+    q += x * x;
+    ++n;
+  });
   MeanVarOf(n, s, q, Mean, Variance);
   return n;
 }
 
 int TDataTable::MeanVarOfMarkedCells(int LowCol, int LowRow, int HighCol, int HighRow,
                                      uint8_t ACellState, double& Mean, double& Variance) const {
-  MakeValidColRange(LowCol, HighCol);
-  MakeValidRowRange(LowRow, HighRow);
   double s = 0, q = 0;
   int n = 0;
-  for (int c = LowCol; c <= HighCol; ++c)
-    if (IsNumeric(c))
-      for (int r = LowRow; r <= HighRow; ++r)
-        if (IsMarked(State(c, r), ACellState)) {
-          const double x = Value(c, r);
-          s += x;
-          q += x * x;
-          ++n;
-        }
+  ForEachNumCell(
+      LowCol, LowRow, HighCol, HighRow, [&](uint8_t st) { return IsMarked(st, ACellState); },
+      [&](double x) {
+        s += x;
+        q += x * x;
+        ++n;
+      });
   MeanVarOf(n, s, q, Mean, Variance);
   return n;
 }
 
 int TDataTable::MinMaxOfNumCells(int LowCol, int LowRow, int HighCol, int HighRow,
                                  double& Minimum, double& Maximum) const {
-  MakeValidColRange(LowCol, HighCol);
-  MakeValidRowRange(LowRow, HighRow);
   TExtremes e;
-  for (int c = LowCol; c <= HighCol; ++c)
-    if (IsNumeric(c))
-      for (int r = LowRow; r <= HighRow; ++r)
-        if (IsNumberState(State(c, r))) e.Add(Value(c, r));
+  ForEachNumCell(LowCol, LowRow, HighCol, HighRow, IsNumberState, [&](double x) { e.Add(x); });
   Minimum = e.Min;
   Maximum = e.Max;
   return e.n;
@@ -233,47 +221,35 @@ int TDataTable::MinMaxOfValidCells(int LowCol, int LowRow, int HighCol, int High
 
 double TDataTable::GeometricMeanOfNumCells(int LowCol, int LowRow, int HighCol, int HighRow,
                                            int& NumData) const {
-  MakeValidColRange(LowCol, HighCol);
-  MakeValidRowRange(LowRow, HighRow);
   double sumLn = 0;
   bool zero = false;
   NumData = 0;
-  for (int c = LowCol; c <= HighCol; ++c)
-    if (IsNumeric(c))
-      for (int r = LowRow; r <= HighRow; ++r)
-        if (IsNumberState(State(c, r))) {
-          const double x = Value(c, r);
-          if (x < 0)
-            throw EQuorMatrixError(
-                detail::ComponentMessage(*this, ": negative argument passed to GeometricMean"));
-          if (x == 0) {
-            zero = true;
-          } else {
-            sumLn += std::log(x);
-            ++NumData;
-          }
-        }
+  ForEachNumCell(LowCol, LowRow, HighCol, HighRow, IsNumberState, [&](double x) {
+    if (x < 0)
+      throw EQuorMatrixError(
+          detail::ComponentMessage(*this, ": negative argument passed to GeometricMean"));
+    if (x == 0) {
+      zero = true;
+    } else {
+      sumLn += std::log(x);
+      ++NumData;
+    }
+  });
   if (zero || NumData == 0) return 0;
   return std::exp(sumLn / NumData);
 }
 
 double TDataTable::HarmonicMeanOfNumCells(int LowCol, int LowRow, int HighCol, int HighRow,
                                           int& NumData) const {
-  MakeValidColRange(LowCol, HighCol);
-  MakeValidRowRange(LowRow, HighRow);
   double sumInv = 0;
   NumData = 0;
-  for (int c = LowCol; c <= HighCol; ++c)
-    if (IsNumeric(c))
-      for (int r = LowRow; r <= HighRow; ++r)
-        if (IsNumberState(State(c, r))) {
-          const double x = Value(c, r);
-          if (!(x > 0))
-            throw EQuorMatrixError(detail::ComponentMessage(
-                *this, ": negative or zero argument passed to HarmonicMean"));
-          sumInv += 1 / x;
-          ++NumData;
-        }
+  ForEachNumCell(LowCol, LowRow, HighCol, HighRow, IsNumberState, [&](double x) {
+    if (!(x > 0))
+      throw EQuorMatrixError(
+          detail::ComponentMessage(*this, ": negative or zero argument passed to HarmonicMean"));
+    sumInv += 1 / x;
+    ++NumData;
+  });
   return NumData > 0 ? NumData / sumInv : 0;
 }
 
@@ -281,15 +257,11 @@ double TDataTable::HarmonicMeanOfNumCells(int LowCol, int LowRow, int HighCol, i
 
 TDoubleArray TDataTable::NumCellValues(int LowCol, int LowRow, int HighCol, int HighRow,
                                        bool Marked, uint8_t ACellState) const {
-  MakeValidColRange(LowCol, HighCol);
-  MakeValidRowRange(LowRow, HighRow);
   TDoubleArray x;
-  for (int c = LowCol; c <= HighCol; ++c)
-    if (IsNumeric(c))
-      for (int r = LowRow; r <= HighRow; ++r) {
-        const uint8_t s = State(c, r);
-        if (Marked ? IsMarked(s, ACellState) : IsNumberState(s)) x.push_back(Value(c, r));
-      }
+  ForEachNumCell(
+      LowCol, LowRow, HighCol, HighRow,
+      [&](uint8_t st) { return Marked ? IsMarked(st, ACellState) : IsNumberState(st); },
+      [&](double v) { x.push_back(v); });
   return x;
 }
 
