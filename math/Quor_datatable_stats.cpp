@@ -43,10 +43,23 @@ struct TExtremes {
 
 // Mean and sample variance; a single value (or none) has no spread to measure and gets the
 // stand-in variance 1, as the vector and the matrix give.
-void MeanVarOf(int n, double S, double Q, double& Mean, double& Variance) {
-  Mean = n > 0 ? S / n : 0;
-  Variance = n < 2 ? 1 : (Q - S * S / n) / (n - 1);
-}
+// Sums of deviations from the first value, so that a large common offset does not cancel the
+// digits of the variance as raw sums of squares would.
+struct TShiftedSums {
+  double x0 = 0, S = 0, Q = 0;
+  int n = 0;
+  void Add(double x) {
+    if (n == 0) x0 = x;
+    const double d = x - x0;
+    S += d;
+    Q += d * d;
+    ++n;
+  }
+  void Result(double& Mean, double& Variance) const {
+    Mean = n > 0 ? x0 + S / n : 0;
+    Variance = n < 2 ? 1 : (Q - S * S / n) / (n - 1);
+  }
+};
 
 // Eight CRC-32 registers; a byte at position p goes into register p mod 8.
 class TCRC8 {
@@ -158,30 +171,21 @@ double TDataTable::SumOfMarkedCells(int LowCol, int LowRow, int HighCol, int Hig
 
 int TDataTable::MeanVarOfNumCells(int LowCol, int LowRow, int HighCol, int HighRow, double& Mean,
                                   double& Variance) const {
-  double s = 0, q = 0;
-  int n = 0;
-  ForEachNumCell(LowCol, LowRow, HighCol, HighRow, IsNumberState, [&](double x) {
-    s += x;
-    q += x * x;
-    ++n;
-  });
-  MeanVarOf(n, s, q, Mean, Variance);
-  return n;
+  TShiftedSums sums;
+  ForEachNumCell(LowCol, LowRow, HighCol, HighRow, IsNumberState,
+                 [&](double x) { sums.Add(x); });
+  sums.Result(Mean, Variance);
+  return sums.n;
 }
 
 int TDataTable::MeanVarOfMarkedCells(int LowCol, int LowRow, int HighCol, int HighRow,
                                      uint8_t ACellState, double& Mean, double& Variance) const {
-  double s = 0, q = 0;
-  int n = 0;
+  TShiftedSums sums;
   ForEachNumCell(
       LowCol, LowRow, HighCol, HighRow, [&](uint8_t st) { return IsMarked(st, ACellState); },
-      [&](double x) {
-        s += x;
-        q += x * x;
-        ++n;
-      });
-  MeanVarOf(n, s, q, Mean, Variance);
-  return n;
+      [&](double x) { sums.Add(x); });
+  sums.Result(Mean, Variance);
+  return sums.n;
 }
 
 int TDataTable::MinMaxOfNumCells(int LowCol, int LowRow, int HighCol, int HighRow,

@@ -98,6 +98,8 @@ TEST_F(DataTableStatsTest, MeanAndVarianceRule) {
       {{5}, 1, 5, 1},  // a single value: the stand-in 1
       {{E, E}, 0, 0, 1},
       {{1, 2, 3, 4}, 4, 2.5, 5.0 / 3},
+      // A large common offset: raw sums of squares would lose every digit of the variance.
+      {{1e9 + 1, 1e9 + 2, 1e9 + 3}, 3, 1e9 + 2, 1},
   };
   for (const auto& k : cases) {
     TDataTable* t = Make({k.values});
