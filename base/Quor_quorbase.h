@@ -15,7 +15,8 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Object.h"
 #include "platform/core/Variant.h"
-#include "platform/graphics/Graphics.h"
+#include "platform/graphics/GraphicsEnums.h"
+#include "platform/graphics/GraphicsTypes.h"
 
 namespace quor {
 

@@ -10,6 +10,7 @@
 
 #include "base/Quor_streams.h"
 #include "base/Quor_univconst.h"
+#include "platform/graphics/Graphics.h"
 #include "platform/core/SysUtils.h"
 
 namespace quor {

@@ -12,10 +12,12 @@
 #include "base/Quor_quorbase.h"
 #include "platform/core/Object.h"
 #include "platform/core/TextFile.h"
-#include "platform/graphics/Graphics.h"
-#include "platform/ui/Theme.h"
+#include "platform/graphics/GraphicsEnums.h"
+#include "platform/graphics/GraphicsTypes.h"
 
 namespace quor {
+
+class TFont;
 
 // ---------------------------------------------------------------------------------------------
 // Text label

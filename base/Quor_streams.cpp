@@ -9,6 +9,7 @@
 #include <charconv>
 #include <climits>
 #include <cstring>
+#include <span>
 
 #include "base/Quor_univconst.h"
 #include "platform/core/Codepage.h"
@@ -186,45 +187,27 @@ std::string ReadStreamUntil(TStream* Stream, const std::string& SearchText, int&
   std::string target;
   if (!ToCp1252Exactly(SearchText, target)) target.clear();  // cannot occur: never found
   target = FoldBytes(target);
-  const int64_t start = Stream->Position();
   std::string text;
   std::string folded;
-  size_t from = 0;  // earlier text was searched already
-  size_t found = std::string::npos;
-  std::array<uint8_t, 256> block;
-  auto search = [&] {
-    if (target.empty()) return;
-    found = folded.find(target, from);
-    if (folded.size() >= target.size()) from = folded.size() - target.size() + 1;
-  };
-  for (;;) {
-    const int64_t n =
-        std::max<int64_t>(0, Stream->Read(block.data(), static_cast<int64_t>(block.size())));
-    for (int64_t i = 0; i < n; ++i) {
-      text += static_cast<char>(block[static_cast<size_t>(i)]);
-      folded += static_cast<char>(FoldCp1252(block[static_cast<size_t>(i)]));
+  TStreamBytes in(Stream);
+  for (uint8_t b = 0; in.Next(b);) {
+    text += static_cast<char>(b);
+    folded += static_cast<char>(FoldCp1252(b));
+    if (!target.empty() && folded.ends_with(target)) {
+      Status = 0;
+      break;
     }
-    if (n < static_cast<int64_t>(block.size())) break;
-    search();
-    if (found != std::string::npos) break;
-  }
-  if (found == std::string::npos) search();
-  if (found != std::string::npos) {
-    Status = 0;
-    text.resize(found + target.size());
-    Stream->SetPosition(start + static_cast<int64_t>(text.size()));
   }
   return Cp1252ToUtf8(text);
 }
 
 int CountLinesInStream(TStream* Stream) {
   const int64_t start = Stream->Position();
-  std::array<char, 65536> block;
   int64_t lines = 0;
-  for (;;) {
-    const int64_t n = Stream->Read(block.data(), static_cast<int64_t>(block.size()));
-    if (n <= 0) break;
-    lines += std::count(block.begin(), block.begin() + n, '\n');
+  {
+    TStreamByteReader in(Stream, false, 65536);
+    for (std::span<const uint8_t> a = in.Ahead(); !a.empty(); in.Skip(a.size()), a = in.Ahead())
+      lines += std::count(a.begin(), a.end(), '\n');
   }
   Stream->SetPosition(start);
   return static_cast<int>(std::min<int64_t>(lines, INT_MAX));

@@ -183,6 +183,17 @@ std::string DeScramble(const std::string& s);
 // ---------------------------------------------------------------------------------------------
 // Pattern matching
 
+// Error codes of a pattern (TGrep::LastError); TGrep::ErrorText gives their texts.
+inline constexpr int grepErrNone = 0;
+inline constexpr int grepErrBadStart = 1;         // starts with $, *, ? or +
+inline constexpr int grepErrCircumflex = 2;       // ^ other than at the start
+inline constexpr int grepErrAfterEol = 3;         // anything after the end anchor $
+inline constexpr int grepErrEmptySet = 4;         // []
+inline constexpr int grepErrCircumflexInSet = 5;  // ^ inside a set, not right after [
+inline constexpr int grepErrSetBrackets = 6;      // ] without its [
+inline constexpr int grepErrMinus = 7;            // - opening a set or range, or after a set
+inline constexpr int grepErrGroupBrackets = 8;    // ) without its (
+inline constexpr int grepErrQuantifier = 9;       // *, ? or + with nothing to repeat
 // Codes 10..12 extend the classic pattern errors for limits of the fixed token table.
 inline constexpr int grepErrTooManyTokens = 10;
 inline constexpr int grepErrTextTooLong = 11;
@@ -206,9 +217,8 @@ inline constexpr int MaxGrepTokens = 64;
 using TRegExp = std::array<TGrepToken, MaxGrepTokens + 1>;
 
 // Compiles a simple regular expression into at most 64 tokens and searches texts for it.
-// Codes: 0 no error; 1..9 syntax errors; 10 more than 64 tokens; 11 a literal text longer than
-// 255 bytes; 12 a set member above code 255. Characters above code 255 are members of negated
-// sets only.
+// Faults are reported as the grepErr codes above. Characters above code 255 are members of
+// negated sets only.
 class TGrep : public TComponent {
  public:
   explicit TGrep(TComponent* AOwner);

@@ -2,6 +2,10 @@
 // backtracking matcher over it. Failed (position, token) pairs are remembered during a search,
 // so nested repetitions cost polynomial rather than exponential time.
 #include <algorithm>
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "base/Quor_stringl.h"
 #include "platform/core/TextFile.h"
@@ -71,9 +75,7 @@ std::string LowerKeepingPositions(const std::string& S) {
   return r;
 }
 
-enum TState : uint8_t { stStart, stAfterElement, stSetStart, stInSet, stAfterSet, stInGroup,
-                        stAfterGroup, stEnd };
-
+// Indexed by the grepErr codes.
 const char* const kErrorTexts[] = {
     "no errors",
     "reg.exp. must not start with $, *, ?, or +",
@@ -88,6 +90,292 @@ const char* const kErrorTexts[] = {
     "too many tokens (at most 64)",
     "literal text too long (at most 255 bytes)",
     "set member above code 255",
+};
+static_assert(std::size(kErrorTexts) == grepErrSetCode + 1);
+
+// Reads the pattern's characters into a token table, one method per state of the reader.
+// Tokens read before a fault stay in the table.
+class TGrepCompiler {
+ public:
+  TGrepCompiler(TRegExp& Tokens, std::array<bool, MaxGrepTokens + 1>& Above, int& Count,
+                std::vector<TPatChar> Chars)
+      : Tokens_(Tokens), Above_(Above), Count_(Count), Chars_(std::move(Chars)) {}
+
+  // The error code; grepErrNone when the whole pattern was read.
+  int Run() {
+    while (Pos_ < Chars_.size() && Err_ == grepErrNone) {
+      const TRead r = Next();
+      switch (State_) {
+        case stStart: Start(r); break;
+        case stAfterElement: AfterElement(r); break;
+        case stSetStart: SetStart(r); break;
+        case stInSet: InSet(r); break;
+        case stAfterSet: AfterSet(r); break;
+        case stInGroup: InGroup(r); break;
+        case stAfterGroup: AfterGroup(r); break;
+        case stEnd: Err_ = grepErrAfterEol; break;
+      }
+    }
+    return Err_;
+  }
+
+ private:
+  enum TState : uint8_t { stStart, stAfterElement, stSetStart, stInSet, stAfterSet, stInGroup,
+                          stAfterGroup, stEnd };
+
+  // One pattern character, or a backslash with the character it makes literal.
+  struct TRead {
+    bool Escaped;
+    uint32_t Code;  // the character meant
+    std::string Bytes;
+    // Whether this is the metacharacter m itself, not escaped.
+    bool Is(char m) const { return !Escaped && Code == static_cast<uint32_t>(m); }
+  };
+
+  TRead Next() {
+    const TPatChar& c = Chars_[Pos_++];
+    if (c.Code != '\\') return {false, c.Code, c.Bytes};
+    // A backslash that ends the pattern stands for code 0.
+    if (Pos_ == Chars_.size()) return {true, 0, std::string(1, '\0')};
+    const TPatChar& x = Chars_[Pos_++];
+    return {true, x.Code, x.Bytes};
+  }
+
+  static bool IsQuant(const TRead& r) { return r.Is('*') || r.Is('+') || r.Is('?'); }
+  static TGrepTokenAct QuantAct(uint32_t c) {
+    return c == '*' ? taMult0 : (c == '+' ? taMult1 : taOpti);
+  }
+
+  void Start(const TRead& r) {
+    if (r.Escaped) {
+      NewLiteral(r.Bytes);
+    } else if (r.Is('$') || IsQuant(r)) {
+      Err_ = grepErrBadStart;
+    } else if (r.Is('^')) {
+      NewToken(taBol);
+      State_ = stAfterElement;
+    } else if (!Structure(r)) {
+      NewLiteral(r.Bytes);
+    }
+  }
+
+  void AfterElement(const TRead& r) { Follow(r, true); }
+
+  void AfterSet(const TRead& r) {
+    if (r.Is('-'))
+      Err_ = grepErrMinus;
+    else
+      Follow(r, false);
+  }
+
+  // Adjacent groups form one text.
+  void AfterGroup(const TRead& r) {
+    if (r.Is('('))
+      State_ = stInGroup;
+    else
+      Follow(r, false);
+  }
+
+  // What the three "after" states share. Joins: a character continues the last literal text,
+  // and a quantifier takes only its last character.
+  void Follow(const TRead& r, bool Joins) {
+    if (r.Escaped) {
+      Literal(r.Bytes, Joins);
+    } else if (r.Is('$')) {
+      NewToken(taEol);
+      State_ = stEnd;
+    } else if (r.Is('^')) {
+      Err_ = grepErrCircumflex;
+    } else if (IsQuant(r)) {
+      Quantify(QuantAct(r.Code), Joins);
+      State_ = stAfterElement;
+    } else if (!Structure(r)) {
+      Literal(r.Bytes, Joins);
+    }
+  }
+
+  // Brackets and "." act alike in every state outside sets and groups; false for others.
+  bool Structure(const TRead& r) {
+    if (r.Is(')')) {
+      Err_ = grepErrGroupBrackets;
+    } else if (r.Is(']')) {
+      Err_ = grepErrSetBrackets;
+    } else if (r.Is('(')) {
+      NewGroup();
+    } else if (r.Is('[')) {
+      NewSet();
+    } else if (r.Is('.')) {
+      NewToken(taAnyByte);
+      State_ = stAfterElement;
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  void SetStart(const TRead& r) {
+    State_ = stInSet;
+    NegateJustRead_ = false;
+    if (r.Is(']')) {
+      Err_ = grepErrEmptySet;
+    } else if (r.Is('-')) {
+      Err_ = grepErrMinus;
+    } else if (r.Is('^')) {
+      Negate_ = true;
+      NegateJustRead_ = true;
+    } else {
+      AddMember(r.Code);
+    }
+  }
+
+  void InSet(const TRead& r) {
+    if (r.Is(']')) {
+      CloseSet();
+    } else if (r.Is('-')) {
+      // A range right after "[^" has no lower end of its own.
+      if (NegateJustRead_)
+        Err_ = grepErrMinus;
+      else if (Pos_ < Chars_.size())
+        AddRange(Chars_[Pos_++].Code);
+    } else if (r.Is('^')) {
+      Err_ = grepErrCircumflexInSet;
+    } else {
+      AddMember(r.Code);
+    }
+    NegateJustRead_ = false;
+  }
+
+  void InGroup(const TRead& r) {
+    if (r.Is(')'))
+      State_ = stAfterGroup;
+    else if (r.Is('^'))
+      Err_ = grepErrCircumflex;
+    else if (Group_ != nullptr)
+      Append(*Group_, r.Bytes);
+  }
+
+  TGrepToken& Last() { return Tokens_[static_cast<size_t>(Count_)]; }
+
+  bool NewToken(TGrepTokenAct Act) {
+    if (Count_ >= MaxGrepTokens) {
+      Err_ = grepErrTooManyTokens;
+      return false;
+    }
+    ++Count_;
+    TGrepToken& T = Last();
+    T.Action = Act;
+    T.NumChars = 0;
+    if (Act == taSet) {
+      T.NumChars = -1;
+      T.Params.fill(' ');
+      Above_[static_cast<size_t>(Count_)] = false;
+    }
+    return true;
+  }
+
+  void Append(TGrepToken& T, const std::string& Bytes) {
+    if (T.NumChars + static_cast<int>(Bytes.size()) > 255) {
+      Err_ = grepErrTextTooLong;
+      return;
+    }
+    for (char b : Bytes) T.Params[static_cast<size_t>(++T.NumChars)] = b;
+    LastCharLen_ = static_cast<int>(Bytes.size());
+  }
+
+  void NewLiteral(const std::string& Bytes) {
+    if (NewToken(taNormal)) Append(Last(), Bytes);
+    State_ = stAfterElement;
+  }
+
+  void Literal(const std::string& Bytes, bool Joins) {
+    if (Joins && Count_ > 0 && Last().Action == taNormal) {
+      Append(Last(), Bytes);
+      State_ = stAfterElement;
+    } else {
+      NewLiteral(Bytes);
+    }
+  }
+
+  void NewGroup() {
+    if (NewToken(taNormal)) Group_ = &Last();
+    State_ = stInGroup;
+  }
+
+  void NewSet() {
+    if (NewToken(taSet)) {
+      Negate_ = false;
+      State_ = stSetStart;
+    }
+  }
+
+  // The last member is remembered as the lower end of a following range.
+  void AddMember(uint32_t Code) {
+    if (Code > 255)
+      Err_ = grepErrSetCode;
+    else
+      Last().Params[Code] = '*';
+    Remembered_ = Code;
+  }
+
+  void AddRange(uint32_t To) {
+    const uint32_t Lo = std::min(Remembered_, To), Hi = std::max(Remembered_, To);
+    if (Hi > 255)
+      Err_ = grepErrSetCode;
+    else
+      for (uint32_t k = Lo; k <= Hi; ++k) Last().Params[k] = '*';
+    Remembered_ = To;
+  }
+
+  // Characters above code 255 belong to a negated set only.
+  void CloseSet() {
+    if (Negate_) {
+      for (auto& e : Last().Params) e = e == '*' ? ' ' : '*';
+      Above_[static_cast<size_t>(Count_)] = true;
+    }
+    State_ = stAfterSet;
+  }
+
+  // Turns the last token (or the last character of a literal) into quantifier Act.
+  void Quantify(TGrepTokenAct Act, bool SplitLiteral) {
+    if (Count_ == 0) {
+      Err_ = grepErrQuantifier;
+      return;
+    }
+    TGrepToken& T = Last();
+    if (T.Action == taNormal && T.NumChars > 0 &&
+        (T.NumChars == LastCharLen_ || !SplitLiteral)) {
+      T.Action = Act;
+    } else if (T.Action == taNormal && T.NumChars > LastCharLen_ && SplitLiteral) {
+      const int Keep = T.NumChars - LastCharLen_;
+      std::string Op(T.Params.begin() + Keep + 1, T.Params.begin() + T.NumChars + 1);
+      T.NumChars = Keep;
+      if (!NewToken(Act)) return;
+      TGrepToken& Q = Last();
+      for (char b : Op) Q.Params[static_cast<size_t>(++Q.NumChars)] = b;
+    } else if (T.Action == taSet) {
+      T.Action = Act;
+      T.NumChars = -1;
+    } else if (T.Action == taAnyByte) {
+      T.Action = Act;
+      T.NumChars = 0;
+    } else {
+      // Also an empty group: its operand would read as "any character".
+      Err_ = grepErrQuantifier;
+    }
+  }
+
+  TRegExp& Tokens_;
+  std::array<bool, MaxGrepTokens + 1>& Above_;
+  int& Count_;
+  const std::vector<TPatChar> Chars_;
+  size_t Pos_ = 0;
+  TState State_ = stStart;
+  int Err_ = grepErrNone;
+  bool Negate_ = false;
+  bool NegateJustRead_ = false;  // "[^" was the last thing read
+  uint32_t Remembered_ = 'A';
+  int LastCharLen_ = 0;  // bytes of the character last appended to a literal token
+  TGrepToken* Group_ = nullptr;
 };
 
 }  // namespace
@@ -104,7 +392,7 @@ std::string TGrep::ErrorText(int Code) {
 void TGrep::SetRegExp(const std::string& Value) {
   FRegExpStr = Value;
   CompileRegExp(Value);
-  if (FError != 0 && FStopOnError)
+  if (FError != grepErrNone && FStopOnError)
     throw EQuorStringlError("Component \"" + Name() +
                             "\": error in regular expression - " + ErrorText(FError));
 }
@@ -120,13 +408,11 @@ TGrepToken TGrep::GetRegExpToken(int regix) const {
 }
 
 int TGrep::CompileRegExp(const std::string& Pattern) {
-  FError = 0;
   std::string P = Pattern;
   if (FIgnoreCase) P = AnsiLowerCase(P);
   P = ExpandHexEscapes(P);
   // Produced characters are compared against a lower-cased text as well.
   if (FIgnoreCase) P = AnsiLowerCase(P);
-  const std::vector<TPatChar> Chars = SplitChars(P);
 
   FLengRegExp = 0;
   for (auto& Token : FregExp) {
@@ -134,234 +420,7 @@ int TGrep::CompileRegExp(const std::string& Pattern) {
     Token.ValidFrom = 0;
   }
   FSetAbove255.fill(false);
-
-  int& Err = FError;
-  TState State = stStart;
-  bool Negate = false;
-  bool NegateJustRead = false;
-  uint32_t Remembered = 'A';
-  int LastCharLen = 0;  // bytes of the character last appended to a literal token
-  TGrepToken* Group = nullptr;
-
-  const auto Last = [&]() -> TGrepToken& { return FregExp[static_cast<size_t>(FLengRegExp)]; };
-  const auto NewToken = [&](TGrepTokenAct Act) -> bool {
-    if (FLengRegExp >= MaxGrepTokens) {
-      Err = grepErrTooManyTokens;
-      return false;
-    }
-    ++FLengRegExp;
-    TGrepToken& T = Last();
-    T.Action = Act;
-    T.NumChars = 0;
-    if (Act == taSet) {
-      T.NumChars = -1;
-      T.Params.fill(' ');
-      FSetAbove255[static_cast<size_t>(FLengRegExp)] = false;
-    }
-    return true;
-  };
-  const auto Append = [&](TGrepToken& T, const std::string& Bytes) {
-    if (T.NumChars + static_cast<int>(Bytes.size()) > 255) {
-      Err = grepErrTextTooLong;
-      return;
-    }
-    for (char b : Bytes) T.Params[static_cast<size_t>(++T.NumChars)] = b;
-    LastCharLen = static_cast<int>(Bytes.size());
-  };
-  const auto NewLiteral = [&](const std::string& Bytes) {
-    if (NewToken(taNormal)) Append(Last(), Bytes);
-  };
-  const auto AddMember = [&](uint32_t Code) {
-    if (Code > 255)
-      Err = grepErrSetCode;
-    else
-      Last().Params[Code] = '*';
-  };
-  const auto NewGroup = [&]() {
-    if (NewToken(taNormal)) Group = &Last();
-  };
-  const auto NewSet = [&]() {
-    if (NewToken(taSet)) {
-      Negate = false;
-      State = stSetStart;
-    }
-  };
-  // Turns the last token (or the last character of a literal) into quantifier Act.
-  const auto Quantify = [&](TGrepTokenAct Act, bool SplitLiteral) {
-    if (FLengRegExp == 0) {
-      Err = 9;
-      return;
-    }
-    TGrepToken& T = Last();
-    if (T.Action == taNormal && T.NumChars > 0 && (T.NumChars == LastCharLen || !SplitLiteral)) {
-      T.Action = Act;
-    } else if (T.Action == taNormal && T.NumChars > LastCharLen && SplitLiteral) {
-      const int Keep = T.NumChars - LastCharLen;
-      std::string Op(T.Params.begin() + Keep + 1, T.Params.begin() + T.NumChars + 1);
-      T.NumChars = Keep;
-      if (!NewToken(Act)) return;
-      TGrepToken& Q = Last();
-      for (char b : Op) Q.Params[static_cast<size_t>(++Q.NumChars)] = b;
-    } else if (T.Action == taSet) {
-      T.Action = Act;
-      T.NumChars = -1;
-    } else if (T.Action == taAnyByte) {
-      T.Action = Act;
-      T.NumChars = 0;
-    } else {
-      // Also an empty group: its operand would read as "any character".
-      Err = 9;
-    }
-  };
-  const auto IsQuant = [](uint32_t c) { return c == '*' || c == '+' || c == '?'; };
-  const auto QuantAct = [](uint32_t c) {
-    return c == '*' ? taMult0 : (c == '+' ? taMult1 : taOpti);
-  };
-
-  size_t i = 0;
-  while (i < Chars.size() && Err == 0) {
-    if (State == stEnd) {
-      Err = 3;
-      break;
-    }
-    const uint32_t c = Chars[i].Code;
-    bool Escaped = false;
-    std::string Bytes = Chars[i].Bytes;
-    uint32_t Code = c;
-    ++i;
-    if (c == '\\') {
-      Escaped = true;
-      if (i < Chars.size()) {
-        Code = Chars[i].Code;
-        Bytes = Chars[i].Bytes;
-        ++i;
-      } else {
-        Code = 0;
-        Bytes = std::string(1, '\0');
-      }
-    }
-    switch (State) {
-      case stStart:
-        if (Escaped) {
-          NewLiteral(Bytes);
-          State = stAfterElement;
-        } else if (c == '$' || IsQuant(c)) {
-          Err = 1;
-        } else if (c == ')') {
-          Err = 8;
-        } else if (c == ']') {
-          Err = 6;
-        } else if (c == '(') {
-          NewGroup();
-          State = stInGroup;
-        } else if (c == '.') {
-          NewToken(taAnyByte);
-          State = stAfterElement;
-        } else if (c == '^') {
-          NewToken(taBol);
-          State = stAfterElement;
-        } else if (c == '[') {
-          NewSet();
-        } else {
-          NewLiteral(Bytes);
-          State = stAfterElement;
-        }
-        break;
-      case stAfterElement:
-      case stAfterSet:
-      case stAfterGroup:
-        if (Escaped) {
-          if (State == stAfterElement && FLengRegExp > 0 && Last().Action == taNormal)
-            Append(Last(), Bytes);
-          else
-            NewLiteral(Bytes);
-          State = stAfterElement;
-        } else if (c == '$') {
-          NewToken(taEol);
-          State = stEnd;
-        } else if (c == '(') {
-          if (State != stAfterGroup) NewGroup();
-          State = stInGroup;
-        } else if (c == ')') {
-          Err = 8;
-        } else if (c == ']') {
-          Err = 6;
-        } else if (c == '^') {
-          Err = 2;
-        } else if (c == '-' && State == stAfterSet) {
-          Err = 7;
-        } else if (c == '.') {
-          NewToken(taAnyByte);
-          State = stAfterElement;
-        } else if (c == '[') {
-          NewSet();
-        } else if (IsQuant(c)) {
-          Quantify(QuantAct(c), State == stAfterElement);
-          State = stAfterElement;
-        } else {
-          if (State == stAfterElement && FLengRegExp > 0 && Last().Action == taNormal)
-            Append(Last(), Bytes);
-          else
-            NewLiteral(Bytes);
-          State = stAfterElement;
-        }
-        break;
-      case stSetStart:
-        State = stInSet;
-        NegateJustRead = false;
-        if (!Escaped && c == ']') {
-          Err = 4;
-        } else if (!Escaped && c == '-') {
-          Err = 7;
-        } else if (!Escaped && c == '^') {
-          Negate = true;
-          NegateJustRead = true;
-        } else {
-          AddMember(Code);
-          Remembered = Code;
-        }
-        break;
-      case stInSet:
-        if (!Escaped && c == ']') {
-          if (Negate) {
-            for (auto& e : Last().Params) e = e == '*' ? ' ' : '*';
-            FSetAbove255[static_cast<size_t>(FLengRegExp)] = true;
-          }
-          State = stAfterSet;
-        } else if (!Escaped && c == '-') {
-          // A range right after "[^" has no lower end of its own.
-          if (NegateJustRead) {
-            Err = 7;
-          } else if (i < Chars.size()) {
-            const uint32_t y = Chars[i++].Code;
-            const uint32_t Lo = std::min(Remembered, y), Hi = std::max(Remembered, y);
-            if (Hi > 255)
-              Err = grepErrSetCode;
-            else
-              for (uint32_t k = Lo; k <= Hi; ++k) Last().Params[k] = '*';
-            Remembered = y;
-          }
-        } else if (!Escaped && c == '^') {
-          Err = 5;
-        } else {
-          AddMember(Code);
-          Remembered = Code;
-        }
-        NegateJustRead = false;
-        break;
-      case stInGroup:
-        if (!Escaped && c == ')') {
-          State = stAfterGroup;
-        } else if (!Escaped && c == '^') {
-          Err = 2;
-        } else if (Group != nullptr) {
-          Append(*Group, Bytes);
-        }
-        break;
-      case stEnd:
-        break;
-    }
-  }
+  FError = TGrepCompiler(FregExp, FSetAbove255, FLengRegExp, SplitChars(P)).Run();
   return FError;
 }
 

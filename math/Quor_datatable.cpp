@@ -10,6 +10,7 @@
 
 #include "base/Quor_stringl.h"
 #include "math/Quor_math1.h"
+#include "platform/core/SysUtils.h"
 
 namespace quor {
 
@@ -52,17 +53,9 @@ std::string CutToChars(const std::string& s, size_t Count) {
   return s;
 }
 
-std::string LowerAZ(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
+std::string LowerAZ(std::string s) { return LowerCase(s); }
 
-std::string UpperAZ(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
+std::string UpperAZ(std::string s) { return UpperCase(s); }
 
 }  // namespace detail
 
@@ -365,10 +358,11 @@ void TDataTable::SetNominalID(int ColIx, int OrdVal, const TNominalIDStr& MScale
 
 int TDataTable::OrdinalOfNominalID(int Col, const TNominalIDStr& ID, bool IgnoreCase) const {
   if (!ValidCol(Col) || ID.empty() || !IsCategorical(Col)) return 0;
-  const std::string key = IgnoreCase ? detail::LowerAZ(detail::CutToChars(ID, kIDLen)) : detail::CutToChars(ID, kIDLen);
+  const std::string cut = detail::CutToChars(ID, kIDLen);
+  const std::string key = IgnoreCase ? LowerCase(cut) : cut;
   const auto& ids = FVType[static_cast<size_t>(Col) - 1].IDs;
   for (int k = 1; k <= kMaxNominal; ++k)
-    if ((IgnoreCase ? detail::LowerAZ(ids[k]) : ids[k]) == key) return k;
+    if ((IgnoreCase ? LowerCase(ids[k]) : ids[k]) == key) return k;
   return 0;
 }
 

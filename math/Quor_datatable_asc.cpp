@@ -138,45 +138,17 @@ void AppendName(std::string& Out, const std::string& Name) {
 
 // ---- reading
 
-// Buffered bytes of the file with the token forms of the format.
-class TAscReader {
+// The file's words and lines with the name form of the format.
+class TAscReader : public TStreamTokenReader {
  public:
-  explicit TAscReader(const std::string& FName)
-      : fs_(FName, fmOpenRead | fmShareDenyNone), buf_(1 << 16) {}
-
-  int64_t Size() { return fs_.Size(); }
-
-  int Get() {
-    if (pos_ == len_ && !Fill()) return -1;
-    return static_cast<unsigned char>(buf_[pos_++]);
-  }
-  int Peek() {
-    if (pos_ == len_ && !Fill()) return -1;
-    return static_cast<unsigned char>(buf_[pos_]);
-  }
+  explicit TAscReader(TFileStream& File) : TStreamTokenReader(&File, false, 1 << 16) {}
 
   // Past the four header lines, split as ReadHeaderOfASC splits them.
   void SkipHeader() {
     int cr = 0, lf = 0;
-    for (int c; (cr < 4 && (cr > 0 || lf < 4)) && (c = Get()) != -1;) {
+    for (uint8_t c = 0; (cr < 4 && (cr > 0 || lf < 4)) && Next(c);) {
       cr += c == '\r';
       lf += c == '\n';
-    }
-  }
-
-  // The next run of characters above the blank; false when the file ends before one.
-  bool Token(std::string& T) {
-    T.clear();
-    for (;;) {
-      if (pos_ == len_ && !Fill()) return false;
-      while (pos_ < len_ && static_cast<unsigned char>(buf_[pos_]) <= ' ') ++pos_;
-      if (pos_ < len_) break;
-    }
-    for (;;) {
-      const size_t start = pos_;
-      while (pos_ < len_ && static_cast<unsigned char>(buf_[pos_]) > ' ') ++pos_;
-      T.append(buf_.data() + start, pos_ - start);
-      if (pos_ < len_ || !Fill()) return true;
     }
   }
 
@@ -186,38 +158,13 @@ class TAscReader {
     constexpr size_t kKeep = 4 * kNameLen + 8;
     std::string n;
     TQuotedStrState st = vsStart;
-    for (int c; (c = Get()) != -1;) {
+    for (uint8_t c = 0; Next(c);) {
       if (ParseQuotedName(static_cast<char>(c), '"', n, st)) break;
       if (n.size() > kKeep) n.resize(kKeep);
     }
     if (n == kEmptyName) return {};
     return detail::CutToChars(n, kNameLen);
   }
-
-  // The next line without its end (LF, CR LF or CR); false at the end of the file.
-  bool Line(std::string& S) {
-    S.clear();
-    int c = Get();
-    if (c == -1) return false;
-    while (c != -1 && c != '\n' && c != '\r') {
-      S += static_cast<char>(c);
-      c = Get();
-    }
-    if (c == '\r' && Peek() == '\n') Get();
-    return true;
-  }
-
- private:
-  bool Fill() {
-    const int64_t n = fs_.Read(buf_.data(), static_cast<int64_t>(buf_.size()));
-    pos_ = 0;
-    len_ = n > 0 ? static_cast<size_t>(n) : 0;
-    return len_ > 0;
-  }
-
-  TFileStream fs_;
-  std::vector<char> buf_;
-  size_t pos_ = 0, len_ = 0;
 };
 
 bool ToNumber(std::string_view T, double& V) {
@@ -239,7 +186,7 @@ bool ToAttribute(std::string_view T, int& A) {
 bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 
 TMScaleType ScaleOfWord(const std::string& W) {
-  const std::string u = detail::UpperAZ(W);
+  const std::string u = UpperCase(W);
   if (u == "ORDINAL") return stOrdinal;
   if (u == "NOMINAL") return stNominal;
   if (u == "RATIO") return stRatio;
@@ -367,10 +314,11 @@ int TDataTable::ImportASCContents(const std::string& FName) {
   const int header = ReadHeaderOfASC(FName, comment, nc, nr, hasAttribs, hasColNames,
                                      hasRowNames, hasScales);
   if (header != 0) return header;
-  TAscReader in(FName);
+  TFileStream file(FName, fmOpenRead | fmShareDenyNone);
+  TAscReader in(file);
   // Every cell takes at least one character and a separator (the last one maybe none), so no
   // honest file claims more cells than this.
-  const int64_t room = (in.Size() + 1) / 2;
+  const int64_t room = (file.Size() + 1) / 2;
   if (nc < 1 || nc > room) return -1;
   if (nr < 1 || static_cast<int64_t>(nc) * nr > room) return -2;
   in.SkipHeader();
@@ -481,7 +429,7 @@ int TDataTable::ImportASCContents(const std::string& FName) {
     bool open = false;
     std::string line;
     while (in.Line(line)) {
-      const std::string up = detail::UpperAZ(line);
+      const std::string up = UpperCase(line);
       if (up.find("</VARTYPES>") != std::string::npos)
         open = false;
       else if (up.find("<VARTYPES>") != std::string::npos)

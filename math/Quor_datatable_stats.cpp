@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <new>
 #include <span>
 #include <stdexcept>
@@ -14,6 +15,7 @@
 #include "base/Quor_univconst.h"
 #include "math/Quor_datatable.h"
 #include "math/Quor_math1.h"
+#include "math/internal/Quor_statcore.h"
 #include "platform/core/Codepage.h"
 #include "platform/core/Utf8.h"
 
@@ -28,38 +30,57 @@ bool IsNumberState(uint8_t s) { return (s & kNotNumberBits) == 0; }
 // Marked for a mask: a number cell sharing one of the bits 2..7 with the mask.
 bool IsMarked(uint8_t s, uint8_t mask) { return IsNumberState(s) && ((s >> 2) & (mask >> 2)) != 0; }
 
-// Running extremes that start at the first contributing value, so that values beyond the
-// documented start values of +-uc_MaxReal are still found; with no value those start values stay.
-struct TExtremes {
-  double Min = static_cast<double>(uc_MaxReal);
-  double Max = -static_cast<double>(uc_MaxReal);
+// Extremes of the values ForEach(use) hands to use; returns their number. The scan starts
+// beyond every value, so that values beyond the documented start values of +-uc_MaxReal are
+// still found; with no value those start values are reported.
+template <typename ForEach>
+int CellExtremes(ForEach forEach, double& Minimum, double& Maximum) {
+  detail::Extremes e(std::numeric_limits<double>::infinity(),
+                     -std::numeric_limits<double>::infinity());
   int n = 0;
-  void Add(double x) {
-    if (n == 0 || !(x >= Min)) Min = x;
-    if (n == 0 || x > Max) Max = x;
+  forEach([&](double x) {
+    e.Add(x, 0);
     ++n;
-  }
-};
+  });
+  Minimum = n > 0 ? e.Min : static_cast<double>(uc_MaxReal);
+  Maximum = n > 0 ? e.Max : -static_cast<double>(uc_MaxReal);
+  return n;
+}
 
-// Mean and sample variance; a single value (or none) has no spread to measure and gets the
-// stand-in variance 1, as the vector and the matrix give.
-// Sums of deviations from the first value, so that a large common offset does not cancel the
-// digits of the variance as raw sums of squares would.
-struct TShiftedSums {
-  double x0 = 0, S = 0, Q = 0;
-  int n = 0;
-  void Add(double x) {
-    if (n == 0) x0 = x;
-    const double d = x - x0;
-    S += d;
-    Q += d * d;
-    ++n;
-  }
-  void Result(double& Mean, double& Variance) const {
-    Mean = n > 0 ? x0 + S / n : 0;
-    Variance = n < 2 ? 1 : (Q - S * S / n) / (n - 1);
-  }
-};
+// Calls Use(value) for the cells of the block whose state passes Pick, in every column, with
+// the value as GetElem gives it.
+template <typename P, typename U>
+void ForEachCellElem(const TDataTable& t, int LowCol, int LowRow, int HighCol, int HighRow, P Pick,
+                     U Use) {
+  t.MakeValidColRange(LowCol, HighCol);
+  t.MakeValidRowRange(LowRow, HighRow);
+  for (int c = LowCol; c <= HighCol; ++c)
+    for (int r = LowRow; r <= HighRow; ++r)
+      if (Pick(t.GetCellState(c, r))) Use(t.GetElem(c, r));
+}
+
+// Mean and sample variance of the cells of a block (already put right) in the columns ColOk
+// passes whose state CellOk passes, read twice; returns their number. A column's values lie one
+// after another, so each run of rows goes to the core in one piece. A single value (or none) has
+// no spread to measure and gets the stand-in variance 1, as the vector and the matrix give.
+template <typename ColOk, typename CellOk>
+int CellMeanVar(const TMatrix& Values, int LowCol, int LowRow, int HighCol, int HighRow,
+                ColOk colOk, CellOk cellOk, double& Mean, double& Variance) {
+  const detail::Moments m = detail::TwoPassMoments([&](auto& acc) {
+    for (int c = LowCol; c <= HighCol; ++c) {
+      if (!colOk(c)) continue;
+      const double* col = Values.Mat[static_cast<size_t>(c) - 1].data();
+      for (int r = LowRow; r <= HighRow;) {
+        while (r <= HighRow && !cellOk(c, r)) ++r;
+        const int start = r;
+        while (r <= HighRow && cellOk(c, r)) ++r;
+        acc.AddRun(col + (start - 1), static_cast<size_t>(r - start));
+      }
+    }
+  });
+  detail::MeanVarResult(m, 1, Mean, Variance);
+  return static_cast<int>(m.n);
+}
 
 // Eight CRC-32 registers; a byte at position p goes into register p mod 8.
 class TCRC8 {
@@ -171,56 +192,44 @@ double TDataTable::SumOfMarkedCells(int LowCol, int LowRow, int HighCol, int Hig
 
 int TDataTable::MeanVarOfNumCells(int LowCol, int LowRow, int HighCol, int HighRow, double& Mean,
                                   double& Variance) const {
-  TShiftedSums sums;
-  ForEachNumCell(LowCol, LowRow, HighCol, HighRow, IsNumberState,
-                 [&](double x) { sums.Add(x); });
-  sums.Result(Mean, Variance);
-  return sums.n;
+  MakeValidColRange(LowCol, HighCol);
+  MakeValidRowRange(LowRow, HighRow);
+  return CellMeanVar(
+      *NumericData, LowCol, LowRow, HighCol, HighRow, [this](int c) { return IsNumeric(c); },
+      [this](int c, int r) { return IsNumberState(State(c, r)); }, Mean, Variance);
 }
 
 int TDataTable::MeanVarOfMarkedCells(int LowCol, int LowRow, int HighCol, int HighRow,
                                      uint8_t ACellState, double& Mean, double& Variance) const {
-  TShiftedSums sums;
-  ForEachNumCell(
-      LowCol, LowRow, HighCol, HighRow, [&](uint8_t st) { return IsMarked(st, ACellState); },
-      [&](double x) { sums.Add(x); });
-  sums.Result(Mean, Variance);
-  return sums.n;
+  MakeValidColRange(LowCol, HighCol);
+  MakeValidRowRange(LowRow, HighRow);
+  return CellMeanVar(
+      *NumericData, LowCol, LowRow, HighCol, HighRow, [this](int c) { return IsNumeric(c); },
+      [&](int c, int r) { return IsMarked(State(c, r), ACellState); }, Mean, Variance);
 }
 
 int TDataTable::MinMaxOfNumCells(int LowCol, int LowRow, int HighCol, int HighRow,
                                  double& Minimum, double& Maximum) const {
-  TExtremes e;
-  ForEachNumCell(LowCol, LowRow, HighCol, HighRow, IsNumberState, [&](double x) { e.Add(x); });
-  Minimum = e.Min;
-  Maximum = e.Max;
-  return e.n;
+  return CellExtremes(
+      [&](auto use) { ForEachNumCell(LowCol, LowRow, HighCol, HighRow, IsNumberState, use); },
+      Minimum, Maximum);
 }
 
 int TDataTable::MinMaxOfMarkedCells(int LowCol, int LowRow, int HighCol, int HighRow,
                                     uint8_t ACellState, double& Minimum, double& Maximum) const {
-  MakeValidColRange(LowCol, HighCol);
-  MakeValidRowRange(LowRow, HighRow);
-  TExtremes e;
-  for (int c = LowCol; c <= HighCol; ++c)
-    for (int r = LowRow; r <= HighRow; ++r)
-      if (IsMarked(State(c, r), ACellState)) e.Add(GetElem(c, r));
-  Minimum = e.Min;
-  Maximum = e.Max;
-  return e.n;
+  auto marked = [&](uint8_t st) { return IsMarked(st, ACellState); };
+  return CellExtremes(
+      [&](auto use) { ForEachCellElem(*this, LowCol, LowRow, HighCol, HighRow, marked, use); },
+      Minimum, Maximum);
 }
 
 int TDataTable::MinMaxOfValidCells(int LowCol, int LowRow, int HighCol, int HighRow,
                                    double& Minimum, double& Maximum) const {
-  MakeValidColRange(LowCol, HighCol);
-  MakeValidRowRange(LowRow, HighRow);
-  TExtremes e;
-  for (int c = LowCol; c <= HighCol; ++c)
-    for (int r = LowRow; r <= HighRow; ++r)
-      if (IsNumberState(State(c, r))) e.Add(GetElem(c, r));
-  Minimum = e.Min;
-  Maximum = e.Max;
-  return e.n;
+  return CellExtremes(
+      [&](auto use) {
+        ForEachCellElem(*this, LowCol, LowRow, HighCol, HighRow, IsNumberState, use);
+      },
+      Minimum, Maximum);
 }
 
 double TDataTable::GeometricMeanOfNumCells(int LowCol, int LowRow, int HighCol, int HighRow,

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/Quor_univconst.h"
+#include "math/internal/Quor_fourier_kernel.h"
 
 namespace quor {
 
@@ -159,49 +160,8 @@ void TFastFourier::InverseTransform() { DoSpectrum_demo(-1); }
 
 void TFastFourier::DoSpectrum_demo(int isign) {
   const size_t N = static_cast<size_t>(FNumData);
-  const size_t n2 = 2 * N;
-  // 1-based positions, as the butterflies are written that way.
-  auto x = [this](size_t pos) -> double& { return FData[pos - 1]; };
-
-  size_t j = 1;
-  for (size_t i = 1; i < n2; i += 2) {
-    if (j > i) {
-      std::swap(x(i), x(j));
-      std::swap(x(i + 1), x(j + 1));
-    }
-    size_t m = N;
-    while (m >= 2 && j > m) {
-      j -= m;
-      m /= 2;
-    }
-    j += m;
-  }
-
-  size_t mmax = 2;
-  while (n2 > mmax) {
-    const size_t istep = 2 * mmax;
-    const double theta = isign * (2 * std::numbers::pi / static_cast<double>(mmax));
-    const double wtemp = std::sin(0.5 * theta);
-    const double wpr = -2.0 * wtemp * wtemp;
-    const double wpi = std::sin(theta);
-    double wr = 1.0, wi = 0.0;
-    for (size_t m = 1; m < mmax; m += 2) {
-      for (size_t i = m; i <= n2; i += istep) {
-        const size_t jj = i + mmax;
-        const double tempr = wr * x(jj) - wi * x(jj + 1);
-        const double tempi = wr * x(jj + 1) + wi * x(jj);
-        x(jj) = x(i) - tempr;
-        x(jj + 1) = x(i + 1) - tempi;
-        x(i) += tempr;
-        x(i + 1) += tempi;
-      }
-      const double wt = wr;
-      wr = wr + wr * wpr - wi * wpi;
-      wi = wi + wi * wpr + wt * wpi;
-    }
-    mmax = istep;
-  }
-
+  if (FTwiddles.size() != 2 * (N - 1)) FTwiddles = detail::FourierTwiddles(N);
+  detail::FourierButterflies(FData.data(), N, FTwiddles, isign);
   if (isign < 0) {
     const double dN = static_cast<double>(N);
     for (double& v : FData) v /= dN;
@@ -209,10 +169,11 @@ void TFastFourier::DoSpectrum_demo(int isign) {
   MaxValuesValid = false;
 }
 
-// re^2 + im^2 of line 0, or of lines j and N - j together; the line N/2 counts twice.
+// re^2 + im^2 of line 0 or N/2, or of lines j and N - j together (the line N/2 is its own
+// mirror and counts once, so the power lines add up to the signal's energy).
 double TFastFourier::PowerSum(int line) const {
   const double a = Re(line) * Re(line) + Im(line) * Im(line);
-  if (line == 0) return a;
+  if (line == 0 || 2 * line == FNumData) return a;
   const int mirror = FNumData - line;
   return a + Re(mirror) * Re(mirror) + Im(mirror) * Im(mirror);
 }
@@ -224,7 +185,7 @@ double TFastFourier::PowerSpec(int ix) const {
 
 double TFastFourier::Magnitude(int ix) const {
   if (ix < 0 || ix > FNumData / 2) return 0.0;
-  if (ix == 0) return std::sqrt(PowerSum(0)) / FNumData;
+  if (ix == 0 || 2 * ix == FNumData) return std::sqrt(PowerSum(ix)) / FNumData;
   const int mirror = FNumData - ix;
   const double re = Re(ix) + Re(mirror);
   const double im = Im(ix) - Im(mirror);
@@ -233,7 +194,7 @@ double TFastFourier::Magnitude(int ix) const {
 
 double TFastFourier::FourSerCosCoeff(int n) const {
   if (n < 0 || n > FNumData / 2) return 0.0;
-  if (n == 0) return Re(0) / FNumData;
+  if (n == 0 || 2 * n == FNumData) return Re(n) / FNumData;
   return (Re(n) + Re(FNumData - n)) / FNumData;
 }
 
@@ -245,7 +206,7 @@ double TFastFourier::FourSerSinCoeff(int n) const {
 double TFastFourier::Phase(int ix) const {
   if (ix < 1 || ix > FNumData / 2) return 0.0;
   const double re = Re(ix), im = Im(ix);
-  if (re != 0.0) return std::atan(im / re);
+  if (re != 0.0) return std::atan2(im, re);  // the full circle: re < 0 is the left half
   return im <= 0.0 ? -std::numbers::pi / 2 : std::numbers::pi / 2;
 }
 

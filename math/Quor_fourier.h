@@ -84,6 +84,7 @@ class TFastFourier : public TComponent {
   double FMaxReal = 0, FMaxImag = 0, FMinReal = 0, FMinImag = 0;
   double FMaxPower = 0, FMaxMagni = 0;
   std::vector<double> FUserWgt;
+  std::vector<double> FTwiddles;  // of the last size transformed
 
   bool InRange(int ix) const { return ix >= 1 && ix <= FNumData; }
   double Re(int line) const { return FData[2 * static_cast<size_t>(line)]; }

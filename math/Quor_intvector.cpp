@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "math/Quor_vector.h"
-#include "math/Quor_vector_impl.h"
+#include "math/internal/Quor_vector_impl.h"
 
 namespace quor {
 

@@ -12,7 +12,7 @@
 #include "base/Quor_quorbase.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Object.h"
-#include "platform/graphics/Graphics.h"
+#include "platform/graphics/GraphicsTypes.h"
 
 namespace quor {
 

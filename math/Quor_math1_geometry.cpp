@@ -94,8 +94,18 @@ int CcwTriangle(TPointDouble p1, TPointDouble p2, TPointDouble p3) {
 }
 
 bool SegmentsIntersect(TPointDouble p1, TPointDouble p2, TPointDouble p3, TPointDouble p4) {
-  if (CcwTriangle(p1, p2, p3) * CcwTriangle(p1, p2, p4) > 0) return false;
-  return CcwTriangle(p3, p4, p1) * CcwTriangle(p3, p4, p2) <= 0;
+  const int a = CcwTriangle(p1, p2, p3) * CcwTriangle(p1, p2, p4);
+  if (a > 0) return false;
+  const int b = CcwTriangle(p3, p4, p1) * CcwTriangle(p3, p4, p2);
+  if (a == 0 && b == 0) {
+    // All four on one line: the orientation test cannot tell touching from disjoint, the
+    // projections onto both axes can.
+    return std::max(std::min(p1.X, p2.X), std::min(p3.X, p4.X)) <=
+               std::min(std::max(p1.X, p2.X), std::max(p3.X, p4.X)) &&
+           std::max(std::min(p1.Y, p2.Y), std::min(p3.Y, p4.Y)) <=
+               std::min(std::max(p1.Y, p2.Y), std::max(p3.Y, p4.Y));
+  }
+  return b <= 0;
 }
 
 double DistanceToSegment(TPointDouble p, TPointDouble a, TPointDouble b) {

@@ -6,17 +6,34 @@
 #include <type_traits>
 
 #include "math/Quor_math1.h"
+#include "math/internal/Quor_kernels.h"
 
 namespace quor {
 
 namespace {
 
-// One pass over the pairs (i, i+gap), written without branches so that random data does not
-// stall on mispredicted swaps. Equal elements (and pairs with a NaN) never swap.
+// GCC vector types of T, Bytes wide (attributes do not apply to a dependent type).
+template <typename T, int Bytes>
+struct VecOf;
+#define QUOR_VEC_OF(T, Bytes) \
+  template <>                 \
+  struct VecOf<T, Bytes> {    \
+    typedef T type __attribute__((vector_size(Bytes))); \
+  };
+QUOR_VEC_OF(double, 16) QUOR_VEC_OF(double, 32) QUOR_VEC_OF(double, 64)
+QUOR_VEC_OF(float, 16) QUOR_VEC_OF(float, 32) QUOR_VEC_OF(float, 64)
+QUOR_VEC_OF(int, 16) QUOR_VEC_OF(int, 32) QUOR_VEC_OF(int, 64)
+#undef QUOR_VEC_OF
+template <typename T, int Bytes>
+using Vec = typename VecOf<T, Bytes>::type;
+
+// Compares and exchanges the pairs (i, i+gap) for i in [from, to), one after another and
+// without branches, so that random data does not stall on mispredicted swaps. Equal elements
+// (and pairs with a NaN) never swap.
 template <typename T, bool Ascending>
-bool CombPass(T* x, size_t n, size_t gap) {
+__attribute__((always_inline)) inline bool ScalarPass(T* x, size_t from, size_t to, size_t gap) {
   bool swapped = false;
-  for (size_t i = 0; i + gap < n; ++i) {
+  for (size_t i = from; i < to; ++i) {
     const T a = x[i];
     const T b = x[i + gap];
     const bool s = Ascending ? a > b : a < b;
@@ -27,15 +44,95 @@ bool CombPass(T* x, size_t n, size_t gap) {
   return swapped;
 }
 
+// Gap 1: the element moving up is carried in a register instead of stored and reloaded.
+template <typename T, bool Ascending>
+__attribute__((always_inline)) inline bool NeighbourPass(T* x, size_t n) {
+  bool swapped = false;
+  T carry = x[0];
+  for (size_t i = 0; i + 1 < n; ++i) {
+    const T b = x[i + 1];
+    const bool s = Ascending ? carry > b : carry < b;
+    x[i] = s ? b : carry;
+    carry = s ? carry : b;
+    swapped |= s;
+  }
+  x[n - 1] = carry;
+  return swapped;
+}
+
+// A block of consecutive pairs at once. With gap >= the block's length its pairs are disjoint
+// and every element it reads was last written by an earlier block, so the outcome is that of
+// one pair after another.
+template <typename T, int Bytes, bool Ascending>
+__attribute__((always_inline)) inline bool VectorPass(T* x, size_t n, size_t gap) {
+  using V = Vec<T, Bytes>;
+  constexpr size_t lanes = Bytes / sizeof(T);
+  decltype(V{} > V{}) any{};
+  size_t i = 0;
+  for (; i + gap + lanes <= n; i += lanes) {
+    V a, b;
+    std::memcpy(&a, x + i, Bytes);
+    std::memcpy(&b, x + i + gap, Bytes);
+    const auto s = Ascending ? a > b : a < b;
+    const V lo = s ? b : a, hi = s ? a : b;
+    std::memcpy(x + i, &lo, Bytes);
+    std::memcpy(x + i + gap, &hi, Bytes);
+    any |= s;
+  }
+  bool swapped = false;
+  for (size_t l = 0; l < lanes; ++l) swapped |= any[l] != 0;
+  return ScalarPass<T, Ascending>(x, i, n - gap, gap) || swapped;
+}
+
+// One pass of the comb sort with the widest blocks the gap and MaxBytes allow.
+template <typename T, bool Ascending, int MaxBytes>
+__attribute__((always_inline)) inline bool CombPass(T* x, size_t n, size_t gap) {
+  if (gap == 1) return NeighbourPass<T, Ascending>(x, n);
+  if (MaxBytes >= 64 && gap >= 64 / sizeof(T)) return VectorPass<T, 64, Ascending>(x, n, gap);
+  if (MaxBytes >= 32 && gap >= 32 / sizeof(T)) return VectorPass<T, 32, Ascending>(x, n, gap);
+  if (gap >= 16 / sizeof(T)) return VectorPass<T, 16, Ascending>(x, n, gap);
+  return ScalarPass<T, Ascending>(x, 0, n - gap, gap);
+}
+
+template <typename T, bool Ascending>
+bool CombPassPortable(T* x, size_t n, size_t gap) {
+  return CombPass<T, Ascending, 16>(x, n, gap);
+}
+
+#if defined(__x86_64__)
+template <typename T, bool Ascending>
+__attribute__((target("avx2"))) bool CombPassAvx2(T* x, size_t n, size_t gap) {
+  return CombPass<T, Ascending, 32>(x, n, gap);
+}
+
+template <typename T, bool Ascending>
+__attribute__((target("avx512f"))) bool CombPassAvx512(T* x, size_t n, size_t gap) {
+  return CombPass<T, Ascending, 64>(x, n, gap);
+}
+#endif
+
+template <typename T, bool Ascending>
+auto ChooseCombPass() {
+#if defined(__x86_64__)
+  switch (detail::KernelPath()) {
+    case detail::TKernelPath::avx512: return &CombPassAvx512<T, Ascending>;
+    case detail::TKernelPath::avx2: return &CombPassAvx2<T, Ascending>;
+    default: break;
+  }
+#endif
+  return &CombPassPortable<T, Ascending>;
+}
+
 template <typename T>
 void CombSort(T* x, size_t n, bool Ascending) {
   if (n < 2) return;
+  const auto pass = Ascending ? ChooseCombPass<T, true>() : ChooseCombPass<T, false>();
   size_t gap = n;
   bool swapped = true;
   while (gap > 1 || swapped) {
     gap = static_cast<size_t>(static_cast<double>(gap) / 1.3);
     if (gap == 0) gap = 1;
-    swapped = Ascending ? CombPass<T, true>(x, n, gap) : CombPass<T, false>(x, n, gap);
+    swapped = pass(x, n, gap);
     MathProcStep();  // progress only: a sort is not abortable
   }
 }

@@ -1,9 +1,11 @@
 // Quick descriptive statistics over stretches of one- and two-dimensional double arrays, and
 // the Kahan compensated sum. Index checks keep every read inside the arrays.
 #include <cstddef>
+#include <cstdint>
 
 #include "base/Quor_univconst.h"
 #include "math/Quor_math1.h"
+#include "math/internal/Quor_statcore.h"
 
 namespace quor {
 
@@ -24,87 +26,62 @@ bool Valid2DRange(const TDouble2DArray& Data, int LowIx1, int LowIx2, int HighIx
   return true;
 }
 
-// Sums of deviations from the first value visited: the one-pass formula then keeps its digits
-// when the spread is small against the values themselves (raw sums of squares lose them all).
-class TMeanVarAccu {
- public:
-  void Add(double x) {
-    if (n_ == 0) shift_ = x;
-    const double d = x - shift_;
-    s_ += d;
-    q_ += d * d;
-    ++n_;
-  }
+// The documented start values of the extremes, kept when nothing beats them.
+detail::Extremes StartExtremes() {
+  return detail::Extremes(static_cast<double>(uc_MaxDouble), -static_cast<double>(uc_MaxDouble));
+}
 
-  void Result(double& Mean, double& Variance) const {
-    Mean = 0;
-    Variance = 0;
-    if (n_ == 0) return;
-    const auto n = static_cast<double>(n_);
-    Mean = shift_ + s_ / n;
-    if (n_ < 2) {
-      Variance = 1;  // stand-in: a single value has no variance
-      return;
-    }
-    Variance = (q_ - s_ * s_ / n) / (n - 1);
-    if (Variance < 0) Variance = 0;
-  }
+// A position of the extremes, or 0 where the start value stands.
+int IndexOr0(int64_t At) { return At < 0 ? 0 : static_cast<int>(At); }
 
- private:
-  double shift_ = 0;
-  double s_ = 0;
-  double q_ = 0;
-  int64_t n_ = 0;
-};
-
-void ResetMinMax(double& Minimum, double& Maximum) {
-  Minimum = static_cast<double>(uc_MaxDouble);
-  Maximum = -static_cast<double>(uc_MaxDouble);
+// Mean and variance by this unit's rule: a single value gets the stand-in variance 1, an empty
+// range mean and variance 0.
+void StoreMeanVar(const detail::Moments& m, double& Mean, double& Variance) {
+  detail::MeanVarResult(m, 0, Mean, Variance);
 }
 
 }  // namespace
 
 int MinMaxOfArray(const TDoubleArray& Data, int LowIx, int HighIx, double& Minimum,
                   double& Maximum, int& MinIx, int& MaxIx) {
-  ResetMinMax(Minimum, Maximum);
+  detail::Extremes e = StartExtremes();
+  Minimum = e.Min;
+  Maximum = e.Max;
   MinIx = 0;
   MaxIx = 0;
   if (!InRange(LowIx, Data.size()) || !InRange(HighIx, Data.size())) return -1;
-  for (int i = LowIx; i <= HighIx; ++i) {
-    const double v = Data[static_cast<size_t>(i)];
-    if (v < Minimum) {
-      Minimum = v;
-      MinIx = i;
-    }
-    if (v > Maximum) {
-      Maximum = v;
-      MaxIx = i;
-    }
-  }
+  if (HighIx >= LowIx)
+    e.AddRun(Data.data() + LowIx, static_cast<size_t>(HighIx - LowIx + 1), LowIx);
+  Minimum = e.Min;
+  Maximum = e.Max;
+  MinIx = IndexOr0(e.MinAt);
+  MaxIx = IndexOr0(e.MaxAt);
   return 0;
 }
 
+// One run per row; the core counts positions along the rows of the range, width to a row.
 int MinMaxOfArray(const TDouble2DArray& Data, int LowIx1, int LowIx2, int HighIx1, int HighIx2,
                   double& Minimum, double& Maximum, int& MinIx1, int& MinIx2, int& MaxIx1,
                   int& MaxIx2) {
-  ResetMinMax(Minimum, Maximum);
+  detail::Extremes e = StartExtremes();
+  Minimum = e.Min;
+  Maximum = e.Max;
   MinIx1 = MinIx2 = MaxIx1 = MaxIx2 = 0;
   if (!Valid2DRange(Data, LowIx1, LowIx2, HighIx1, HighIx2)) return -1;
-  for (int i = LowIx1; i <= HighIx1; ++i) {
-    const TDoubleArray& row = Data[static_cast<size_t>(i)];
-    for (int j = LowIx2; j <= HighIx2; ++j) {
-      const double v = row[static_cast<size_t>(j)];
-      if (v < Minimum) {
-        Minimum = v;
-        MinIx1 = i;
-        MinIx2 = j;
-      }
-      if (v > Maximum) {
-        Maximum = v;
-        MaxIx1 = i;
-        MaxIx2 = j;
-      }
-    }
+  if (HighIx2 < LowIx2) return 0;
+  const int64_t width = HighIx2 - LowIx2 + 1;
+  for (int i = LowIx1; i <= HighIx1; ++i)
+    e.AddRun(Data[static_cast<size_t>(i)].data() + LowIx2, static_cast<size_t>(width),
+             (i - LowIx1) * width);
+  Minimum = e.Min;
+  Maximum = e.Max;
+  if (e.MinAt >= 0) {
+    MinIx1 = LowIx1 + static_cast<int>(e.MinAt / width);
+    MinIx2 = LowIx2 + static_cast<int>(e.MinAt % width);
+  }
+  if (e.MaxAt >= 0) {
+    MaxIx1 = LowIx1 + static_cast<int>(e.MaxAt / width);
+    MaxIx2 = LowIx2 + static_cast<int>(e.MaxAt % width);
   }
   return 0;
 }
@@ -114,9 +91,8 @@ int MeanVarOfArray(const TDoubleArray& Data, int LowIx, int HighIx, double& Mean
   Mean = 0;
   Variance = 0;
   if (!InRange(LowIx, Data.size()) || !InRange(HighIx, Data.size())) return -1;
-  TMeanVarAccu accu;
-  for (int i = LowIx; i <= HighIx; ++i) accu.Add(Data[static_cast<size_t>(i)]);
-  accu.Result(Mean, Variance);
+  const size_t n = HighIx >= LowIx ? static_cast<size_t>(HighIx - LowIx + 1) : 0;
+  StoreMeanVar(detail::SpanMoments(Data.data() + LowIx, n), Mean, Variance);
   return 0;
 }
 
@@ -125,12 +101,13 @@ int MeanVarOfArray(const TDouble2DArray& Data, int LowIx1, int LowIx2, int HighI
   Mean = 0;
   Variance = 0;
   if (!Valid2DRange(Data, LowIx1, LowIx2, HighIx1, HighIx2)) return -1;
-  TMeanVarAccu accu;
-  for (int i = LowIx1; i <= HighIx1; ++i) {
-    const TDoubleArray& row = Data[static_cast<size_t>(i)];
-    for (int j = LowIx2; j <= HighIx2; ++j) accu.Add(row[static_cast<size_t>(j)]);
-  }
-  accu.Result(Mean, Variance);
+  if (HighIx2 < LowIx2) return 0;
+  const size_t width = static_cast<size_t>(HighIx2 - LowIx2 + 1);
+  StoreMeanVar(detail::TwoPassMoments([&](auto& acc) {
+                 for (int i = LowIx1; i <= HighIx1; ++i)
+                   acc.AddRun(Data[static_cast<size_t>(i)].data() + LowIx2, width);
+               }),
+               Mean, Variance);
   return 0;
 }
 

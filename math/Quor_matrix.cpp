@@ -250,6 +250,43 @@ void TMatrix::CopyFrom(const TMatrix* MatSource, int SourceColLo, int SourceRowL
   Changed();
 }
 
+// Copies the normalised source block through SetVal, reading each element with get(c, r).
+template <typename Get>
+void TMatrix::CopyBlockFrom(int SrcCols, int SrcRows, Get get, int SourceColLo, int SourceRowLo,
+                            int SourceColHi, int SourceRowHi, int DestCol, int DestRow) {
+  NormaliseBlock(SourceColLo, SourceColHi, SrcCols);
+  NormaliseBlock(SourceRowLo, SourceRowHi, SrcRows);
+  if (SrcCols > 0 && SrcRows > 0)
+    for (int c = SourceColLo; c <= SourceColHi; ++c) {
+      const int64_t tc = int64_t{c} + DestCol - SourceColLo;
+      for (int r = SourceRowLo; r <= SourceRowHi; ++r) {
+        const int64_t tr = int64_t{r} + DestRow - SourceRowLo;
+        if (InInt(tc) && InInt(tr)) SetVal(static_cast<int>(tc), static_cast<int>(tr), get(c, r));
+      }
+    }
+  Changed();
+}
+
+void TMatrix::CopyFrom(const TIntMatrix* MatSource, int SourceColLo, int SourceRowLo,
+                       int SourceColHi, int SourceRowHi, int DestCol, int DestRow) {
+  if (MatSource == nullptr) return;
+  CopyBlockFrom(
+      MatSource->NrOfColumns(), MatSource->NrOfRows(),
+      [MatSource](int c, int r) { return static_cast<double>(MatSource->GetVal(c, r)); },
+      SourceColLo, SourceRowLo, SourceColHi, SourceRowHi, DestCol, DestRow);
+}
+
+void TMatrix::CopyFrom(const TMat3D* MatSource, int SourceColLo, int SourceRowLo,
+                       int SourceColHi, int SourceRowHi, int SourceLayer, int DestCol,
+                       int DestRow) {
+  if (MatSource == nullptr) return;
+  const int layer = std::clamp(SourceLayer, 1, MatSource->NrOfLayers());
+  CopyBlockFrom(
+      MatSource->NrOfColumns(), MatSource->NrOfRows(),
+      [MatSource, layer](int c, int r) { return MatSource->GetVal(c, r, layer); }, SourceColLo,
+      SourceRowLo, SourceColHi, SourceRowHi, DestCol, DestRow);
+}
+
 void TMatrix::CopyFromVec(TDims Dim, const TVector* VecSource, int Source1stElem,
                           int SourceLastElem, int DestCol, int DestRow) {
   if (VecSource == nullptr) return;

@@ -3,13 +3,16 @@
 // balancing and the matrix norms (the spectral one through a singular value decomposition).
 // A(r, c) below is the element in row r and column c, stored as Mat[c - 1][r - 1].
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <memory>
 #include <new>
-#include <thread>
 #include <vector>
 
 #include "math/Quor_matrix.h"
+#include "math/internal/Quor_matrix_kernels.h"
 #include "platform/core/System.h"
 
 namespace quor {
@@ -29,27 +32,31 @@ void ReportFeedBack() {
   if (FeedBackProcType proc = MathFeedBackProc.load()) proc(ProcStat.load());
 }
 
-// Element (k, j) and (j, k) for j = k..n of A^T A / Norm, k 0-based. Both the worker threads
-// and the caller's thread use this, so the two ways give the same bits.
-void SquareColumn(const TDouble2DArray& a, int nRows, int nCols, int k, double norm,
-                  TDouble2DArray& res) {
-  const double* ck = a[static_cast<size_t>(k)].data();
-  for (int j = k; j < nCols; ++j) {
-    const double* cj = a[static_cast<size_t>(j)].data();
-    double s = 0.0;
-    for (int r = 0; r < nRows; ++r) s += ck[r] * cj[r];
-    const double v = s / norm;
+// Element (k, j) and (j, k) for j = k..n of A^T A / Norm, k 0-based, from the rows of A.
+// Both the worker threads and the caller's thread use this, so the two ways give the same bits.
+void SquareColumn(const detail::TRowMajor& a, int k, double norm, TDouble2DArray& res) {
+  std::vector<double> s(static_cast<size_t>(a.Cols - k));
+  detail::CrossProducts(a, k, s.data());
+  for (int j = k; j < a.Cols; ++j) {
+    const double v = s[static_cast<size_t>(j - k)] / norm;
     res[static_cast<size_t>(k)][static_cast<size_t>(j)] = v;
     res[static_cast<size_t>(j)][static_cast<size_t>(k)] = v;
   }
 }
 
-// Writes a column-major block into m through SetVal, after resizing m to fit.
-void StoreThroughSetVal(TMatrix* m, const TDouble2DArray& cols, int nCols, int nRows) {
+// Writes a column-major block (v[(c - 1) * nRows + r - 1]) into m through SetVal, after
+// resizing m to fit.
+void StoreThroughSetVal(TMatrix* m, const std::vector<double>& v, int nCols, int nRows) {
   m->Resize(nCols, nRows);
   for (int c = 1; c <= nCols; ++c)
     for (int r = 1; r <= nRows; ++r)
-      m->SetVal(c, r, cols[static_cast<size_t>(c) - 1][static_cast<size_t>(r) - 1]);
+      m->SetVal(c, r, v[static_cast<size_t>(c - 1) * static_cast<size_t>(nRows) + r - 1]);
+}
+
+TDoubleArray VectorValues(const TVector* v, int n) {
+  TDoubleArray x(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) x[static_cast<size_t>(i)] = v->GetVal(i + 1);
+  return x;
 }
 
 TDouble2DArray NewBlock(int nCols, int nRows) {
@@ -57,22 +64,47 @@ TDouble2DArray NewBlock(int nCols, int nRows) {
                         TDoubleArray(static_cast<size_t>(std::max(nRows, 0)), 0.0));
 }
 
-// Implicit row scaling: v[i] = 1 / max |A(i, c)|. False at the first row of zeros, or when
-// stop() asks for it before a row.
+// Implicit row scaling: v[i] = 1 / max |A(i, c)|, the maxima gathered column by column. False
+// at the first row of zeros, or when stop() asks for it before a row.
 template <typename Stop>
 bool RowScales(const TDouble2DArray& a, int n, std::vector<double>& v, Stop stop) {
+  std::fill(v.begin(), v.end(), 0.0);
+  for (int c = 0; c < n; ++c) {
+    const double* col = a[static_cast<size_t>(c)].data();
+    for (int i = 0; i < n; ++i) v[static_cast<size_t>(i)] = std::max(v[static_cast<size_t>(i)], std::fabs(col[i]));
+  }
   for (int i = 0; i < n; ++i) {
     if (stop()) return false;
-    double big = 0.0;
-    for (int c = 0; c < n; ++c)
-      big = std::max(big, std::fabs(a[static_cast<size_t>(c)][static_cast<size_t>(i)]));
-    if (big == 0.0) return false;
-    v[static_cast<size_t>(i)] = 1.0 / big;
+    if (v[static_cast<size_t>(i)] == 0.0) return false;
+    v[static_cast<size_t>(i)] = 1.0 / v[static_cast<size_t>(i)];
   }
   return true;
 }
 
 enum class CroutResult { ok, singular, aborted };
+
+// The sums of Crout's elimination for columns jt..jt+nt-1 over the earlier columns k in
+// [kb, ke): U(i, j) -= U(i, k) * U(k, j) for k < min(i, j), k increasing, as column updates a
+// group of sources at a time. In each group the few elements whose sums end inside the group
+// go first, one by one.
+void UpdateColumns(TDouble2DArray& a, int n, int jt, int nt, int kb, int ke) {
+  constexpr int kGroup = detail::kScaledGroup;
+  double* cols[detail::kScaledTargets];
+  const double* src[kGroup];
+  double x[detail::kScaledTargets * kGroup];
+  for (int t = 0; t < nt; ++t) cols[t] = a[static_cast<size_t>(jt + t)].data();
+  for (int k0 = kb; k0 < ke; k0 += kGroup) {
+    const int count = std::min(kGroup, ke - k0);
+    for (int k = 0; k < count; ++k) src[k] = a[static_cast<size_t>(k0 + k)].data();
+    for (int t = 0; t < nt; ++t) {
+      double* col = cols[t];
+      for (int i = k0 + 1; i < k0 + count; ++i)
+        for (int k = k0; k < i; ++k) col[i] -= src[k - k0][i] * col[k];
+      std::copy_n(col + k0, count, x + t * kGroup);
+    }
+    detail::SubtractScaledColumns(cols, nt, src, x, count, k0 + count, n);
+  }
+}
 
 // Crout's elimination with partial pivoting on the n x n block a, in place: afterwards the
 // unit lower factor sits below the diagonal and the upper factor on and above it. perm[j] is
@@ -84,28 +116,34 @@ CroutResult CroutEliminate(TDouble2DArray& a, int n, std::vector<double>& v,
   auto at = [&a](int r, int c) -> double& {
     return a[static_cast<size_t>(c)][static_cast<size_t>(r)];
   };
+  // Columns in blocks: the earlier columns update a whole block in one sweep (a row exchange
+  // moves the partial sums along with the values, so it may come later), then each column of
+  // the block takes the rest of its sums and its pivot in turn.
   CroutResult result = CroutResult::ok;
   for (int j = 0; j < n; ++j) {
+    const int j0 = j - j % detail::kScaledTargets;
+    const int nt = std::min(detail::kScaledTargets, n - j0);
     if (stop()) return CroutResult::aborted;
-    for (int i = 0; i < j; ++i) {
-      double s = at(i, j);
-      for (int k = 0; k < i; ++k) s -= at(i, k) * at(k, j);
-      at(i, j) = s;
+    if (j == j0) {
+      // The row exchanges so far reach the block's columns only now, each within its column.
+      for (int t = j0; t < j0 + nt; ++t) {
+        double* col = a[static_cast<size_t>(t)].data();
+        for (int s = 0; s < j0; ++s) std::swap(col[s], col[perm[static_cast<size_t>(s)]]);
+      }
+      UpdateColumns(a, n, j0, nt, 0, j0);
     }
+    UpdateColumns(a, n, j, 1, j0, j);
     double big = 0.0;
     int p = j;
     for (int i = j; i < n; ++i) {
-      double s = at(i, j);
-      for (int k = 0; k < j; ++k) s -= at(i, k) * at(k, j);
-      at(i, j) = s;
-      const double dum = v[static_cast<size_t>(i)] * std::fabs(s);
+      const double dum = v[static_cast<size_t>(i)] * std::fabs(at(i, j));
       if (dum >= big) {  // ties go to the later row
         big = dum;
         p = i;
       }
     }
     if (p != j) {
-      for (int c = 0; c < n; ++c) std::swap(at(p, c), at(j, c));
+      for (int c = 0; c < j0 + nt; ++c) std::swap(at(p, c), at(j, c));
       NumPerm = -NumPerm;
       v[static_cast<size_t>(p)] = v[static_cast<size_t>(j)];
     }
@@ -367,6 +405,117 @@ class Svd {
   double anorm_ = 0.0;
 };
 
+
+// ---- the substitutions of Invert
+
+// Column i of the inverse from the factors in lu, as the plain substitutions read: forward from
+// the first non-zero of the permuted unit vector, then backward. False when aborted.
+void SubstituteOneColumn(const TDouble2DArray& lu, int n, const std::vector<int>& perm, int i,
+                         std::vector<double>& w) {
+  auto at = [&lu](int r, int c) { return lu[static_cast<size_t>(c)][static_cast<size_t>(r)]; };
+  std::fill(w.begin(), w.end(), 0.0);
+  w[static_cast<size_t>(i)] = 1.0;
+  int first = -1;
+  for (int j = 0; j < n; ++j) {
+    const size_t pj = static_cast<size_t>(perm[static_cast<size_t>(j)]);
+    double t = w[pj];
+    w[pj] = w[static_cast<size_t>(j)];
+    if (first >= 0) {
+      for (int k = first; k < j; ++k) t -= at(j, k) * w[static_cast<size_t>(k)];
+    } else if (t != 0.0) {
+      first = j;
+    }
+    w[static_cast<size_t>(j)] = t;
+  }
+  for (int j = n - 1; j >= 0; --j) {
+    double t = w[static_cast<size_t>(j)];
+    for (int k = j + 1; k < n; ++k) t -= at(j, k) * w[static_cast<size_t>(k)];
+    w[static_cast<size_t>(j)] = t / at(j, j);
+  }
+}
+
+// Where the 1 of unit vector i stands once the row exchanges of the decomposition are applied:
+// the first position the forward substitution has to work on.
+std::vector<int> FirstNonZeros(const std::vector<int>& perm, int n) {
+  std::vector<int> where(static_cast<size_t>(n)), at(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) where[static_cast<size_t>(i)] = at[static_cast<size_t>(i)] = i;
+  for (int j = 0; j < n; ++j) {
+    const int p = perm[static_cast<size_t>(j)];
+    std::swap(at[static_cast<size_t>(j)], at[static_cast<size_t>(p)]);
+    where[static_cast<size_t>(at[static_cast<size_t>(j)])] = j;
+    where[static_cast<size_t>(at[static_cast<size_t>(p)])] = p;
+  }
+  return where;
+}
+
+// The columns of the inverse kWidth at a time, those whose forward substitution starts near
+// each other together. With finite factors the products of the skipped leading zeros are zeros
+// of either sign, and subtracting them leaves every value's bits as they are, so each column
+// comes out as from SubstituteOneColumn.
+constexpr int kWidth = 32;
+
+void SubstituteColumns(const std::vector<double>& rowsLU, int n, const int* cols,
+                       const std::vector<int>& first, int width, TDouble2DArray& res) {
+  std::vector<double> w(static_cast<size_t>(n) * kWidth, 0.0);
+  int from = n;
+  for (int b = 0; b < width; ++b) {
+    const int f = first[static_cast<size_t>(cols[b])];
+    w[static_cast<size_t>(f) * kWidth + b] = 1.0;
+    from = std::min(from, f);
+  }
+  const double* row = rowsLU.data();
+  for (int j = from + 1; j < n; ++j)
+    detail::SubtractRowCombination(w.data() + static_cast<size_t>(j) * kWidth,
+                                   row + static_cast<size_t>(j) * n + from,
+                                   w.data() + static_cast<size_t>(from) * kWidth, j - from,
+                                   kWidth);
+  for (int j = n - 1; j >= 0; --j) {
+    double* wj = w.data() + static_cast<size_t>(j) * kWidth;
+    detail::SubtractRowCombination(wj, row + static_cast<size_t>(j) * n + j + 1,
+                                   wj + kWidth, n - 1 - j, kWidth);
+    const double d = row[static_cast<size_t>(j) * n + j];
+    for (int b = 0; b < kWidth; ++b) wj[b] /= d;
+  }
+  for (int b = 0; b < width; ++b)
+    for (int j = 0; j < n; ++j)
+      res[static_cast<size_t>(cols[b])][static_cast<size_t>(j)] =
+          w[static_cast<size_t>(j) * kWidth + b];
+}
+
+// Every column of the inverse, counting a progress step (and asking about an abort) per column.
+bool InvertFromLU(const TDouble2DArray& lu, int n, const std::vector<int>& perm,
+                  TDouble2DArray& res) {
+  bool finite = true;
+  for (int c = 0; c < n; ++c)
+    for (int r = 0; r < n; ++r) finite &= std::isfinite(lu[static_cast<size_t>(c)][static_cast<size_t>(r)]);
+  if (!finite) {
+    std::vector<double> w(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      if (MathProcStep()) return false;
+      SubstituteOneColumn(lu, n, perm, i, w);
+      res[static_cast<size_t>(i)] = w;
+    }
+    return true;
+  }
+  std::vector<double> rowsLU(static_cast<size_t>(n) * n);
+  for (int c = 0; c < n; ++c)
+    for (int r = 0; r < n; ++r)
+      rowsLU[static_cast<size_t>(r) * n + c] = lu[static_cast<size_t>(c)][static_cast<size_t>(r)];
+  const std::vector<int> first = FirstNonZeros(perm, n);
+  std::vector<int> order(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) order[static_cast<size_t>(i)] = i;
+  std::sort(order.begin(), order.end(), [&first](int a, int b) {
+    return first[static_cast<size_t>(a)] < first[static_cast<size_t>(b)];
+  });
+  for (int i0 = 0; i0 < n; i0 += kWidth) {
+    const int width = std::min(kWidth, n - i0);
+    for (int b = 0; b < width; ++b)
+      if (MathProcStep()) return false;
+    SubstituteColumns(rowsLU, n, order.data() + i0, first, width, res);
+  }
+  return true;
+}
+
 }  // namespace
 
 // ---- products
@@ -374,16 +523,8 @@ class Svd {
 bool TMatrix::Multiply(const TMatrix* MatB, TMatrix* MatRes) {
   if (MatB == nullptr || MatRes == nullptr || FNCol != MatB->FNRow) return false;
   const int nc = MatB->FNCol, nr = FNRow;
-  TDouble2DArray res = NewBlock(nc, nr);
-  for (int c = 0; c < nc; ++c) {
-    const double* b = MatB->Mat[static_cast<size_t>(c)].data();
-    for (int r = 0; r < nr; ++r) {
-      double s = 0.0;
-      for (int i = 0; i < FNCol; ++i)
-        s += Mat[static_cast<size_t>(i)][static_cast<size_t>(r)] * b[i];
-      res[static_cast<size_t>(c)][static_cast<size_t>(r)] = s;
-    }
-  }
+  std::vector<double> res(static_cast<size_t>(nc) * static_cast<size_t>(nr));
+  detail::MatMul({&Mat, false}, {&MatB->Mat, false}, nr, nc, FNCol, res.data());
   StoreThroughSetVal(MatRes, res, nc, nr);
   Changed();
   return true;
@@ -392,15 +533,8 @@ bool TMatrix::Multiply(const TMatrix* MatB, TMatrix* MatRes) {
 bool TMatrix::MultiplyTransposed(const TMatrix* MatB, TMatrix* MatRes) {
   if (MatB == nullptr || MatRes == nullptr || FNCol != MatB->FNCol) return false;
   const int nc = MatB->FNRow, nr = FNRow;
-  TDouble2DArray res = NewBlock(nc, nr);
-  for (int c = 0; c < nc; ++c)
-    for (int r = 0; r < nr; ++r) {
-      double s = 0.0;
-      for (int i = 0; i < FNCol; ++i)
-        s += Mat[static_cast<size_t>(i)][static_cast<size_t>(r)] *
-             MatB->Mat[static_cast<size_t>(i)][static_cast<size_t>(c)];
-      res[static_cast<size_t>(c)][static_cast<size_t>(r)] = s;
-    }
+  std::vector<double> res(static_cast<size_t>(nc) * static_cast<size_t>(nr));
+  detail::MatMul({&Mat, false}, {&MatB->Mat, true}, nr, nc, FNCol, res.data());
   StoreThroughSetVal(MatRes, res, nc, nr);
   Changed();
   return true;
@@ -409,16 +543,8 @@ bool TMatrix::MultiplyTransposed(const TMatrix* MatB, TMatrix* MatRes) {
 bool TMatrix::TransposeAndMultiply(const TMatrix* MatB, TMatrix* MatRes) {
   if (MatB == nullptr || MatRes == nullptr || FNRow != MatB->FNRow) return false;
   const int nc = MatB->FNCol, nr = FNCol;
-  TDouble2DArray res = NewBlock(nc, nr);
-  for (int c = 0; c < nc; ++c) {
-    const double* b = MatB->Mat[static_cast<size_t>(c)].data();
-    for (int r = 0; r < nr; ++r) {
-      const double* a = Mat[static_cast<size_t>(r)].data();
-      double s = 0.0;
-      for (int i = 0; i < FNRow; ++i) s += a[i] * b[i];
-      res[static_cast<size_t>(c)][static_cast<size_t>(r)] = s;
-    }
-  }
+  std::vector<double> res(static_cast<size_t>(nc) * static_cast<size_t>(nr));
+  detail::MatMul({&Mat, true}, {&MatB->Mat, false}, nr, nc, FNRow, res.data());
   StoreThroughSetVal(MatRes, res, nc, nr);
   Changed();
   return true;
@@ -426,13 +552,9 @@ bool TMatrix::TransposeAndMultiply(const TMatrix* MatB, TMatrix* MatRes) {
 
 bool TMatrix::Multiply(const TVector* VecB, TVector* VecRes) {
   if (VecB == nullptr || VecRes == nullptr || FNCol != VecB->NrOfElem()) return false;
+  const TDoubleArray b = VectorValues(VecB, FNCol);
   TDoubleArray res(static_cast<size_t>(FNRow), 0.0);
-  for (int r = 0; r < FNRow; ++r) {
-    double s = 0.0;
-    for (int c = 0; c < FNCol; ++c)
-      s += Mat[static_cast<size_t>(c)][static_cast<size_t>(r)] * VecB->GetVal(c + 1);
-    res[static_cast<size_t>(r)] = s;
-  }
+  detail::MatVec(Mat, FNRow, FNCol, b.data(), res.data());
   VecRes->SetVecSize(FNRow);
   for (int r = 1; r <= FNRow; ++r) VecRes->SetVal(r, res[static_cast<size_t>(r) - 1]);
   Changed();
@@ -441,13 +563,9 @@ bool TMatrix::Multiply(const TVector* VecB, TVector* VecRes) {
 
 bool TMatrix::TransposeAndMultiply(const TVector* VecB, TVector* VecRes) {
   if (VecB == nullptr || VecRes == nullptr || FNRow != VecB->NrOfElem()) return false;
+  const TDoubleArray b = VectorValues(VecB, FNRow);
   TDoubleArray res(static_cast<size_t>(FNCol), 0.0);
-  for (int c = 0; c < FNCol; ++c) {
-    const double* a = Mat[static_cast<size_t>(c)].data();
-    double s = 0.0;
-    for (int r = 0; r < FNRow; ++r) s += a[r] * VecB->GetVal(r + 1);
-    res[static_cast<size_t>(c)] = s;
-  }
+  detail::MatTVec(Mat, FNRow, FNCol, b.data(), res.data());
   VecRes->SetVecSize(FNCol);
   for (int c = 1; c <= FNCol; ++c) VecRes->SetVal(c, res[static_cast<size_t>(c) - 1]);
   Changed();
@@ -456,31 +574,38 @@ bool TMatrix::TransposeAndMultiply(const TVector* VecB, TVector* VecRes) {
 
 // ---- the cross-product matrix
 
+namespace detail {
+// Lets the caller of Square sleep until a worker finishes instead of polling without pause.
+struct TSquareDone {
+  std::mutex Lock;
+  std::condition_variable Signal;
+  int Finished = 0;
+};
+}  // namespace detail
+
 TMatSq1ColThread::~TMatSq1ColThread() {
   // Execute reads this object's fields, so it must have ended before they go.
   if (!Suspended()) WaitFor();
 }
 
 void TMatSq1ColThread::Execute() {
-  SquareColumn(SrcMat->Mat, SrcMat->NrOfRows(), SrcMat->NrOfColumns(), Column - 1, Norm,
-               ResMat->Mat);
+  SquareColumn(*FRows, Column - 1, Norm, ResMat->Mat);
   ProcStatLock().Enter();
   ProcStat.store(ProcStat.load() + 1.0);
   ProcStatLock().Leave();
   Terminate();
+  {
+    std::lock_guard<std::mutex> hold(FDone->Lock);
+    ++FDone->Finished;
+  }
+  FDone->Signal.notify_one();
 }
 
 bool TMatrix::Square(TMatrix* MatRes, double Norm, int NThreads) const {
   if (MatRes == nullptr) return false;
-  // Squaring into the receiver itself: work from a copy, as the result overwrites the source.
-  std::unique_ptr<TMatrix> copy;
-  const TMatrix* src = this;
-  if (MatRes == this) {
-    copy = std::make_unique<TMatrix>(nullptr);
-    copy->Clone(this);
-    src = copy.get();
-  }
-  const int n = src->FNCol;
+  const int n = FNCol;
+  // The rows are copied before MatRes is resized, so squaring into the receiver itself works.
+  const detail::TRowMajor rows = detail::ToRowMajor(Mat, FNRow, n);
   MatRes->Resize(n, n);
   if (NThreads <= 1) {
     for (int i = 0; i < n; ++i) {
@@ -489,18 +614,21 @@ bool TMatrix::Square(TMatrix* MatRes, double Norm, int NThreads) const {
       ProcStat.store(ProcStat.load() + 1.0);
       ProcStatLock().Leave();
       ReportFeedBack();
-      SquareColumn(src->Mat, src->FNRow, n, i, Norm, MatRes->Mat);
+      SquareColumn(rows, i, Norm, MatRes->Mat);
     }
     return true;
   }
 
+  detail::TSquareDone done;
   int next = 1;  // the next column to hand out
   auto newWorker = [&]() {
     auto w = std::make_unique<TMatSq1ColThread>();
     w->Column = next++;
     w->Norm = Norm;
-    w->SrcMat = src;
+    w->SrcMat = this;
     w->ResMat = MatRes;
+    w->FRows = &rows;
+    w->FDone = &done;
     return w;
   };
   std::vector<std::unique_ptr<TMatSq1ColThread>> slots;
@@ -509,6 +637,11 @@ bool TMatrix::Square(TMatrix* MatRes, double Norm, int NThreads) const {
   for (auto& w : slots) w->Start();
   for (;;) {
     ReportFeedBack();
+    int seen;
+    {
+      std::lock_guard<std::mutex> hold(done.Lock);
+      seen = done.Finished;
+    }
     bool allDone = true;
     for (auto& w : slots) {
       if (!w->Terminated()) {
@@ -521,7 +654,10 @@ bool TMatrix::Square(TMatrix* MatRes, double Norm, int NThreads) const {
       }
     }
     if (allDone) break;
-    std::this_thread::yield();
+    // A worker that finished since `seen` was read ends the wait at once.
+    std::unique_lock<std::mutex> hold(done.Lock);
+    done.Signal.wait_for(hold, std::chrono::milliseconds(1),
+                         [&] { return done.Finished != seen; });
   }
   slots.clear();
   ReportFeedBack();
@@ -604,12 +740,14 @@ bool TMatrix::Invert() {
   if (FNCol != FNRow || FNCol == 0) return false;
   const int n = FNCol;
   std::vector<int> perm;
-  std::vector<double> v, w;
-  TDouble2DArray res;
+  std::vector<double> v;
+  TDouble2DArray lu, res;
   try {
     perm.resize(static_cast<size_t>(n));
     v.resize(static_cast<size_t>(n));
-    w.resize(static_cast<size_t>(n));
+    // The decomposition works on a copy, so a singular or aborted inversion keeps the matrix.
+    lu.assign(Mat.begin(), Mat.begin() + n);
+    for (auto& col : lu) col.resize(static_cast<size_t>(n));
     res = NewBlock(n, n);
   } catch (const std::bad_alloc&) {
     Error(": not enough memory on heap");
@@ -617,36 +755,9 @@ bool TMatrix::Invert() {
   auto aborted = [] { return AbortMathProc.load(); };
   auto stepAndAborted = [] { return MathProcStep(); };
   int numPerm = 1;
-  bool ok = RowScales(Mat, n, v, aborted) &&
-            CroutEliminate(Mat, n, v, perm, numPerm, stepAndAborted) == CroutResult::ok;
-  auto at = [this](int r, int c) { return Mat[static_cast<size_t>(c)][static_cast<size_t>(r)]; };
-  for (int i = 0; ok && i < n; ++i) {
-    if (MathProcStep()) {
-      ok = false;
-      break;
-    }
-    std::fill(w.begin(), w.end(), 0.0);
-    w[static_cast<size_t>(i)] = 1.0;
-    // Forward substitution, skipping the leading zeros of the unit vector.
-    int first = -1;
-    for (int j = 0; j < n; ++j) {
-      const size_t pj = static_cast<size_t>(perm[static_cast<size_t>(j)]);
-      double t = w[pj];
-      w[pj] = w[static_cast<size_t>(j)];
-      if (first >= 0) {
-        for (int k = first; k < j; ++k) t -= at(j, k) * w[static_cast<size_t>(k)];
-      } else if (t != 0.0) {
-        first = j;
-      }
-      w[static_cast<size_t>(j)] = t;
-    }
-    for (int j = n - 1; j >= 0; --j) {
-      double t = w[static_cast<size_t>(j)];
-      for (int k = j + 1; k < n; ++k) t -= at(j, k) * w[static_cast<size_t>(k)];
-      w[static_cast<size_t>(j)] = t / at(j, j);
-    }
-    res[static_cast<size_t>(i)] = w;
-  }
+  bool ok = RowScales(lu, n, v, aborted) &&
+            CroutEliminate(lu, n, v, perm, numPerm, stepAndAborted) == CroutResult::ok &&
+            InvertFromLU(lu, n, perm, res);
   if (ok)
     for (int c = 0; c < n; ++c)
       std::copy(res[static_cast<size_t>(c)].begin(), res[static_cast<size_t>(c)].end(),

@@ -10,7 +10,8 @@
 
 #include "math/Quor_math1.h"
 #include "math/Quor_matrix.h"
-#include "math/Quor_vector_impl.h"
+#include "math/internal/Quor_statcore.h"
+#include "math/internal/Quor_vector_impl.h"
 #include "platform/core/MathRtl.h"
 #include "platform/core/Random.h"
 
@@ -63,52 +64,17 @@ double SumOf(const double* p, size_t n) {
   return s;
 }
 
-// Sums of d and d * d with d = x - shift.
-void CenteredSums(const double* p, size_t n, double shift, double& sd, double& sdd) {
-  double a0 = 0, a1 = 0, q0 = 0, q1 = 0;
-  size_t i = 0;
-  for (; i + 2 <= n; i += 2) {
-    const double d0 = p[i] - shift, d1 = p[i + 1] - shift;
-    a0 += d0;
-    a1 += d1;
-    q0 += d0 * d0;
-    q1 += d1 * d1;
-  }
-  sd += a0 + a1;
-  sdd += q0 + q1;
-  for (; i < n; ++i) {
-    const double d = p[i] - shift;
-    sd += d;
-    sdd += d * d;
-  }
-}
-
-// Mean and sample variance, (S(d^2) - S(d)^2 / n) / (n - 1) with d taken from the mean: the
-// textbook quantity without the cancellation of raw sums far from 0. A single value has no
-// sample variance and keeps the stand-in 1; an empty block gives mean 0 as well.
+// Mean and sample variance of the segments, read twice; by the matrix's rule a single value
+// keeps the stand-in variance 1, and so does an empty block, whose mean is 0.
 template <typename Segments>
-void MeanVarOfSegments(Segments each, size_t n, double& Mean, double& Variance) {
-  if (n == 0) {
-    Mean = 0;
-    Variance = 1;
-    return;
-  }
-  double total = 0;
-  each([&](const double* p, size_t k) { total += SumOf(p, k); });
-  const double dn = static_cast<double>(n);
-  Mean = total / dn;
-  if (n < 2) {
-    Variance = 1;
-    return;
-  }
-  double sd = 0, sdd = 0;
-  const double mean = Mean;
-  each([&](const double* p, size_t k) { CenteredSums(p, k, mean, sd, sdd); });
-  Variance = std::max(0.0, (sdd - sd * sd / dn) / (dn - 1));
+void MeanVarOfSegments(Segments each, double& Mean, double& Variance) {
+  const detail::Moments m = detail::TwoPassMoments(
+      [&](auto& acc) { each([&](const double* p, size_t n) { acc.AddRun(p, n); }); });
+  detail::MeanVarResult(m, 1, Mean, Variance);
 }
 
 void MeanVarOf(const double* p, size_t n, double& Mean, double& Variance) {
-  MeanVarOfSegments([&](auto f) { f(p, n); }, n, Mean, Variance);
+  MeanVarOfSegments([&](auto f) { f(p, n); }, Mean, Variance);
 }
 
 // Rank of a percentile among n values: the nearest position on the scale from the smallest
@@ -156,18 +122,12 @@ int TMatrix::CountValues(int LowCol, int HighCol, int LowRow, int HighRow, doubl
 void TMatrix::MinMax(int LowCol, int LowRow, int HighCol, int HighRow, double& Minimum,
                      double& Maximum) const {
   // Infinite start values, so that no finite value of the block is missed.
-  Minimum = std::numeric_limits<double>::infinity();
-  Maximum = -std::numeric_limits<double>::infinity();
-  double lo = Minimum, hi = Maximum;
+  detail::Extremes e(std::numeric_limits<double>::infinity(),
+                     -std::numeric_limits<double>::infinity());
   ForEachSegment(*this, MakeBlock(*this, LowCol, LowRow, HighCol, HighRow),
-                 [&](const double* p, size_t n) {
-                   for (size_t i = 0; i < n; ++i) {
-                     if (p[i] < lo) lo = p[i];
-                     if (p[i] > hi) hi = p[i];
-                   }
-                 });
-  Minimum = lo;
-  Maximum = hi;
+                 [&](const double* p, size_t n) { e.AddRun(p, n, 0); });
+  Minimum = e.Min;
+  Maximum = e.Max;
 }
 
 double TMatrix::Sum(int LoC, int LoR, int HiC, int HiR) const {
@@ -189,7 +149,7 @@ double TMatrix::Trace() const {
 void TMatrix::MeanVar(int LowCol, int LowRow, int HighCol, int HighRow, double& Mean,
                       double& Variance) const {
   const Block b = MakeBlock(*this, LowCol, LowRow, HighCol, HighRow);
-  MeanVarOfSegments([&](auto f) { ForEachSegment(*this, b, f); }, b.Count(), Mean, Variance);
+  MeanVarOfSegments([&](auto f) { ForEachSegment(*this, b, f); }, Mean, Variance);
 }
 
 double TMatrix::GeometricMean(int LowCol, int LowRow, int HighCol, int HighRow) const {

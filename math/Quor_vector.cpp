@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "math/Quor_vector_impl.h"
+#include "math/internal/Quor_vector_impl.h"
 #include "platform/core/Random.h"
 
 namespace quor {

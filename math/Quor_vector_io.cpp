@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -150,41 +151,26 @@ bool LoadRecord(typename K::Vector& Vec, TStream* In, bool AdjustVectorSize) {
 
 // ---- text files -----------------------------------------------------------------------------
 
-// Whitespace-separated tokens of a file read in blocks: every byte up to the blank counts as a
-// separator, as in the platform's text files.
-class TTokenReader {
- public:
-  bool Open(const std::string& FileName) {
-    if (DirectoryExists(FileName)) return false;
-    try {
-      file_ = std::make_unique<TFileStream>(FileName, fmOpenRead | fmShareDenyNone);
-      size_ = file_->Size();
-    } catch (const Exception&) {
-      return false;
-    }
-    return true;
+// Block size of the text readers.
+constexpr size_t kTextBlock = 65536;
+
+// A text file of the loaders; null for a folder or a file that cannot be opened.
+std::unique_ptr<TFileStream> OpenText(const std::string& FileName) {
+  if (DirectoryExists(FileName)) return nullptr;
+  try {
+    return std::make_unique<TFileStream>(FileName, fmOpenRead | fmShareDenyNone);
+  } catch (const Exception&) {
+    return nullptr;
   }
+}
 
-  // The next token; false at the end of the file.
-  bool Next(std::string& Token) {
-    Token.clear();
-    int c;
-    while ((c = Get()) >= 0 && c <= ' ') {
-    }
-    for (; c > ' '; c = Get()) Token += static_cast<char>(c);
-    return !Token.empty();
-  }
-
-  // Bytes not yet read.
-  int64_t Remaining() const { return std::max<int64_t>(size_ - consumed_, 0); }
-
-  // Lines holding at least one digit 0..9, from the start of the file; leaves the reader at its
-  // start again. Lines end at LF, CR or both.
-  int64_t CountDigitLines() {
-    Rewind();
-    int64_t lines = 0;
-    bool digit = false;
-    for (int c; (c = Get()) >= 0;) {
+// Lines holding at least one digit 0..9, from the position on. Lines end at LF, CR or both.
+int64_t CountDigitLines(TStream* In) {
+  TStreamByteReader r(In, false, kTextBlock);
+  int64_t lines = 0;
+  bool digit = false;
+  for (std::span<const uint8_t> a = r.Ahead(); !a.empty(); r.Skip(a.size()), a = r.Ahead())
+    for (const uint8_t c : a) {
       if (c == '\r' || c == '\n') {
         lines += digit;
         digit = false;
@@ -192,33 +178,8 @@ class TTokenReader {
         digit = true;
       }
     }
-    lines += digit;
-    Rewind();
-    return lines;
-  }
-
- private:
-  int Get() {
-    if (pos_ == len_) {
-      len_ = static_cast<size_t>(std::max<int64_t>(file_->Read(buf_, sizeof buf_), 0));
-      pos_ = 0;
-      if (len_ == 0) return -1;
-    }
-    ++consumed_;
-    return buf_[pos_++];
-  }
-  void Rewind() {
-    file_->Seek(0, soBeginning);
-    pos_ = len_ = 0;
-    consumed_ = 0;
-  }
-
-  std::unique_ptr<TFileStream> file_;
-  int64_t size_ = 0;
-  int64_t consumed_ = 0;
-  uint8_t buf_[65536];
-  size_t pos_ = 0, len_ = 0;
-};
+  return lines + digit;
+}
 
 // Text of one value; the layouts of TVector by Precision, the plain integer for TIntVector.
 std::string ValueText(double X, int Precision) {
@@ -274,11 +235,11 @@ bool StoreText(const V& Vec, int FirstElem, int LastElem, const std::string& Fil
 // Reads one token into each element FirstElem..LastElem. An invalid token leaves its element
 // as it was; past the end of the file the elements get 0.
 template <typename V>
-void ReadTextValues(V& Vec, TTokenReader& R, int64_t FirstElem, int64_t LastElem) {
+void ReadTextValues(V& Vec, TStreamTokenReader& R, int64_t FirstElem, int64_t LastElem) {
   decltype(Vec.GetVal(1)) value{};
   std::string token;
   for (int64_t i = FirstElem; i <= LastElem; ++i) {
-    if (!R.Next(token)) {
+    if (!R.Token(token)) {
       const int64_t hi = std::min<int64_t>(LastElem, Vec.NrOfElem());
       for (int64_t j = std::max<int64_t>(i, 1); j <= hi; ++j) Vec.SetVal(static_cast<int>(j), 0);
       return;
@@ -289,18 +250,24 @@ void ReadTextValues(V& Vec, TTokenReader& R, int64_t FirstElem, int64_t LastElem
 
 template <typename V>
 bool LoadText(V& Vec, const std::string& FileName, bool AdjustVectorSize) {
-  TTokenReader r;
-  if (!r.Open(FileName)) return false;
+  const std::unique_ptr<TFileStream> f = OpenText(FileName);
+  if (!f) return false;
+  const int64_t size = f->Size();
+  TStreamTokenReader r(f.get(), false, kTextBlock);
   std::string token;
   int first = 0, last = 0, code = 0;
-  if (!r.Next(token)) return false;
+  if (!r.Token(token)) return false;
   Val(token, first, code);
-  if (code != 0 || !r.Next(token)) return false;
+  if (code != 0 || !r.Token(token)) return false;
   Val(token, last, code);
   if (code != 0) return false;
-  bool ok = true;
+  uint8_t separator = 0;
+  r.Next(separator);  // it belongs to no value
   // Each value takes at least one byte and a separator.
-  if (AdjustVectorSize) ok = ResizeForLoad(Vec, last, r.Remaining() / 2 + 1);
+  const int64_t taken = f->Position() - static_cast<int64_t>(r.Buffered());
+  const int64_t left = std::max<int64_t>(size - taken, 0);
+  bool ok = true;
+  if (AdjustVectorSize) ok = ResizeForLoad(Vec, last, left / 2 + 1);
   if (ok && Vec.NrOfElem() < last) ok = false;
   if (ok) ReadTextValues(Vec, r, first, last);
   Vec.Changed();
@@ -309,9 +276,11 @@ bool LoadText(V& Vec, const std::string& FileName, bool AdjustVectorSize) {
 
 // A file of bare numbers: as many elements as lines with a digit.
 bool LoadBareNumbers(TVector& Vec, const std::string& FileName, bool AdjustVectorSize) {
-  TTokenReader r;
-  if (!r.Open(FileName)) return false;
-  const int64_t ne = std::min<int64_t>(r.CountDigitLines(), std::numeric_limits<int>::max());
+  const std::unique_ptr<TFileStream> f = OpenText(FileName);
+  if (!f) return false;
+  const int64_t ne = std::min<int64_t>(CountDigitLines(f.get()), std::numeric_limits<int>::max());
+  f->SetPosition(0);
+  TStreamTokenReader r(f.get(), false, kTextBlock);
   bool ok = true;
   if (AdjustVectorSize) ok = ResizeForLoad(Vec, static_cast<int>(ne), ne);
   if (ok) ReadTextValues(Vec, r, 1, Vec.NrOfElem());

@@ -3,119 +3,37 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <new>
 #include <span>
 
 #include "math/Quor_math1.h"
 #include "math/Quor_vector.h"
-#include "math/Quor_vector_impl.h"
+#include "math/internal/Quor_statcore.h"
+#include "math/internal/Quor_vector_impl.h"
 #include "platform/core/MathRtl.h"
 
 namespace quor {
 
 namespace {
 
-// Two lanes of doubles: plain IEEE arithmetic on pairs, in a fixed order, which the compiler
-// maps to one SIMD instruction where the processor has one.
-typedef double Pair __attribute__((vector_size(16)));
-
-Pair LoadPair(const double* p) {
-  Pair v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
 // Sum in four interleaved lanes: a fixed order, so results are reproducible, and four independent
 // dependency chains instead of one.
 double SumOf(const double* p, size_t n) {
-  Pair s0 = {0, 0}, s1 = {0, 0};
+  detail::Lanes2 s0 = {0, 0}, s1 = {0, 0};
   size_t i = 0;
   for (; i + 4 <= n; i += 4) {
-    s0 += LoadPair(p + i);
-    s1 += LoadPair(p + i + 2);
+    s0 += detail::LoadLanes(p + i);
+    s1 += detail::LoadLanes(p + i + 2);
   }
   double s = (s0[0] + s1[0]) + (s0[1] + s1[1]);
   for (; i < n; ++i) s += p[i];
   return s;
 }
 
-// Sums of d and d * d with d = x - shift, interleaved like SumOf.
-void CenteredSums(const double* p, size_t n, double shift, double& sd, double& sdd) {
-  const Pair sh = {shift, shift};
-  Pair a0 = {0, 0}, a1 = {0, 0}, q0 = {0, 0}, q1 = {0, 0};
-  size_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    const Pair d0 = LoadPair(p + i) - sh, d1 = LoadPair(p + i + 2) - sh;
-    a0 += d0;
-    a1 += d1;
-    q0 += d0 * d0;
-    q1 += d1 * d1;
-  }
-  sd = (a0[0] + a1[0]) + (a0[1] + a1[1]);
-  sdd = (q0[0] + q1[0]) + (q0[1] + q1[1]);
-  for (; i < n; ++i) {
-    const double d = p[i] - shift;
-    sd += d;
-    sdd += d * d;
-  }
-}
-
-// Smallest and largest value of n values in lanes without branches, so that random data do not
-// stall on mispredictions; NaNs are passed over, as every comparison with them is false.
-void BlockMinMax(const double* p, size_t n, double& lo, double& hi) {
-  constexpr double inf = std::numeric_limits<double>::infinity();
-  Pair l0 = {inf, inf}, l1 = l0, h0 = {-inf, -inf}, h1 = h0;
-  size_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    const Pair a = LoadPair(p + i), b = LoadPair(p + i + 2);
-    l0 = a < l0 ? a : l0;
-    l1 = b < l1 ? b : l1;
-    h0 = a > h0 ? a : h0;
-    h1 = b > h1 ? b : h1;
-  }
-  lo = inf;
-  hi = -inf;
-  for (double x : {l0[0], l0[1], l1[0], l1[1]}) lo = x < lo ? x : lo;
-  for (double x : {h0[0], h0[1], h1[0], h1[1]}) hi = x > hi ? x : hi;
-  for (; i < n; ++i) {
-    lo = p[i] < lo ? p[i] : lo;
-    hi = p[i] > hi ? p[i] : hi;
-  }
-}
-
-// Mean and sample variance of n values. The variance is the textbook formula
-// (S(d^2) - S(d)^2 / n) / (n - 1), but with d taken from the mean of each block of values that
-// fits in the cache, and the blocks' squared deviations merged with the exact pairwise update
-// (Chan, Golub and LeVeque). It is the same quantity, read in one pass over memory, without the
-// cancellation that ruins the formula for data far from 0. One value has no sample variance;
-// it keeps the stand-in 1.
+// Mean and sample variance of n > 0 values, by the vector's rule: one value keeps the stand-in 1.
 void MeanVarOf(const double* p, size_t n, double& Mean, double& Variance) {
-  constexpr size_t kBlock = 2048;
-  double total = 0, mean = 0, m2 = 0;
-  size_t done = 0;
-  for (size_t start = 0; start < n; start += kBlock) {
-    const size_t nb = std::min(kBlock, n - start);
-    const double sum = SumOf(p + start, nb);
-    const double mb = sum / static_cast<double>(nb);
-    double sd, sdd;
-    CenteredSums(p + start, nb, mb, sd, sdd);
-    const double m2b = sdd - sd * sd / static_cast<double>(nb);
-    const double merged = static_cast<double>(done + nb);
-    const double delta = mb - mean;
-    mean += delta * static_cast<double>(nb) / merged;
-    m2 += m2b + delta * delta * static_cast<double>(done) * static_cast<double>(nb) / merged;
-    total += sum;
-    done += nb;
-  }
-  Mean = total / static_cast<double>(n);
-  if (n < 2) {
-    Variance = 1;
-    return;
-  }
-  Variance = m2 / static_cast<double>(n - 1);
-  if (Variance < 0) Variance = 0;
+  detail::MeanVarResult(detail::SpanMoments(p, n), 1, Mean, Variance);
 }
 
 // The value at 1-based position k of the values once sorted, plus f times the step to the next
@@ -155,31 +73,12 @@ void TVector::MinMax(int LowElem, int HighElem, double& Minimum, double& Maximum
 void TVector::MinMax(int LowElem, int HighElem, double& Minimum, double& Maximum, int& MinIx,
                      int& MaxIx) const {
   MakeValidElemRange(LowElem, HighElem);
-  Minimum = DBL_MAX;
-  Maximum = -DBL_MAX;
-  MinIx = 0;
-  MaxIx = 0;
-  // Block by block: the extremes of a block first, without branches, then, in the rare block
-  // that beats the extremes so far, the first element holding them.
-  constexpr size_t kBlock = 1024;
-  const double* p = FVec.data() + (LowElem - 1);
-  const size_t n = static_cast<size_t>(HighElem - LowElem + 1);
-  for (size_t start = 0; start < n; start += kBlock) {
-    const size_t nb = std::min(kBlock, n - start);
-    const double* q = p + start;
-    double lo, hi;
-    BlockMinMax(q, nb, lo, hi);
-    if (lo < Minimum) {
-      const size_t j = static_cast<size_t>(std::find(q, q + nb, lo) - q);
-      Minimum = q[j];
-      MinIx = LowElem + static_cast<int>(start + j);
-    }
-    if (hi > Maximum) {
-      const size_t j = static_cast<size_t>(std::find(q, q + nb, hi) - q);
-      Maximum = q[j];
-      MaxIx = LowElem + static_cast<int>(start + j);
-    }
-  }
+  detail::Extremes e(DBL_MAX, -DBL_MAX);
+  e.AddRun(FVec.data() + (LowElem - 1), static_cast<size_t>(HighElem - LowElem + 1), LowElem);
+  Minimum = e.Min;
+  Maximum = e.Max;
+  MinIx = e.MinAt < 0 ? 0 : static_cast<int>(e.MinAt);
+  MaxIx = e.MaxAt < 0 ? 0 : static_cast<int>(e.MaxAt);
 }
 
 double TVector::Sum(int LowElem, int HighElem) const {

@@ -8,7 +8,7 @@ packages=(
   libfreetype-dev libfontconfig-dev zlib1g-dev libpng-dev libjpeg62-turbo-dev
   libsdl2-dev xvfb xauth libxtst6 fonts-dejavu-core fonts-liberation2
   clang libclang-rt-14-dev
-  libcairo2-dev
+  libcairo2-dev libopenblas-dev liblapack-dev libfftw3-dev
 )
 
 missing=()

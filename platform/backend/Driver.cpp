@@ -1,85 +1,17 @@
-// The backend a program gets when it chooses none.
-#include "platform/backend/Driver.h"
-
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <cstring>
-#include <thread>
-#include <vector>
+// The default driver: the window backend when a display is there and opens, headless otherwise.
+// Installed into the toolkit's hook when the library loads.
+#include <exception>
+#include <memory>
 
 #include "platform/backend/Headless.h"
 #include "platform/backend/SdlBackend.h"
-
-extern char** environ;
+#include "platform/ui/Driver.h"
 
 namespace quor {
 
 namespace {
 
-// A path to an executable file, or a bare name found on PATH.
-bool IsProgram(const std::string& File) {
-  if (File.empty()) return false;
-  if (File.find('/') != std::string::npos) {
-    struct stat st {};
-    return stat(File.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(File.c_str(), X_OK) == 0;
-  }
-  if (File.find(':') != std::string::npos) return false;  // an address ("mailto:", "http:")
-  const char* path = std::getenv("PATH");
-  const std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
-  for (size_t start = 0; start <= dirs.size();) {
-    size_t end = dirs.find(':', start);
-    if (end == std::string::npos) end = dirs.size();
-    const std::string f = dirs.substr(start, end - start) + "/" + File;
-    struct stat st {};
-    if (stat(f.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(f.c_str(), X_OK) == 0) return true;
-    start = end + 1;
-  }
-  return false;
-}
-
-}  // namespace
-
-// Starts the program without waiting for it; a detached thread reaps it.
-int TDriver::ShellExecute(const std::string& File, const std::string& Parameters) {
-  if (!IsProgram(File)) {
-    if (!Parameters.empty() || File.empty()) return 2;
-    OpenURL(File);
-    return 42;
-  }
-  std::vector<std::string> args{File};
-  for (size_t i = 0; i < Parameters.size();) {
-    const size_t b = Parameters.find_first_not_of(' ', i);
-    if (b == std::string::npos) break;
-    size_t e = Parameters.find(' ', b);
-    if (e == std::string::npos) e = Parameters.size();
-    args.push_back(Parameters.substr(b, e - b));
-    i = e;
-  }
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, File.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return 2;
-  std::thread([pid] {
-    int status = 0;
-    waitpid(pid, &status, 0);
-  }).detach();
-  return 42;
-}
-
-bool HeadlessRequested() {
-  const char* h = std::getenv("QUOR_HEADLESS");
-  if (h != nullptr && std::strcmp(h, "1") == 0) return true;
-  const char* d = std::getenv("DISPLAY");
-  const char* w = std::getenv("WAYLAND_DISPLAY");
-  return (d == nullptr || *d == 0) && (w == nullptr || *w == 0);
-}
-
-std::unique_ptr<TDriver> CreateDefaultDriver(bool ForceHeadless) {
+std::unique_ptr<TDriver> CreateBackendDriver(bool ForceHeadless) {
   if (!ForceHeadless && !HeadlessRequested() && TSdlDriver::Available()) {
     try {
       return std::make_unique<TSdlDriver>();
@@ -88,5 +20,10 @@ std::unique_ptr<TDriver> CreateDefaultDriver(bool ForceHeadless) {
   }
   return std::make_unique<THeadlessDriver>();
 }
+
+// Runs as the platform library loads; its objects are linked in whole, so no linker drops it.
+[[maybe_unused]] const bool Registered = (SetDefaultDriverFactory(&CreateBackendDriver), true);
+
+}  // namespace
 
 }  // namespace quor

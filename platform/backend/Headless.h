@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/Driver.h"
+#include "platform/ui/Driver.h"
 #include "platform/ui/Forms.h"
 
 namespace quor {

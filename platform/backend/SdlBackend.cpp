@@ -159,6 +159,8 @@ class TSdlWindow : public TWindowDriver {
     if (P.Sizeable) flags |= SDL_WINDOW_RESIZABLE;
     if (P.Borderless) flags |= SDL_WINDOW_BORDERLESS;
     if (P.StayOnTop) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    // Read as the window is made: a dialog's window manager shows only the close button.
+    SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, P.Dialog ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL");
     const int x = P.DefaultPosition ? int(SDL_WINDOWPOS_UNDEFINED) : P.Left;
     const int y = P.DefaultPosition ? int(SDL_WINDOWPOS_UNDEFINED) : P.Top;
     window_ = SDL_CreateWindow(P.Caption.c_str(), x, y, std::max(1, P.Width), std::max(1, P.Height),
@@ -198,7 +200,12 @@ class TSdlWindow : public TWindowDriver {
     SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
     SDL_UpdateWindowSurfaceRects(window_, &r, 1);
   }
-  void Raise() override { SDL_RaiseWindow(window_); }
+  // Raising takes the keyboard focus as well; a window manager would give it, without one
+  // the keys went nowhere once a dialog on top had closed.
+  void Raise() override {
+    SDL_RaiseWindow(window_);
+    SDL_SetWindowInputFocus(window_);
+  }
 
   bool ReadPixels(std::vector<uint32_t>& Out, int& W, int& H) {
     SDL_Surface* s = SDL_GetWindowSurface(window_);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/Driver.h"
+#include "platform/ui/Driver.h"
 
 namespace quor {
 

@@ -13,6 +13,8 @@
 #include <limits>
 #include <new>
 
+#include "platform/core/SafeSave.h"
+
 namespace quor {
 
 namespace {
@@ -139,6 +141,56 @@ bool TStreamByteReader::Refill() {
   return count_ != 0;
 }
 
+// ---- TStreamTokenReader ---------------------------------------------------------------------
+
+bool TStreamTokenReader::Move(std::string& S, size_t N) {
+  if (N > max_length_ - S.size()) {
+    failed_ = true;
+    return false;
+  }
+  S.append(reinterpret_cast<const char*>(Ahead().data()), N);
+  Skip(N);
+  return true;
+}
+
+bool TStreamTokenReader::Token(std::string& T) {
+  T.clear();
+  if (failed_) return false;
+  for (;;) {
+    const std::span<const uint8_t> a = Ahead();
+    if (a.empty()) return false;
+    const size_t blanks = static_cast<size_t>(
+        std::find_if(a.begin(), a.end(), [](uint8_t b) { return b > ' '; }) - a.begin());
+    Skip(blanks);
+    if (blanks < a.size()) break;
+  }
+  for (;;) {
+    const std::span<const uint8_t> a = Ahead();
+    const size_t n = static_cast<size_t>(
+        std::find_if(a.begin(), a.end(), [](uint8_t b) { return b <= ' '; }) - a.begin());
+    if (!Move(T, n)) return false;
+    if (n < a.size() || a.empty()) return true;
+  }
+}
+
+bool TStreamTokenReader::Line(std::string& S) {
+  S.clear();
+  if (failed_ || Ahead().empty()) return false;
+  for (;;) {
+    const std::span<const uint8_t> a = Ahead();
+    if (a.empty()) return true;
+    const size_t n = static_cast<size_t>(
+        std::find_if(a.begin(), a.end(), [](uint8_t b) { return b == '\n' || b == '\r'; }) -
+        a.begin());
+    if (!Move(S, n)) return false;
+    if (n < a.size()) break;
+  }
+  uint8_t end = 0;
+  Next(end);
+  if (end == '\r' && Peek() == '\n') Skip(1);
+  return true;
+}
+
 // ---- TMemoryStream --------------------------------------------------------------------------
 
 int64_t TMemoryStream::Read(void* Buffer, int64_t Count) {
@@ -180,8 +232,7 @@ void TMemoryStream::SaveToStream(TStream* Stream) {
 }
 
 void TMemoryStream::SaveToFile(const std::string& FileName) {
-  TFileStream f(FileName, fmCreate);
-  SaveToStream(&f);
+  SaveFileSafely(FileName, [this](TStream& Stream) { SaveToStream(&Stream); });
 }
 
 // ---- TFileStream ----------------------------------------------------------------------------

@@ -1,9 +1,12 @@
-// Byte streams: the abstract TStream with positioned reads and writes, and its memory, file and
-// string implementations. Stands on TObject, the stream exceptions and POSIX files.
+// Byte streams: the abstract TStream with positioned reads and writes, its memory, file and
+// string implementations, and buffered readers of bytes, words and lines. Stands on TObject, the
+// stream exceptions and POSIX files.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -60,9 +63,10 @@ class TMemoryStream : public TStream {
   int64_t pos_ = 0;
 };
 
-// Bytes of a stream one at a time, read in blocks so callers need not call Read per byte. With
-// GiveBack, the bytes read ahead but not taken are sought back on destruction, leaving the
-// stream just past the last byte taken; a small block keeps that look-ahead short.
+// Bytes of a stream one at a time or by the run, read in blocks so callers need not call Read per
+// byte; Peek and Ahead look at bytes without taking them. With GiveBack, the bytes read ahead
+// but not taken are sought back on destruction, leaving the stream just past the last byte
+// taken; a small block keeps that look-ahead short.
 class TStreamByteReader {
  public:
   explicit TStreamByteReader(TStream* Stream, bool GiveBack = false, size_t BlockSize = 4096);
@@ -76,6 +80,20 @@ class TStreamByteReader {
     B = buf_[next_++];
     return true;
   }
+  // The next byte, left for Next; -1 at the end of the stream.
+  int Peek() {
+    if (next_ == count_ && !Refill()) return -1;
+    return buf_[next_];
+  }
+  // The bytes read ahead and not yet taken, reading the next block when none are left; empty at
+  // the end of the stream. Skip takes the first N of them.
+  std::span<const uint8_t> Ahead() {
+    if (next_ == count_) Refill();
+    return {buf_.data() + next_, count_ - next_};
+  }
+  void Skip(size_t N) { next_ += std::min(N, count_ - next_); }
+  // Bytes read from the stream but not yet taken.
+  size_t Buffered() const { return count_ - next_; }
 
  private:
   bool Refill();
@@ -86,6 +104,31 @@ class TStreamByteReader {
   size_t next_ = 0;
   size_t count_ = 0;
   bool ended_ = false;
+};
+
+// Words and lines of a stream's bytes. A word is a run of bytes above the blank, every byte up
+// to the blank separating words; a line ends at LF, CR LF or a lone CR. No read holds more than
+// MaxLength bytes: a longer word or line fails that read and every one after it.
+class TStreamTokenReader : public TStreamByteReader {
+ public:
+  // Far beyond any honest word or line; it only keeps memory bounded.
+  static constexpr size_t kDefaultMaxLength = size_t{1} << 30;
+
+  explicit TStreamTokenReader(TStream* Stream, bool GiveBack = false, size_t BlockSize = 65536,
+                              size_t MaxLength = kDefaultMaxLength)
+      : TStreamByteReader(Stream, GiveBack, BlockSize), max_length_(MaxLength) {}
+
+  // The next word, leaving the byte that ends it; false when the stream ends before one.
+  bool Token(std::string& T);
+  // The next line without its end, taking the end; false at the end of the stream.
+  bool Line(std::string& S);
+
+ private:
+  // Appends the first N bytes ahead to S and takes them; false once S would grow too long.
+  bool Move(std::string& S, size_t N);
+
+  size_t max_length_;
+  bool failed_ = false;
 };
 
 // Open modes of TFileStream: one access mode, or fmCreate, combined with one sharing mode.

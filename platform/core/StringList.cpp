@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/core/SafeSave.h"
 #include "platform/core/Streams.h"
 #include "platform/core/SysUtils.h"
 
@@ -271,8 +272,7 @@ void TStrings::LoadFromStream(TStream* Stream) {
 }
 
 void TStrings::SaveToFile(const std::string& FileName) {
-  TFileStream f(FileName, fmCreate);
-  SaveToStream(&f);
+  SaveFileSafely(FileName, [this](TStream& Stream) { SaveToStream(&Stream); });
 }
 
 void TStrings::SaveToStream(TStream* Stream) {

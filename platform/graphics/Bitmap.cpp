@@ -2,6 +2,7 @@
 // canvas, and loading and saving through the image codecs.
 #include <algorithm>
 
+#include "platform/core/SafeSave.h"
 #include "platform/core/Streams.h"
 #include "platform/graphics/Graphics.h"
 
@@ -21,8 +22,7 @@ void TGraphic::LoadFromFile(const std::string& FileName) {
 }
 
 void TGraphic::SaveToFile(const std::string& FileName) {
-  TFileStream stream(FileName, fmCreate);
-  SaveToStream(stream);
+  SaveFileSafely(FileName, [this](TStream& Stream) { SaveToStream(Stream); });
 }
 
 void TGraphic::Changed() {

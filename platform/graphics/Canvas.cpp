@@ -5,8 +5,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/core/ScopeGuard.h"
 #include "platform/graphics/Graphics.h"
-#include "platform/graphics/Raster.h"
+#include "platform/graphics/internal/Raster.h"
 
 namespace quor {
 
@@ -609,8 +610,19 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
         }
       }
     } else {
-      const int s = Raster::InsideShift(*this);
-      const int64_t L = l + s, T = t + s, R = std::max(L, r - 1 - s), B = std::max(T, b - 1 - s);
+      // A straight edge of a w-wide pen covers w/2 pixels before its centre line and (w-1)/2
+      // after it; the round joins may reach one pixel further at the bottom and right of an
+      // even width, so the frame is kept to the band its edges make.
+      const int w = Raster::PenWidth(*this), before = w / 2, after = (w - 1) / 2;
+      const bool inside = Raster::InsideShift(*this) > 0;
+      const int64_t L = l + (inside ? before : 0), T = t + (inside ? before : 0);
+      const int64_t R = std::max(L, r - 1 - (inside ? after : 0));
+      const int64_t B = std::max(T, b - 1 - (inside ? after : 0));
+      const TClipBox band = {int(std::clamp<int64_t>(L - before, clip_.Left, clip_.Right)),
+                             int(std::clamp<int64_t>(T - before, clip_.Top, clip_.Bottom)),
+                             int(std::clamp<int64_t>(R + after + 1, clip_.Left, clip_.Right)),
+                             int(std::clamp<int64_t>(B + after + 1, clip_.Top, clip_.Bottom))};
+      const TValueScope<TClipBox> keep(clip_, band);
       ShapeScratch& scratch = Scratch();
       scratch.xy = {L, T, R, T, R, B, L, B};
       Raster::FillFromOutline(scratch.xy);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/graphics/Graphics.h"
-#include "platform/graphics/Raster.h"
+#include "platform/graphics/internal/Raster.h"
 
 namespace quor {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/graphics/Graphics.h"
-#include "platform/graphics/Raster.h"
-#include "platform/graphics/TextLayout.h"
+#include "platform/graphics/internal/Raster.h"
+#include "platform/graphics/internal/TextLayout.h"
 
 namespace quor {
 

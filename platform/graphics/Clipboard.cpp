@@ -1,6 +1,7 @@
 // The in-process clipboard and its host notifications.
 #include "platform/graphics/Clipboard.h"
 
+#include "platform/core/ScopeGuard.h"
 #include "platform/graphics/Metafile.h"
 #include "platform/graphics/Picture.h"
 
@@ -13,14 +14,8 @@ TClipboard::~TClipboard() = default;
 
 void TClipboard::Refresh() {
   if (!host_ || in_host_) return;
-  in_host_ = true;
-  try {
-    host_->Refresh(*this);
-  } catch (...) {
-    in_host_ = false;
-    throw;
-  }
-  in_host_ = false;
+  const TFlagScope in_host(in_host_);
+  host_->Refresh(*this);
 }
 
 void TClipboard::Changed() {
@@ -29,14 +24,8 @@ void TClipboard::Changed() {
     pending_ = true;
     return;
   }
-  in_host_ = true;
-  try {
-    host_->ContentsChanged(*this);
-  } catch (...) {
-    in_host_ = false;
-    throw;
-  }
-  in_host_ = false;
+  const TFlagScope in_host(in_host_);
+  host_->ContentsChanged(*this);
 }
 
 void TClipboard::Open() { ++open_count_; }

@@ -179,7 +179,7 @@ class TMetafileCanvas : public TCanvas {
   TReferenceDevice Reference() const;
 
  private:
-  struct Recorder;  // in Metafile.cpp
+  struct Recorder;  // in MetafileRecorder.cpp
   TPoint Device(int X, int Y) const;
   TRect Device(const TRect& R) const;
   void LineState();

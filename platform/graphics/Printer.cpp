@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/core/SafeSave.h"
 #include "platform/core/Streams.h"
 #include "platform/core/System.h"
 #include "platform/core/Utf8.h"
@@ -166,6 +167,36 @@ class TPdfWriter {
   std::vector<int64_t> offsets_;
 };
 
+// The PDF of the compressed pages, each W x H pixels at Dpi.
+void WriteDocument(TStream& File, const std::vector<std::vector<uint8_t>>& Pages, int W, int H,
+                   int Dpi, const std::string& Title) {
+  // Objects: 1 catalogue, 2 page tree, 3 information, then page, contents and image per page.
+  const int n = int(Pages.size());
+  TPdfWriter pdf(File);
+  pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  std::string kids;
+  for (int i = 0; i < n; ++i) kids += (i ? " " : "") + std::to_string(4 + 3 * i) + " 0 R";
+  pdf.Object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(n) + " >>");
+  pdf.Object(3, "<< /Title " + PdfText(Title) + " /Producer (quor) >>");
+  const std::string pw = Decimal(int64_t(W) * 72, Dpi), ph = Decimal(int64_t(H) * 72, Dpi);
+  for (int i = 0; i < n; ++i) {
+    const int page = 4 + 3 * i;
+    pdf.Object(page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + pw + " " + ph +
+                         "] /Resources << /XObject << /Im0 " + std::to_string(page + 2) +
+                         " 0 R >> >> /Contents " + std::to_string(page + 1) + " 0 R >>");
+    const std::string draw = "q " + pw + " 0 0 " + ph + " 0 0 cm /Im0 Do Q\n";
+    pdf.Stream(page + 1, "", reinterpret_cast<const uint8_t*>(draw.data()), draw.size());
+    pdf.Stream(page + 2,
+               "/Type /XObject /Subtype /Image /Width " + std::to_string(W) + " /Height " +
+                   std::to_string(H) +
+                   " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode"
+                   " /DecodeParms << /Predictor 15 /Colors 3 /BitsPerComponent 8 /Columns " +
+                   std::to_string(W) + " >>",
+               Pages[size_t(i)].data(), Pages[size_t(i)].size());
+  }
+  pdf.Finish(1, 3);
+}
+
 }  // namespace
 
 // The canvas of the page being printed; its kind tells drawing code that it prints.
@@ -289,32 +320,9 @@ void TPrinter::EndDoc() {
   const int w = page_->Width(), h = page_->Height();
   page_->SetSize(0, 0);
 
-  // Objects: 1 catalogue, 2 page tree, 3 information, then page, contents and image per page.
-  const int n = int(pages.size());
-  TFileStream file(DocumentFileName(), fmCreate);
-  TPdfWriter pdf(file);
-  pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-  std::string kids;
-  for (int i = 0; i < n; ++i) kids += (i ? " " : "") + std::to_string(4 + 3 * i) + " 0 R";
-  pdf.Object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(n) + " >>");
-  pdf.Object(3, "<< /Title " + PdfText(title_) + " /Producer (quor) >>");
-  const std::string pw = Decimal(int64_t(w) * 72, dpi_), ph = Decimal(int64_t(h) * 72, dpi_);
-  for (int i = 0; i < n; ++i) {
-    const int page = 4 + 3 * i;
-    pdf.Object(page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + pw + " " + ph +
-                         "] /Resources << /XObject << /Im0 " + std::to_string(page + 2) +
-                         " 0 R >> >> /Contents " + std::to_string(page + 1) + " 0 R >>");
-    const std::string draw = "q " + pw + " 0 0 " + ph + " 0 0 cm /Im0 Do Q\n";
-    pdf.Stream(page + 1, "", reinterpret_cast<const uint8_t*>(draw.data()), draw.size());
-    pdf.Stream(page + 2,
-               "/Type /XObject /Subtype /Image /Width " + std::to_string(w) + " /Height " +
-                   std::to_string(h) +
-                   " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode"
-                   " /DecodeParms << /Predictor 15 /Colors 3 /BitsPerComponent 8 /Columns " +
-                   std::to_string(w) + " >>",
-               pages[size_t(i)].data(), pages[size_t(i)].size());
-  }
-  pdf.Finish(1, 3);
+  // Written whole or not at all: a failed write leaves an earlier document of that name alone.
+  SaveFileSafely(DocumentFileName(),
+                 [&](TStream& File) { WriteDocument(File, pages, w, h, dpi_, title_); });
 }
 
 int TPrinter::GetDeviceCaps(int Index) const {

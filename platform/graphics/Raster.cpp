@@ -1,6 +1,6 @@
 // Scan conversion behind TCanvas: raster operations, span painting, analytically clipped
 // one-pixel lines, polygon fill, wide strokes and span arithmetic.
-#include "platform/graphics/Raster.h"
+#include "platform/graphics/internal/Raster.h"
 
 #include <algorithm>
 #include <array>

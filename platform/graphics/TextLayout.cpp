@@ -1,4 +1,4 @@
-#include "platform/graphics/TextLayout.h"
+#include "platform/graphics/internal/TextLayout.h"
 
 #include <algorithm>
 

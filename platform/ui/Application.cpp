@@ -7,6 +7,7 @@
 #include <climits>
 #include <fstream>
 
+#include "platform/core/ScopeGuard.h"
 #include "platform/ui/Dialogs.h"
 
 namespace quor {
@@ -137,23 +138,16 @@ void TApplication::SetDriver(std::unique_ptr<TDriver> Value) {
 // ---- the loop
 
 void TApplication::Run() {
-  running_ = true;
   terminated_ = false;
   // A screenshot never needs a window, even when one was opened before Run.
   if (!screenshot_file_.empty() && !Driver().IsHeadless()) SetDriver(CreateDefaultDriver(true));
   // An error while the main form shows (OnShow, OnActivate) is shown; the loop still runs.
-  if (main_form_ != nullptr && show_main_form_) {
-    try {
-      main_form_->Show();
-    } catch (...) {
-      HandleException(main_form_);
-    }
-  }
+  if (main_form_ != nullptr && show_main_form_)
+    GuardHandler(main_form_, [&] { main_form_->Show(); });
   if (!screenshot_file_.empty()) {
     ProcessMessages();
     TakeScreenshot();
     Terminate();
-    running_ = false;
     return;
   }
   while (!terminated_ && main_form_ != nullptr) {
@@ -165,17 +159,12 @@ void TApplication::Run() {
       HandleMessage();
     }
   }
-  running_ = false;
 }
 
 void TApplication::TakeScreenshot() {
   TCustomForm* form = main_form_ != nullptr ? main_form_ : active_form_;
   if (form == nullptr) return;
-  try {
-    form->SaveScreenshot(screenshot_file_);
-  } catch (...) {
-    HandleException(form);
-  }
+  GuardHandler(form, [&] { form->SaveScreenshot(screenshot_file_); });
 }
 
 void TApplication::ProcessMessages() { Turn(0); }
@@ -194,23 +183,17 @@ void TApplication::HandleMessage() {
   Turn(timeout);
   if (OnIdle && async_.empty()) {
     bool done = true;
-    try {
-      OnIdle(this, done);
-    } catch (...) {
-      HandleException(this);
-    }
+    GuardHandler(this, [&] { OnIdle(this, done); });
   }
 }
 
 void TApplication::Turn(int TimeoutMs) {
   TDriver& d = Driver();
-  try {
+  GuardHandler(this, [&] {
     // A bounded number of events a turn keeps timers and repaints going under a flood of input.
     if (d.PumpEvents(TimeoutMs))
       for (int i = 0; i < 256 && d.PumpEvents(0); ++i) {}
-  } catch (...) {
-    HandleException(this);
-  }
+  });
   FireTimers();
   RunAsync();
   PaintForms();
@@ -219,23 +202,13 @@ void TApplication::Turn(int TimeoutMs) {
 void TApplication::RunAsync() {
   std::vector<std::function<void()>> calls;
   calls.swap(async_);
-  for (auto& call : calls) {
-    try {
-      call();
-    } catch (...) {
-      HandleException(this);
-    }
-  }
+  for (auto& call : calls) GuardHandler(this, call);
 }
 
 void TApplication::PaintForms() {
   for (TCustomForm* f : std::vector<TCustomForm*>(forms_)) {
     if (std::find(forms_.begin(), forms_.end(), f) == forms_.end() || !f->Visible()) continue;
-    try {
-      f->UpdateNow();
-    } catch (...) {
-      HandleException(f);
-    }
+    GuardHandler(f, [&] { f->UpdateNow(); });
   }
 }
 
@@ -293,11 +266,7 @@ void TApplication::FireTimers() {
     if (it == timers_.end() || it->Due > now) continue;
     it->Due = now + it->Interval;
     std::function<void()> tick = it->Tick;
-    try {
-      tick();
-    } catch (...) {
-      HandleException(this);
-    }
+    GuardHandler(this, tick);
   }
 }
 
@@ -329,12 +298,11 @@ void TApplication::ShowException(const Exception& E) {
   std::string msg = E.Message();
   if (!msg.empty() && static_cast<unsigned char>(msg.back()) > '.') msg += '.';
   if (handling_exception_) return;  // an error while showing an error: do not loop
-  handling_exception_ = true;
+  const TFlagScope handling(handling_exception_);
   try {
     MessageBox(msg, title_, MB_OK | MB_ICONSTOP);
   } catch (...) {
   }
-  handling_exception_ = false;
 }
 
 void Beep() { Application().Driver().Beep(); }

@@ -7,9 +7,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "platform/backend/Driver.h"
+#include "platform/ui/Driver.h"
 #include "platform/ui/Forms.h"
 
 namespace quor {
@@ -73,6 +74,18 @@ class TApplication : public TComponent {
 
   // The current exception (inside a catch block) goes to OnException, or into a message box.
   void HandleException(TObject* Sender);
+  // Runs an event handler or a step of the loop; what it throws goes to HandleException(Sender)
+  // and the caller goes on. True when Handler ran to its end.
+  template <typename F>
+  bool GuardHandler(TObject* Sender, F&& Handler) {
+    try {
+      std::forward<F>(Handler)();
+      return true;
+    } catch (...) {
+      HandleException(Sender);
+      return false;
+    }
+  }
   void ShowException(const Exception& E);
   int MessageBox(const std::string& Text, const std::string& Caption, uint32_t Flags = MB_OK);
 
@@ -117,7 +130,6 @@ class TApplication : public TComponent {
   std::string exe_name_;
   std::string screenshot_file_;
   bool terminated_ = false;
-  bool running_ = false;
   TCustomForm* main_form_ = nullptr;
   bool show_main_form_ = true;
   std::string title_;

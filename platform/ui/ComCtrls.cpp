@@ -6,7 +6,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
-#include "platform/ui/WidgetKit.h"
+#include "platform/ui/internal/WidgetKit.h"
 
 namespace quor {
 

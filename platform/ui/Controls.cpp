@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/core/ScopeGuard.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
@@ -253,9 +254,8 @@ void TControl::ApplyAnchors(int ParentWidth, int ParentHeight) {
   } else if (!anchors_.Contains(akTop)) {
     t += dy / 2;
   }
-  anchoring_ = true;
+  const TFlagScope anchoring(anchoring_);
   SetBounds(l, t, std::max(0, w), std::max(0, h));
-  anchoring_ = false;
 }
 
 void TControl::SetVisible(bool Value) {
@@ -360,9 +360,8 @@ void TControl::ParentColorChanged() {
 
 void TControl::ParentFontChanged() {
   if (!parent_font_ || parent_ == nullptr) return;
-  font_syncing_ = true;
+  const TFlagScope syncing(font_syncing_);
   font_->Assign(parent_->font_.get());
-  font_syncing_ = false;
 }
 
 void TControl::ParentShowHintChanged() {
@@ -741,19 +740,13 @@ void TWinControl::AlignChildren() {
     return;
   }
   align_pending_ = false;
-  aligning_ = true;
-  try {
-    const int cw = ClientWidth(), ch = ClientHeight();
-    for (TControl* c : std::vector<TControl*>(controls_))
-      if (c->align_ == alNone) c->ApplyAnchors(cw, ch);
-    TRect r = ClientRect();
-    AdjustClientRect(r);
-    AlignControls(nullptr, r);
-  } catch (...) {
-    aligning_ = false;
-    throw;
-  }
-  aligning_ = false;
+  const TFlagScope aligning(aligning_);
+  const int cw = ClientWidth(), ch = ClientHeight();
+  for (TControl* c : std::vector<TControl*>(controls_))
+    if (c->align_ == alNone) c->ApplyAnchors(cw, ch);
+  TRect r = ClientRect();
+  AdjustClientRect(r);
+  AlignControls(nullptr, r);
 }
 
 void TWinControl::AdjustClientRect(TRect& Rect) const {

@@ -1,12 +1,13 @@
 // Message boxes. The request goes to the backend first (headless answers from its queue); a
-// window backend gets a small modal form with the text and a row of classic push buttons.
+// window backend gets a small modal dialog form with the text and a row of push buttons, the
+// default one framed.
 #include "platform/ui/Dialogs.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "platform/ui/Application.h"
-#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
 
 namespace quor {
 
@@ -15,88 +16,6 @@ namespace {
 struct TButtonDef {
   std::string Caption;
   int Result;
-};
-
-// A plain 3-D push button of the message form; the toolkit's widgets are not needed here.
-class TMsgButton : public TCustomControl {
- public:
-  TMsgButton(TComponent* AOwner, const TButtonDef& Def) : TCustomControl(AOwner), result_(Def.Result) {
-    SetCaption(Def.Caption);
-    SetTabStop(true);
-    SetColor(clBtnFace);
-  }
-  int Result() const { return result_; }
-
- protected:
-  void Paint() override {
-    TCanvas* c = Canvas();
-    const int w = Width(), h = Height();
-    const bool down = pressed_ && inside_;
-    c->Pen()->SetColor(down ? clBtnShadow : clBtnHighlight);
-    c->MoveTo(0, h - 1);
-    c->LineTo(0, 0);
-    c->LineTo(w - 1, 0);
-    c->Pen()->SetColor(down ? clBtnHighlight : cl3DDkShadow);
-    c->LineTo(w - 1, h - 1);
-    c->LineTo(-1, h - 1);
-    if (!down) {
-      c->Pen()->SetColor(clBtnShadow);
-      c->MoveTo(w - 2, 1);
-      c->LineTo(w - 2, h - 2);
-      c->LineTo(0, h - 2);
-    }
-    c->Font()->Assign(Font());
-    c->Brush()->SetStyle(bsClear);
-    const std::string text = StripHotkey(Caption());
-    const int tw = c->TextWidth(text), th = c->TextHeight(text);
-    const int d = down ? 1 : 0;
-    DrawMenuText(c, (w - tw) / 2 + d, (h - th) / 2 + d, Caption());  // underlines the accelerator
-    c->Brush()->SetStyle(bsSolid);
-    if (Focused()) c->DrawFocusRect(Rect(4, 4, w - 4, h - 4));
-  }
-  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override {
-    TCustomControl::MouseDown(Button, Shift, X, Y);
-    if (Button != mbLeft) return;
-    pressed_ = inside_ = true;
-    if (CanFocus()) SetFocus();
-    Invalidate();
-  }
-  void MouseMove(TShiftState Shift, int X, int Y) override {
-    TCustomControl::MouseMove(Shift, X, Y);
-    const bool in = PtInRect(ClientRect(), Point(X, Y));
-    if (pressed_ && in != inside_) {
-      inside_ = in;
-      Invalidate();
-    }
-  }
-  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override {
-    TCustomControl::MouseUp(Button, Shift, X, Y);
-    pressed_ = false;
-    Invalidate();
-  }
-  void Click() override {
-    if (auto* f = GetParentForm(this)) f->SetModalResult(result_);
-  }
-  void KeyPress(char& Key) override {
-    if (Key == ' ' || Key == 13) {
-      Click();
-      Key = 0;
-    }
-  }
-  // "&Yes" answers Y (and Alt+Y).
-  void WndProc(TMessage& Message) override {
-    if (Message.Msg == CM_DIALOGCHAR && IsAccel(static_cast<Word>(Message.WParam), Caption())) {
-      Click();
-      Message.Result = 1;
-      return;
-    }
-    TCustomControl::WndProc(Message);
-  }
-
- private:
-  int result_;
-  bool pressed_ = false;
-  bool inside_ = false;
 };
 
 // The icon left of the text: a red stop sign, a yellow warning triangle, a blue information or
@@ -164,7 +83,7 @@ class TMessageForm : public TForm {
     const int indent = icon_ != 0 ? 32 + 12 : 0;  // the icon and its gap
     const int bw = 75, bh = 25, gap = 6;
     const int row = static_cast<int>(Buttons.size()) * (bw + gap) - gap;
-    const int cw = std::max({indent + text_rect_.Width() + 24, row + 24, 160});
+    const int cw = std::max({indent + text_rect_.Width() + 24, row + 24, 160, TitleWidth(Caption)});
     const int th = std::max(text_rect_.Height(), icon_ != 0 ? 32 : 0);
     const int ch = th + 16 + 16 + bh + 12;
     SetClientWidth(cw);
@@ -172,12 +91,25 @@ class TMessageForm : public TForm {
     OffsetRect(text_rect_, 12 + indent, 16 + (th - text_rect_.Height()) / 2);
     int x = (cw - row) / 2;
     for (const TButtonDef& b : Buttons) {
-      auto* btn = new TMsgButton(this, b);
+      auto* btn = new TButton(this);
+      btn->SetCaption(b.Caption);
+      btn->SetModalResult(b.Result);
+      btn->SetDefault(b.Result == default_);
       btn->SetBounds(x, ch - bh - 12, bw, bh);
       btn->SetParent(this);
       if (b.Result == default_) SetActiveControl(btn);
       x += bw + gap;
     }
+  }
+
+  // Room for the whole title in the window manager's bold caption font, beside its close
+  // button and margins.
+  int TitleWidth(const std::string& Title) {
+    TCanvas measure;
+    measure.Font()->Assign(Font());
+    measure.Font()->SetStyle(TFontStyles{fsBold});
+    measure.Font()->SetSize(Font()->Size() + 2);
+    return measure.TextWidth(Title) + 72;
   }
 
  protected:
@@ -197,8 +129,8 @@ class TMessageForm : public TForm {
       SetModalResult(cancel_);
       Key = 0;
     } else if (Key == VK_RETURN) {
-      auto* b = dynamic_cast<TMsgButton*>(ActiveControl());
-      SetModalResult(b != nullptr ? b->Result() : default_);
+      auto* b = dynamic_cast<TButton*>(ActiveControl());
+      SetModalResult(b != nullptr ? b->ModalResult() : default_);
       Key = 0;
     }
   }

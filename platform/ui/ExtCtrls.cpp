@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/ScopeGuard.h"
 #include "platform/ui/Forms.h"
 
 namespace quor {
@@ -213,10 +214,11 @@ void TCustomRadioGroup::SetItemIndex(int Value) {
   Value = std::clamp(Value, -1, items_->Count() - 1);
   if (Value == item_index_) return;
   item_index_ = Value;
-  updating_ = true;
-  for (size_t i = 0; i < buttons_.size(); ++i)
-    buttons_[i]->SetChecked(static_cast<int>(i) == Value);
-  updating_ = false;
+  {
+    const TFlagScope updating(updating_);
+    for (size_t i = 0; i < buttons_.size(); ++i)
+      buttons_[i]->SetChecked(static_cast<int>(i) == Value);
+  }
   if (Value < 0 && !buttons_.empty()) buttons_[0]->SetTabStop(true);
   Click();
 }
@@ -225,10 +227,11 @@ void TCustomRadioGroup::Loaded() {
   TCustomGroupBox::Loaded();
   const int wanted = std::clamp(item_index_, -1, items_->Count() - 1);
   item_index_ = -2;  // forces the buttons to follow, without a click while restoring
-  updating_ = true;
-  for (size_t i = 0; i < buttons_.size(); ++i)
-    buttons_[i]->SetChecked(static_cast<int>(i) == wanted);
-  updating_ = false;
+  {
+    const TFlagScope updating(updating_);
+    for (size_t i = 0; i < buttons_.size(); ++i)
+      buttons_[i]->SetChecked(static_cast<int>(i) == wanted);
+  }
   item_index_ = wanted;
   if (wanted < 0 && !buttons_.empty()) buttons_[0]->SetTabStop(true);
 }
@@ -262,12 +265,13 @@ void TCustomRadioGroup::ItemsChanged() {
   }
   const bool loading = ComponentState().Contains(csLoading);
   if (!loading && item_index_ >= static_cast<int>(n)) item_index_ = -1;
-  updating_ = true;
-  for (size_t i = 0; i < n; ++i) {
-    buttons_[i]->SetCaption(items_->Strings(static_cast<int>(i)));
-    buttons_[i]->SetChecked(static_cast<int>(i) == item_index_);
+  {
+    const TFlagScope updating(updating_);
+    for (size_t i = 0; i < n; ++i) {
+      buttons_[i]->SetCaption(items_->Strings(static_cast<int>(i)));
+      buttons_[i]->SetChecked(static_cast<int>(i) == item_index_);
+    }
   }
-  updating_ = false;
   // With nothing chosen the first button still lets Tab reach the group.
   if (item_index_ < 0 && n > 0) buttons_[0]->SetTabStop(true);
   ArrangeButtons();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/core/ScopeGuard.h"
 #include "platform/graphics/ImageCodecs.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Menus.h"
@@ -74,13 +75,7 @@ TCustomForm::TCustomForm(TComponent* AOwner)
 }
 
 TCustomForm::~TCustomForm() {
-  if (created_ && OnDestroy) {
-    try {
-      OnDestroy(this);
-    } catch (...) {
-      Application().HandleException(this);
-    }
-  }
+  if (created_ && OnDestroy) Application().GuardHandler(this, [&] { OnDestroy(this); });
   overlay_.reset();
   window_.reset();
   if (HasApplicationInstance()) {
@@ -94,12 +89,7 @@ TCustomForm::~TCustomForm() {
 void TCustomForm::AfterConstruction() {
   if (created_) return;
   created_ = true;
-  if (!OnCreate) return;
-  try {
-    OnCreate(this);
-  } catch (...) {
-    Application().HandleException(this);
-  }
+  if (OnCreate) Application().GuardHandler(this, [&] { OnCreate(this); });
 }
 
 // ---- frame and size
@@ -240,6 +230,7 @@ void TCustomForm::OpenWindow() {
   p.Borderless = border_style_ == bsNone;
   p.StayOnTop = form_style_ == fsStayOnTop;
   p.Modal = modal_;
+  p.Dialog = border_style_ == bsDialog;
   // The window system places a window once; shown again, it comes back where it was.
   p.DefaultPosition = !window_opened_ && (position_ == poDefault || position_ == poDefaultPosOnly);
   window_opened_ = true;
@@ -263,11 +254,7 @@ void TCustomForm::SetVisible(bool Value) {
     HandleNeeded();
     PlaceOnFirstShow();
     // A failing OnShow is reported; the form shows all the same, or the program would have none.
-    try {
-      DoShow();
-    } catch (...) {
-      Application().HandleException(this);
-    }
+    Application().GuardHandler(this, [&] { DoShow(); });
     visible_ = true;
     ResizeSurface();
     LayoutChanged();
@@ -412,9 +399,13 @@ TModalResult TCustomForm::ShowModal() {
     throw;
   }
   restore();
+  // The window system's focus goes back too: without a window manager nobody else gives it.
   if (previous != nullptr && previous != this) {
     for (int i = 0; i < app.FormCount(); ++i)
-      if (app.Forms(i) == previous && previous->Visible()) app.ActivateForm(previous);
+      if (app.Forms(i) == previous && previous->Visible()) {
+        previous->BringToFront();
+        app.ActivateForm(previous);
+      }
   }
   return modal_result_ == mrNone ? mrCancel : modal_result_;
 }
@@ -516,25 +507,19 @@ void TCustomForm::Compose(const TRect& Dirty) {
   if (surface_->Empty()) return;
   const TRect d = Intersection(Dirty, Rect(0, 0, surface_->Width(), surface_->Height()));
   if (IsRectEmpty(d)) return;
-  composing_ = true;
-  try {
-    const int mh = MenuBarHeight();
-    if (mh > 0 && d.Top < mh) PaintMenuBar();
-    const TPoint o = ClientSurfaceOrigin();
-    PaintTree(this, o, Rect(o.X, o.Y, surface_->Width(), surface_->Height()), d);
-    if (!IsRectEmpty(hint_.Rect)) {
-      scratch_->SetTarget(surface_->Surface(), Point(0, 0), TClipBox{d.Left, d.Top, d.Right, d.Bottom});
-      PaintHint();
-    }
-    if (overlay_) {
-      scratch_->SetTarget(surface_->Surface(), Point(0, 0), TClipBox{d.Left, d.Top, d.Right, d.Bottom});
-      overlay_->Paint(scratch_.get());
-    }
-  } catch (...) {
-    composing_ = false;
-    throw;
+  const TFlagScope composing(composing_);
+  const int mh = MenuBarHeight();
+  if (mh > 0 && d.Top < mh) PaintMenuBar();
+  const TPoint o = ClientSurfaceOrigin();
+  PaintTree(this, o, Rect(o.X, o.Y, surface_->Width(), surface_->Height()), d);
+  if (!IsRectEmpty(hint_.Rect)) {
+    scratch_->SetTarget(surface_->Surface(), Point(0, 0), TClipBox{d.Left, d.Top, d.Right, d.Bottom});
+    PaintHint();
   }
-  composing_ = false;
+  if (overlay_) {
+    scratch_->SetTarget(surface_->Surface(), Point(0, 0), TClipBox{d.Left, d.Top, d.Right, d.Bottom});
+    overlay_->Paint(scratch_.get());
+  }
 }
 
 // Background, own drawing, then the windowless children and the windowed ones above them, each
@@ -547,27 +532,19 @@ void TCustomForm::PaintTree(TControl* Control, TPoint Origin, const TRect& Clip,
   const TClipBox box{r.Left, r.Top, r.Right, r.Bottom};
   const TPixelSurface surface = surface_->Surface();
   auto* win = dynamic_cast<TWinControl*>(Control);
-  try {
+  Application().GuardHandler(Control, [&] {
     if (win != nullptr) {
       scratch_->SetTarget(surface, Origin, box);
       Control->PaintBackground(scratch_.get());
     }
     TControlCanvas* canvas = Control->ControlCanvas();
-    canvas->painting_ = true;
+    // The canvas follows the control again once its own drawing is done.
+    const TScopeExit retarget([canvas] { canvas->Invalidate(); });
+    const TFlagScope painting(canvas->painting_);
     canvas->SetTarget(surface, Origin, box);
     canvas->ResetClipRect();
-    try {
-      Control->PaintControl();
-    } catch (...) {
-      canvas->painting_ = false;
-      canvas->Invalidate();
-      throw;
-    }
-    canvas->painting_ = false;
-    canvas->Invalidate();
-  } catch (...) {
-    Application().HandleException(Control);
-  }
+    Control->PaintControl();
+  });
   if (win == nullptr) return;
   const std::vector<TControl*> children = win->controls_;
   for (int pass = 0; pass < 2; ++pass)
@@ -638,18 +615,23 @@ bool IsAccel(Word VK, const std::string& Str) {
   return h != 0 && static_cast<unsigned char>(h) == std::toupper(VK & 0xFF);
 }
 
-// Alt and a letter open the menu-bar entry it is the accelerator of.
+void TCustomForm::OpenMenuBarEntry(TMenuItem* Item, const TRect& R, bool SelectFirst) {
+  if (Item->Count() == 0) {
+    CloseOverlay();
+    Item->Click();
+    return;
+  }
+  OpenMenu(this, Item, R.Left, R.Bottom, SelectFirst);
+  SetOpenMenuBarItem(Item);
+}
+
+// Alt and a letter open the menu-bar entry it is the accelerator of, its first item highlighted.
 bool TCustomForm::OpenMenuBarByHotkey(Word Key) {
   if (menu_ == nullptr || MenuBarHeight() == 0) return false;
   scratch_->Font()->Assign(Font());
   for (const MenuBarEntry& e : MenuBarLayout(menu_, scratch_.get(), surface_->Width())) {
     if (!e.Item->Enabled() || !IsAccel(Key, e.Item->Caption())) continue;
-    if (e.Item->Count() == 0) {
-      e.Item->Click();
-    } else {
-      OpenMenu(this, e.Item, e.Rect.Left, e.Rect.Bottom);
-      SetOpenMenuBarItem(e.Item);
-    }
+    OpenMenuBarEntry(e.Item, e.Rect, true);
     return true;
   }
   return false;
@@ -659,13 +641,35 @@ void TCustomForm::MouseMenuBar(int X) {
   scratch_->Font()->Assign(Font());
   for (const MenuBarEntry& e : MenuBarLayout(menu_, scratch_.get(), surface_->Width())) {
     if (X < e.Rect.Left || X >= e.Rect.Right) continue;
-    if (!e.Item->Enabled()) return;
-    if (e.Item->Count() == 0) {
-      e.Item->Click();
-      return;
-    }
-    OpenMenu(this, e.Item, e.Rect.Left, e.Rect.Bottom);
-    SetOpenMenuBarItem(e.Item);
+    if (e.Item->Enabled()) OpenMenuBarEntry(e.Item, e.Rect, false);
+    return;
+  }
+}
+
+void TCustomForm::StepMenuBar(int Step) {
+  if (open_menu_bar_item_ == nullptr || menu_ == nullptr) return;
+  scratch_->Font()->Assign(Font());
+  const std::vector<MenuBarEntry> bar = MenuBarLayout(menu_, scratch_.get(), surface_->Width());
+  const int n = static_cast<int>(bar.size());
+  int at = 0;
+  while (at < n && bar[size_t(at)].Item != open_menu_bar_item_) ++at;
+  if (at == n) return;
+  // The next entry that opens a menu; entries without one are passed over.
+  for (int k = 1; k < n; ++k) {
+    const MenuBarEntry& e = bar[size_t(((at + k * Step) % n + n) % n)];
+    if (!e.Item->Enabled() || e.Item->Count() == 0) continue;
+    OpenMenuBarEntry(e.Item, e.Rect, true);
+    return;
+  }
+}
+
+void TCustomForm::HoverMenuBar(int X, int Y) {
+  if (open_menu_bar_item_ == nullptr || Y < 0 || Y >= MenuBarHeight()) return;
+  scratch_->Font()->Assign(Font());
+  for (const MenuBarEntry& e : MenuBarLayout(menu_, scratch_.get(), surface_->Width())) {
+    if (X < e.Rect.Left || X >= e.Rect.Right) continue;
+    if (e.Item != open_menu_bar_item_ && e.Item->Enabled() && e.Item->Count() > 0)
+      OpenMenuBarEntry(e.Item, e.Rect, false);
     return;
   }
 }
@@ -698,13 +702,7 @@ void TCustomForm::SaveScreenshot(const std::string& FileName) {
 // ---- input
 
 bool TCustomForm::Guard(const std::function<void()>& Action) {
-  try {
-    Action();
-    return true;
-  } catch (...) {
-    Application().HandleException(this);
-    return false;
-  }
+  return Application().GuardHandler(this, Action);
 }
 
 bool TCustomForm::InputBlocked() const { return !Enabled(); }
@@ -1022,14 +1020,10 @@ void TCustomForm::InputActivate(bool Active) {
 void TCustomForm::InputResize(int Width, int Height) {
   Guard([&] {
     const TRect f = FrameInsets();
-    from_window_ = true;
-    try {
+    {
+      const TFlagScope from_window(from_window_);
       SetBounds(left_, top_, Width + f.Left + f.Right, Height + f.Top + f.Bottom);
-    } catch (...) {
-      from_window_ = false;
-      throw;
     }
-    from_window_ = false;
     // Constraints or OnCanResize kept another size: the window takes the form's.
     if (window_ && (surface_->Width() != Width || surface_->Height() != Height))
       window_->SetBounds(left_ + f.Left, top_ + f.Top, surface_->Width(), surface_->Height());

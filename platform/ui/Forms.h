@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/Driver.h"
+#include "platform/ui/Driver.h"
 #include "platform/ui/Controls.h"
 
 namespace quor {
@@ -184,6 +184,11 @@ class TCustomForm : public TWinControl, public TWindowSink {
   void RefreshCursor() { UpdateCursor(hover_); }
   // The menu-bar item that has its menu open (drawn pressed).
   void SetOpenMenuBarItem(TMenuItem* Item);
+  // While a menu of the bar is open: opens the menu Step entries along the bar (wrapping), with
+  // its first item highlighted, or the menu of the bar entry under the surface point (X, Y).
+  // Either replaces the open menu, whose tracker must not be used afterwards.
+  void StepMenuBar(int Step);
+  void HoverMenuBar(int X, int Y);
   // Called by Application when another form becomes active (or this one).
   void SetActive(bool Value);
   // A control of this form goes away: forget every reference to it.
@@ -212,6 +217,7 @@ class TCustomForm : public TWinControl, public TWindowSink {
   void PaintTree(TControl* Control, TPoint Origin, const TRect& Clip, const TRect& Dirty);
   void PaintMenuBar();
   void MouseMenuBar(int X);
+  void OpenMenuBarEntry(TMenuItem* Item, const TRect& R, bool SelectFirst);
   void UpdateHover(TControl* Target, TShiftState Shift);
   void ArmHint(TControl* Target);
   void ShowHintNow();

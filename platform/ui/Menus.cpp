@@ -19,6 +19,38 @@ TShortCut ShortCut(Word Key, TShiftState Shift) {
   return s;
 }
 
+namespace {
+
+// The name a menu shows for a shortcut's key, or an empty text for a key it cannot name.
+std::string KeyName(Word Key) {
+  if ((Key >= 'A' && Key <= 'Z') || (Key >= '0' && Key <= '9')) return std::string(1, char(Key));
+  if (Key >= VK_F1 && Key < VK_F1 + 24) return "F" + std::to_string(Key - VK_F1 + 1);
+  struct Named {
+    Word Key;
+    const char* Name;
+  };
+  static constexpr Named names[] = {
+      {VK_BACK, "BkSp"}, {VK_TAB, "Tab"},     {VK_RETURN, "Enter"}, {VK_ESCAPE, "Esc"},
+      {VK_SPACE, "Space"}, {VK_PRIOR, "PgUp"}, {VK_NEXT, "PgDn"},    {VK_END, "End"},
+      {VK_HOME, "Home"},  {VK_LEFT, "Left"},   {VK_UP, "Up"},        {VK_RIGHT, "Right"},
+      {VK_DOWN, "Down"},  {VK_INSERT, "Ins"},  {VK_DELETE, "Del"}};
+  for (const Named& n : names)
+    if (n.Key == Key) return n.Name;
+  return std::string();
+}
+
+}  // namespace
+
+std::string ShortCutToText(TShortCut Value) {
+  const std::string key = KeyName(Value & 0xFF);
+  if (key.empty()) return key;
+  std::string out;
+  if (Value & scShift) out += "Shift+";
+  if (Value & scCtrl) out += "Ctrl+";
+  if (Value & scAlt) out += "Alt+";
+  return out + key;
+}
+
 std::string StripHotkey(const std::string& Caption) {
   std::string out;
   for (size_t i = 0; i < Caption.size(); ++i) {
@@ -208,15 +240,17 @@ namespace {
 constexpr int kFrame = 3;        // raised 2-pixel edge and one pixel of padding
 constexpr int kCheckColumn = 20; // check marks and bitmaps
 constexpr int kArrowColumn = 20; // sub-menu arrows
+constexpr int kShortCutGap = 16; // between the longest caption and the shortcut texts
 
 class TMenuTracker;
 TMenuTracker* g_tracker = nullptr;
 
 class TMenuTracker : public TFormOverlay {
  public:
-  TMenuTracker(TCustomForm* Form, TMenuItem* Items, int X, int Y) : form_(Form) {
+  TMenuTracker(TCustomForm* Form, TMenuItem* Items, int X, int Y, bool SelectFirst) : form_(Form) {
     g_tracker = this;
     OpenLevel(Items, X, Y, X);
+    if (SelectFirst && !levels_.empty()) SetHot(0, Step(levels_[0], -1, VK_DOWN));
   }
   ~TMenuTracker() override {
     if (g_tracker == this) g_tracker = nullptr;
@@ -238,7 +272,10 @@ class TMenuTracker : public TFormOverlay {
 
   void MouseMove(int X, int Y) override {
     const int li = LevelAt(X, Y);
-    if (li < 0) return;
+    if (li < 0) {
+      form_->HoverMenuBar(X, Y);  // may delete this
+      return;
+    }
     const int ii = ItemAt(levels_[size_t(li)], X, Y);
     Hover(li, ii);
   }
@@ -256,21 +293,18 @@ class TMenuTracker : public TFormOverlay {
     Level& l = levels_.back();
     switch (Key) {
       case VK_DOWN:
-      case VK_UP: {
-        const int n = static_cast<int>(l.Entries.size());
-        int i = l.Hot;
-        for (int k = 0; k < n; ++k) {
-          i = Key == VK_DOWN ? (i + 1 + n) % n : (i - 1 + n) % n;
-          if (!l.Entries[size_t(i)].Item->IsLine()) break;
-        }
-        SetHot(levels_.size() - 1, i);
+      case VK_UP:
+        SetHot(levels_.size() - 1, Step(l, l.Hot, Key));
         break;
-      }
+      // Right opens the hot item's sub-menu; where there is none, and Left on the first level,
+      // go on to the neighbouring menu of the menu bar (this is deleted then).
       case VK_RIGHT:
-        if (l.Hot >= 0) OpenSub(levels_.size() - 1, l.Hot);
+        if (l.Hot >= 0 && l.Entries[size_t(l.Hot)].Item->Count() > 0) OpenSub(levels_.size() - 1, l.Hot);
+        else form_->StepMenuBar(1);
         break;
       case VK_LEFT:
         if (levels_.size() > 1) CloseFrom(levels_.size() - 1);
+        else form_->StepMenuBar(-1);
         break;
       case VK_RETURN:
         if (l.Hot >= 0) Choose(l.Entries[size_t(l.Hot)].Item);
@@ -305,7 +339,19 @@ class TMenuTracker : public TFormOverlay {
     TRect Bounds;
     std::vector<Entry> Entries;
     int Hot = -1;
+    int ShortCutX = 0;  // where the shortcut texts start, from an entry's left edge
   };
+
+  // The item Up or Down moves to from From (-1: none), passing over separators.
+  static int Step(const Level& L, int From, Word Key) {
+    const int n = static_cast<int>(L.Entries.size());
+    int i = From;
+    for (int k = 0; k < n; ++k) {
+      i = Key == VK_DOWN ? (i + 1 + n) % n : (i - 1 + n) % n;
+      if (!L.Entries[size_t(i)].Item->IsLine()) break;
+    }
+    return i;
+  }
 
   // Lays the visible sub-items of Parent out below (X, Y), kept inside the form's surface; when
   // there is no room to the right it opens to the left of AltX.
@@ -315,15 +361,18 @@ class TMenuTracker : public TFormOverlay {
     TCanvas* c = &measure;
     c->Font()->Assign(&measure_font_);
     int text_w = 0, short_w = 0, h = 0;
-    Level l{Parent, TRect{}, {}, -1};
+    Level l{Parent, TRect{}, {}, -1, 0};
     for (int i = 0; i < Parent->Count(); ++i) {
       TMenuItem* it = Parent->Items(i);
       if (!it->Visible()) continue;
       text_w = std::max(text_w, c->TextWidth(StripHotkey(it->Caption())));
+      if (!it->IsLine()) short_w = std::max(short_w, c->TextWidth(ShortCutToText(it->ShortCut())));
       h += it->IsLine() ? MenuSeparatorHeight : MenuItemHeight;
       l.Entries.push_back({it, TRect{}});
     }
     if (l.Entries.empty()) return;
+    l.ShortCutX = kCheckColumn + text_w + kShortCutGap;
+    if (short_w > 0) short_w += kShortCutGap;
     const int w = kFrame * 2 + kCheckColumn + text_w + short_w + kArrowColumn;
     const int total_h = h + kFrame * 2;
     const int sw = form_->Surface()->Width(), sh = form_->Surface()->Height();
@@ -433,10 +482,34 @@ class TMenuTracker : public TFormOverlay {
     edge(b, cl3DLight, cl3DDkShadow);
     edge(Rect(b.Left + 1, b.Top + 1, b.Right - 1, b.Bottom - 1), clBtnHighlight, clBtnShadow);
     C->Font()->Assign(&measure_font_);
-    for (size_t i = 0; i < L.Entries.size(); ++i) PaintEntry(C, L.Entries[i], int(i) == L.Hot);
+    for (size_t i = 0; i < L.Entries.size(); ++i) PaintEntry(C, L, L.Entries[i], int(i) == L.Hot);
   }
 
-  void PaintEntry(TCanvas* C, const Entry& E, bool Hot) {
+  // Caption and shortcut text; a disabled item's are embossed: a light copy one pixel
+  // down-right under the grey.
+  static void PaintTexts(TCanvas* C, const Level& L, const Entry& E, TColor Text, bool Emboss) {
+    const TRect r = E.Rect;
+    const int ty = r.Top + (MenuItemHeight - C->TextHeight("Wg")) / 2;
+    const std::string keys = ShortCutToText(E.Item->ShortCut());
+    C->Brush()->SetStyle(bsClear);
+    for (int pass = Emboss ? 0 : 1; pass < 2; ++pass) {
+      const int d = pass == 0 ? 1 : 0;
+      C->Font()->SetColor(pass == 0 ? clBtnHighlight : Text);
+      DrawMenuText(C, r.Left + kCheckColumn + d, ty + d, E.Item->Caption());
+      if (!keys.empty()) C->TextOut(r.Left + L.ShortCutX + d, ty + d, keys);
+    }
+    C->Brush()->SetStyle(bsSolid);
+  }
+
+  // A bitmap is drawn with its transparent colour (the bottom-left pixel unless fixed) left out.
+  static void PaintBitmap(TCanvas* C, const TRect& R, TBitmap* Bmp) {
+    const int x = R.Left + (kCheckColumn - Bmp->Width()) / 2;
+    const int y = R.Top + (MenuItemHeight - Bmp->Height()) / 2;
+    C->DrawSurface(quor::Bounds(x, y, Bmp->Width(), Bmp->Height()), Bmp->Surface(),
+                   Rect(0, 0, Bmp->Width(), Bmp->Height()), true, Bmp->TransparentColor());
+  }
+
+  void PaintEntry(TCanvas* C, const Level& L, const Entry& E, bool Hot) {
     const TRect r = E.Rect;
     TMenuItem* it = E.Item;
     if (it->IsLine()) {
@@ -453,10 +526,8 @@ class TMenuTracker : public TFormOverlay {
     C->Brush()->SetColor(Hot ? clHighlight : clMenu);
     C->FillRect(r);
     const TColor text = !it->Enabled() ? clGrayText : Hot ? clHighlightText : clMenuText;
-    const int ty = r.Top + (MenuItemHeight - C->TextHeight("Wg")) / 2;
     if (it->HasBitmap()) {
-      TBitmap* bmp = it->Bitmap();
-      C->Draw(r.Left + (kCheckColumn - bmp->Width()) / 2, r.Top + (MenuItemHeight - bmp->Height()) / 2, bmp);
+      PaintBitmap(C, r, it->Bitmap());
     } else if (it->Checked()) {
       C->Pen()->SetColor(text);
       C->Brush()->SetColor(text);
@@ -471,14 +542,7 @@ class TMenuTracker : public TFormOverlay {
         }
       }
     }
-    C->Brush()->SetStyle(bsClear);
-    if (!it->Enabled() && !Hot) {
-      C->Font()->SetColor(clBtnHighlight);  // embossed: a light copy one pixel down-right
-      DrawMenuText(C, r.Left + kCheckColumn + 1, ty + 1, it->Caption());
-    }
-    C->Font()->SetColor(text);
-    DrawMenuText(C, r.Left + kCheckColumn, ty, it->Caption());
-    C->Brush()->SetStyle(bsSolid);
+    PaintTexts(C, L, E, text, !it->Enabled() && !Hot);
     if (it->Count() > 0) {  // sub-menu arrow
       C->Pen()->SetColor(text);
       C->Brush()->SetColor(text);
@@ -494,12 +558,12 @@ class TMenuTracker : public TFormOverlay {
 
 }  // namespace
 
-void OpenMenu(TCustomForm* Form, TMenuItem* Items, int X, int Y) {
+void OpenMenu(TCustomForm* Form, TMenuItem* Items, int X, int Y, bool SelectFirst) {
   if (Form == nullptr || Items == nullptr) return;
   bool any = false;
   for (int i = 0; i < Items->Count(); ++i) any = any || Items->Items(i)->Visible();
   if (!any) return;
-  Form->SetOverlay(std::make_unique<TMenuTracker>(Form, Items, X, Y));
+  Form->SetOverlay(std::make_unique<TMenuTracker>(Form, Items, X, Y, SelectFirst));
 }
 
 bool MenuIsOpen() { return g_tracker != nullptr; }

@@ -23,6 +23,8 @@ constexpr TShortCut scShift = 0x2000;
 constexpr TShortCut scCtrl = 0x4000;
 constexpr TShortCut scAlt = 0x8000;
 TShortCut ShortCut(Word Key, TShiftState Shift);
+// The text a menu shows for a shortcut ("Ctrl+N", "Shift+Ctrl+S", "Alt+F4"); empty for none.
+std::string ShortCutToText(TShortCut Value);
 
 class TMenuItem : public TComponent {
  public:
@@ -137,8 +139,8 @@ class TPopupMenu : public TMenu {
 };
 
 // Opens Items' sub-items as a menu on Form at the surface point (X, Y); used by pop-up menus and
-// the menu bar.
-void OpenMenu(TCustomForm* Form, TMenuItem* Items, int X, int Y);
+// the menu bar. SelectFirst highlights the first item, as when the keyboard opened the menu.
+void OpenMenu(TCustomForm* Form, TMenuItem* Items, int X, int Y, bool SelectFirst = false);
 // The open menu's items, innermost level last (empty when no menu is open).
 bool MenuIsOpen();
 // Screen rectangle of Item in the open menu (empty when it is not shown).

@@ -1,6 +1,8 @@
 // The standard widgets: labels, push buttons, check boxes, radio buttons, group boxes, scroll
 // bars, one-line and multi-line edits and combo boxes, in the classic 3-D look. Stands on the
 // control model (Controls), the form's input routing (Forms) and the shared look (Theme).
+// One source a widget: Label, Button, ButtonControl (check box, radio button), GroupBox,
+// ScrollBar, Edit, Memo, ComboBox.
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // shadow and dark-shadow colours; marks and arrows are drawn pixel by pixel so they stay crisp.
 #include "platform/ui/Theme.h"
 
-#include "platform/graphics/TextLayout.h"
+#include "platform/graphics/internal/TextLayout.h"
 
 #include <algorithm>
 #include <cctype>

@@ -7,11 +7,10 @@
 #include <string>
 
 #include "platform/graphics/Graphics.h"
+#include "platform/graphics/GraphicsEnums.h"
 
 namespace quor {
 
-enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
-enum TTextLayout : uint8_t { tlTop, tlCenter, tlBottom };
 enum TBevelCut : uint8_t { bvNone, bvLowered, bvRaised, bvSpace };
 using TPanelBevel = TBevelCut;
 enum TCheckBoxState : uint8_t { cbUnchecked, cbChecked, cbGrayed };

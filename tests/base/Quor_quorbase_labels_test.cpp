@@ -10,6 +10,7 @@
 
 #include "TestSupport.h"
 #include "base/Quor_univconst.h"
+#include "platform/graphics/Graphics.h"
 
 namespace quor {
 namespace {

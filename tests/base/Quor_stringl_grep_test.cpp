@@ -4,12 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "base/Quor_stringl.h"
 #include "platform/core/Exceptions.h"
 
@@ -338,12 +336,10 @@ TEST(Quor_stringl_grep, PrintRegExp) {
   TGrep g(nullptr);
   g.SetStopOnError(false);
   g.SetRegExp("^a[bc]x*[de]+.?(fg)*$");
-  const std::string Name = ::testing::TempDir() + "grep_print.txt";
+  const test::ScopedTempFolder Dir("quor-grep");
+  const std::string Name = Dir.Path("print.txt");
   g.PrintRegExp(Name);
-  std::ifstream In(Name, std::ios::binary);
-  std::stringstream Buf;
-  Buf << In.rdbuf();
-  EXPECT_EQ(Buf.str(),
+  EXPECT_EQ(test::FileContents(Name),
             "    taBol: \r\n"
             " taNormal: a\r\n"
             "    taSet: bc\r\n"
@@ -355,14 +351,10 @@ TEST(Quor_stringl_grep, PrintRegExp) {
             "no errors\r\n");
   g.SetRegExp("a**");
   g.PrintRegExp(Name);
-  std::ifstream In2(Name, std::ios::binary);
-  std::stringstream Buf2;
-  Buf2 << In2.rdbuf();
-  EXPECT_EQ(Buf2.str(),
+  EXPECT_EQ(test::FileContents(Name),
             "  taMult0: (string) a\r\n"
             "*, ?, + have to be applied to groups or sets only\r\n");
-  std::remove(Name.c_str());
-  EXPECT_THROW(g.PrintRegExp("/nonexistent-dir/x/y.txt"), EInOutError);
+  EXPECT_THROW(g.PrintRegExp(Dir.Path("missing/y.txt")), EInOutError);
 }
 
 }  // namespace

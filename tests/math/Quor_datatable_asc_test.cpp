@@ -2,22 +2,19 @@
 // imputed values and scale types, the cell formatter against strff, every result code of the
 // import and what the table holds after it, and files that lie about their size.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "base/Quor_stringl.h"
 #include "math/Quor_datatable.h"
 #include "tests/math/DataTableEvents.h"
 #include "platform/core/Random.h"
-#include "platform/core/System.h"
 #include "platform/core/TextFile.h"
 
 namespace quor {
@@ -48,24 +45,13 @@ std::string Snapshot(const TDataTable* t) {
   return s.str();
 }
 
-class DataTableAsc : public ::testing::Test {
+class DataTableAsc : public test::TempFolderTest {
  protected:
-  void SetUp() override {
-    std::string t = GetTempDir() + "quor-dtasc-XXXXXX";
-    ASSERT_NE(mkdtemp(t.data()), nullptr);
-    dir_ = t + "/";
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  std::string Path(const std::string& Name) const { return dir_ + Name; }
+  DataTableAsc() : TempFolderTest("quor-dtasc") {}
   std::string WriteFile(const std::string& Bytes, const std::string& Name = "in.asc") const {
     const std::string name = Path(Name);
-    std::ofstream(name, std::ios::binary) << Bytes;
+    test::WriteFileBytes(name, Bytes);
     return name;
-  }
-  static std::string Contents(const std::string& Name) {
-    std::ifstream in(Name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
   }
   TDataTable* Make(int nc, int nr) {
     auto* t = new TDataTable(&owner_);
@@ -84,7 +70,6 @@ class DataTableAsc : public ::testing::Test {
   }
 
   TComponent owner_{nullptr};
-  std::string dir_;
 };
 
 // The documented small table, byte for byte, and what reading it back gives.

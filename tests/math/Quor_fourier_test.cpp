@@ -5,12 +5,15 @@
 
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include "math/Quor_fourier.h"
+#include "math/internal/Quor_fourier_kernel.h"
+#include "math/internal/Quor_kernels.h"
 #include "platform/core/Random.h"
 
 namespace quor {
@@ -169,7 +172,8 @@ TEST_F(FourierTest, ImpulseGivesFlatAndRotatingSpectra) {
   f->SetRealSpec(1, 1.0);
   f->Transform();
   ExpectNear(Samples(f), std::vector<cplx>(8, cplx(1, 0)), 1e-15);
-  for (int j = 1; j <= 4; ++j) EXPECT_NEAR(f->Magnitude(j), 2.0 / 8, 1e-15);
+  for (int j = 1; j <= 3; ++j) EXPECT_NEAR(f->Magnitude(j), 2.0 / 8, 1e-15);
+  EXPECT_NEAR(f->Magnitude(4), 1.0 / 8, 1e-15);  // the Nyquist line has no mirror
 
   // An impulse at sample 2 (k = 1) turns by +2*pi/N per line.
   f->Clear();
@@ -222,16 +226,20 @@ TEST_F(FourierTest, BinFrequencyGivesOnePeakOfKnownSize) {
   }
 }
 
-TEST_F(FourierTest, NyquistLineCountsTwiceAndIsLeftOutOfPowerMax) {
+// A cosine of amplitude 0.5 at the Nyquist frequency: the line is its own mirror, so it counts
+// once and reads 0.5, and its power equals the signal's energy.
+TEST_F(FourierTest, NyquistLineCountsOnceAndIsLeftOutOfPowerMax) {
   auto* f = Make(8);
-  for (int k = 0; k < 8; ++k) f->SetRealSpec(k + 1, k % 2 ? -1.0 : 1.0);
+  for (int k = 0; k < 8; ++k) f->SetRealSpec(k + 1, k % 2 ? -0.5 : 0.5);
   f->Transform();
-  EXPECT_NEAR(f->RealSpec(5), 8.0, 1e-14);
-  EXPECT_NEAR(f->PowerSpec(4), 16.0, 1e-13);
-  EXPECT_NEAR(f->Magnitude(4), 2.0, 1e-14);
-  EXPECT_NEAR(f->FourSerCosCoeff(4), 2.0, 1e-14);
+  EXPECT_NEAR(f->RealSpec(5), 4.0, 1e-14);
+  EXPECT_NEAR(f->PowerSpec(4), 2.0, 1e-13);  // energy 8 * 0.25
+  EXPECT_NEAR(f->Magnitude(4), 0.5, 1e-14);
+  EXPECT_NEAR(f->FourSerCosCoeff(4), 0.5, 1e-14);
+  EXPECT_NEAR(f->FourSerSinCoeff(4), 0.0, 1e-14);
+  EXPECT_NEAR(f->RMS(4, 4), 0.5, 1e-14);
   EXPECT_NEAR(f->PowerMax(), 0.0, 1e-13);
-  EXPECT_NEAR(f->MagniMax(), 2.0, 1e-14);
+  EXPECT_NEAR(f->MagniMax(), 0.5, 1e-14);
 }
 
 TEST_F(FourierTest, SpectralLinesOutsideRangeAreZero) {
@@ -286,13 +294,12 @@ TEST_F(FourierTest, ParsevalAndRmsBands) {
   for (const cplx& v : Samples(f)) spectral += std::norm(v);
   EXPECT_NEAR(spectral / n, energy, 1e-11);
 
-  // The power lines cover every element once, except the Nyquist line which counts twice.
-  const double nyq = std::norm(cplx(f->RealSpec(n / 2 + 1), f->ImagSpec(n / 2 + 1)));
+  // The power lines cover every element once, the Nyquist line included.
   double sumPower = 0.0;
   for (int j = 0; j <= n / 2; ++j) sumPower += f->PowerSpec(j);
-  EXPECT_NEAR(sumPower - nyq / n, energy, 1e-11);
+  EXPECT_NEAR(sumPower, energy, 1e-11);
 
-  const double whole = std::sqrt(spectral + nyq) / n;
+  const double whole = std::sqrt(spectral) / n;
   EXPECT_NEAR(f->RMS(0, n / 2), whole, 1e-13);
   EXPECT_NEAR(f->RMS(n / 2 + 5, -3), whole, 1e-13);  // clamped and exchanged
   EXPECT_NEAR(f->RMS(3, 3), std::sqrt(f->PowerSpec(3) * n) / n, 1e-13);
@@ -358,8 +365,10 @@ TEST_F(FourierTest, PhaseOfLine) {
   struct Case {
     double re, im, want;
   };
+  // Every quadrant: a negative real part lies in the left half of the circle.
   for (const Case& c : {Case{0, 0, -kPi / 2}, Case{0, -1, -kPi / 2}, Case{0, 2, kPi / 2},
-                        Case{1, 1, kPi / 4}, Case{-1, 1, -kPi / 4}, Case{-2, 0, 0.0}}) {
+                        Case{1, 1, kPi / 4}, Case{1, -1, -kPi / 4}, Case{-1, 1, 3 * kPi / 4},
+                        Case{-1, -1, -3 * kPi / 4}, Case{-2, 0, kPi}, Case{3, 0, 0.0}}) {
     auto* f = Make(8);
     f->SetRealSpec(3, c.re);
     f->SetImagSpec(3, c.im);
@@ -407,6 +416,114 @@ TEST_F(FourierTest, ExtremesFollowEveryWrite) {
   f->SetSpectrumSize(2);
   EXPECT_EQ(f->RealMax(), 0.0);
   EXPECT_EQ(f->ImagMin(), 0.0);
+}
+
+}  // namespace
+}  // namespace quor
+
+namespace quor {
+namespace {
+
+// The transform exactly as the radix-2 loops read, 1-based over the interleaved array, with the
+// factors of each stage taken from the table instead of a recurrence.
+void PlainButterflies(std::vector<double>& data, size_t n, const std::vector<double>& tw,
+                      int isign) {
+  auto x = [&data](size_t pos) -> double& { return data[pos - 1]; };
+  const size_t n2 = 2 * n;
+  size_t j = 1;
+  for (size_t i = 1; i < n2; i += 2) {
+    if (j > i) {
+      std::swap(x(i), x(j));
+      std::swap(x(i + 1), x(j + 1));
+    }
+    size_t m = n;
+    while (m >= 2 && j > m) {
+      j -= m;
+      m /= 2;
+    }
+    j += m;
+  }
+  for (size_t mmax = 2; n2 > mmax; mmax *= 2) {
+    const size_t span = mmax / 2;
+    for (size_t m = 1; m < mmax; m += 2) {
+      const size_t t = 2 * (span - 1 + (m - 1) / 2);
+      const double wr = tw[t], wi = isign * tw[t + 1];
+      for (size_t i = m; i <= n2; i += 2 * mmax) {
+        const size_t jj = i + mmax;
+        const double tempr = wr * x(jj) - wi * x(jj + 1);
+        const double tempi = wr * x(jj + 1) + wi * x(jj);
+        x(jj) = x(i) - tempr;
+        x(jj + 1) = x(i + 1) - tempi;
+        x(i) += tempr;
+        x(i + 1) += tempi;
+      }
+    }
+  }
+}
+
+// Sizes below, at and beyond the cache block and the vector widths; signed zeros and an
+// infinity make the bits depend on every product being formed as written.
+TEST(FourierKernel, EveryInstructionPathMatchesThePlainLoops) {
+  uint32_t seed = 5;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) / double(1u << 24) * 2.0 - 1.0;
+  };
+  for (int path = 0; path <= static_cast<int>(detail::WidestKernelPath()); ++path) {
+    const auto before = detail::LimitKernelPath(static_cast<detail::TKernelPath>(path));
+    for (size_t n : {1u, 2u, 4u, 8u, 16u, 32u, 128u, 1024u, 8192u, 32768u}) {
+      std::vector<double> x(2 * n);
+      for (double& v : x) v = next();
+      x[0] = -0.0;
+      if (n >= 4) x[5] = std::numeric_limits<double>::infinity();
+      const auto tw = detail::FourierTwiddles(n);
+      for (int isign : {1, -1}) {
+        SCOPED_TRACE("path " + std::to_string(path) + " n=" + std::to_string(n) +
+                     " isign=" + std::to_string(isign));
+        auto want = x, got = x;
+        PlainButterflies(want, n, tw, isign);
+        detail::FourierButterflies(got.data(), n, tw, isign);
+        EXPECT_EQ(std::memcmp(got.data(), want.data(), x.size() * sizeof(double)), 0);
+      }
+    }
+    detail::LimitKernelPath(before);
+  }
+}
+
+// Each factor within an ulp of cos and sin of pi*m/L computed in extended precision, and the
+// factors at multiples of pi/4 exact where double has them.
+TEST(FourierKernel, TwiddleFactorsAreAccurate) {
+  const size_t n = 1 << 16;
+  const auto tw = detail::FourierTwiddles(n);
+  ASSERT_EQ(tw.size(), 2 * (n - 1));
+  for (size_t L = 1; L < n; L *= 2)
+    for (size_t m = 0; m < L; ++m) {
+      const long double a = std::numbers::pi_v<long double> * m / L;
+      const double c = tw[2 * (L - 1 + m)], s = tw[2 * (L - 1 + m) + 1];
+      const double wc = static_cast<double>(std::cos(a)), ws = static_cast<double>(std::sin(a));
+      // An ulp, or near zero the reference's own error (pi in extended precision is not exact).
+      auto ulp = [](double v) { return std::max(std::nextafter(std::fabs(v), 2.0) - std::fabs(v), 1e-19); };
+      ASSERT_LE(std::fabs(c - wc), ulp(wc)) << L << " " << m;
+      ASSERT_LE(std::fabs(s - ws), ulp(ws)) << L << " " << m;
+    }
+  EXPECT_EQ(tw[2 * (2 - 1 + 1)], 0.0);  // cos(pi/2)
+  EXPECT_EQ(tw[2 * (2 - 1 + 1) + 1], 1.0);
+  EXPECT_EQ(tw[2 * (4 - 1 + 1)], tw[2 * (4 - 1 + 1) + 1]);  // cos(pi/4) = sin(pi/4)
+}
+
+// Forward and back at N = 65536: the samples come back to within a few rounding errors, as they
+// do from a transform with exact factors; factors from a recurrence drift by ten times more.
+TEST_F(FourierTest, RoundTripIsAccurateAtLargeSize) {
+  const int n = 1 << 16;
+  auto* f = Make(n);
+  const auto x = RandomSignal(n, 17);
+  Load(f, x);
+  f->Transform();
+  f->InverseTransform();
+  double worst = 0.0;
+  const auto y = Samples(f);
+  for (size_t k = 0; k < x.size(); ++k) worst = std::max(worst, std::abs(y[k] - x[k]));
+  EXPECT_LT(worst, 3e-15);
 }
 
 }  // namespace

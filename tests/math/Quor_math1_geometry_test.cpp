@@ -62,7 +62,12 @@ TEST(Math1Geometry, OrientationAndIntersection) {
       {{0, 0}, {2, 2}, {0, 2}, {2, 0}, true},    // crossing
       {{0, 0}, {1, 1}, {1, 1}, {2, 0}, true},    // touching at an end
       {{0, 0}, {1, 0}, {0, 1}, {1, 1}, false},   // parallel
-      {{0, 0}, {1, 0}, {2, 0}, {3, 0}, true},    // collinear always counts
+      {{0, 0}, {1, 0}, {2, 0}, {3, 0}, false},   // collinear but disjoint
+      {{0, 0}, {2, 0}, {1, 0}, {3, 0}, true},    // collinear, overlapping
+      {{0, 0}, {1, 0}, {1, 0}, {3, 0}, true},    // collinear, sharing an end
+      {{0, 0}, {0, 1}, {0, 2}, {0, 3}, false},   // vertical, collinear but disjoint
+      {{0, 0}, {1, 1}, {3, 3}, {2, 2}, false},   // diagonal, disjoint, reversed ends
+      {{0, 0}, {3, 3}, {2, 2}, {1, 1}, true},    // diagonal, one inside the other
       {{0, 0}, {1, 1}, {3, 0}, {2, 5}, false},   // line of one crosses the other only
       {{0, 0}, {4, 0}, {2, 1}, {2, 3}, false},   // T short of the segment
   };

@@ -44,23 +44,22 @@ TEST(Math1Random, CRandomIsCauchyOfTheUniformDraw) {
 }
 
 // Two calls use one accepted pair of uniform numbers: the second value comes from the cache.
+// From seed 123 the first two pairs lie outside the unit circle; the values come from the
+// generator's definition (seed*134775813+1 mod 2^32, u = seed/2^32) and the polar method:
+//   /usr/bin/python3 -c "import math; s=123
+//   def u():
+//     global s; s=(s*134775813+1)%2**32; return s/2**32
+//   while True:
+//     a,b=2*u()-1,2*u()-1; q=a*a+b*b
+//     if 0<q<1: break
+//   f=math.sqrt(-2*math.log(q)/q); print(repr(b*f),repr(a*f),s)"
 TEST(Math1Random, GRandomPolarPairs) {
   DrainGauss();
   RandSeed = 123;
-  double a, b, s;
-  do {
-    a = 2 * Random() - 1;
-    b = 2 * Random() - 1;
-    s = a * a + b * b;
-  } while (s <= 0 || s >= 1);
-  const int32_t afterPair = RandSeed;
-  const double f = std::sqrt(-2 * std::log(s) / s);
-
-  RandSeed = 123;
-  EXPECT_DOUBLE_EQ(GRandom(), b * f);
-  EXPECT_EQ(RandSeed, afterPair);
-  EXPECT_DOUBLE_EQ(GRandom(), a * f);
-  EXPECT_EQ(RandSeed, afterPair);  // nothing drawn for the cached value
+  EXPECT_DOUBLE_EQ(GRandom(), -1.1268959373866545);
+  EXPECT_EQ(RandSeed, 1104610965);  // six draws
+  EXPECT_DOUBLE_EQ(GRandom(), -0.8488456584365411);
+  EXPECT_EQ(RandSeed, 1104610965);  // nothing drawn for the cached value
 }
 
 TEST(Math1Random, GRandomIsStandardNormal) {

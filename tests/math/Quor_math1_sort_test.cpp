@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "math/Quor_math1.h"
+#include "math/internal/Quor_kernels.h"
 
 namespace quor {
 namespace {
@@ -79,6 +81,65 @@ TEST(Math1Sort, EqualElementsStayInPlace) {
   EXPECT_TRUE(std::signbit(a[1]));
   SortArray(a, false);
   EXPECT_FALSE(std::signbit(a[0]));
+}
+
+// The comb sort one pair at a time, as plainly as it can be written.
+template <typename T>
+int PlainCombSort(std::vector<T>& x, bool asc) {
+  const size_t n = x.size();
+  int passes = 0;
+  size_t gap = n;
+  bool swapped = true;
+  while (n >= 2 && (gap > 1 || swapped)) {
+    gap = static_cast<size_t>(static_cast<double>(gap) / 1.3);
+    if (gap == 0) gap = 1;
+    swapped = false;
+    for (size_t i = 0; i + gap < n; ++i)
+      if (asc ? x[i] > x[i + gap] : x[i] < x[i + gap]) {
+        std::swap(x[i], x[i + gap]);
+        swapped = true;
+      }
+    ++passes;
+  }
+  return passes;
+}
+
+// Every instruction path takes the same passes and makes the same exchanges as the plain comb
+// sort, seen through data whose outcome depends on them: NaNs (never exchanged, so they block
+// and reorder their neighbours) and zeros of both signs (equal, so never exchanged).
+TEST_F(Math1SortProgress, EveryInstructionPathMatchesThePlainCombSort) {
+  std::mt19937 gen(99);
+  std::uniform_int_distribution<int> dist(-20, 20);
+  const detail::TKernelPath widest = detail::WidestKernelPath();
+  for (int path = 0; path <= static_cast<int>(widest); ++path) {
+    const auto before = detail::LimitKernelPath(static_cast<detail::TKernelPath>(path));
+    for (int n : {2, 5, 7, 16, 17, 33, 257, 1000, 4099}) {
+      std::vector<double> d(static_cast<size_t>(n));
+      for (double& v : d) {
+        const int r = dist(gen);
+        v = r == 20 ? std::nan("") : r == 0 ? -0.0 : r == 1 ? 0.0 : r * 0.5;
+      }
+      std::vector<float> f(d.begin(), d.end());
+      std::vector<int> i(d.size());
+      for (int& v : i) v = dist(gen);
+      for (bool asc : {true, false}) {
+        SCOPED_TRACE("path " + std::to_string(path) + " n=" + std::to_string(n) +
+                     (asc ? " ascending" : " descending"));
+        auto check = [&](auto data) {
+          auto expected = data;
+          const int passes = PlainCombSort(expected, asc);
+          const double start = ProcStat.load();
+          SortArray(data, asc);
+          EXPECT_EQ(ProcStat.load(), start + passes);
+          EXPECT_EQ(std::memcmp(data.data(), expected.data(), data.size() * sizeof data[0]), 0);
+        };
+        check(d);
+        check(f);
+        check(i);
+      }
+    }
+    detail::LimitKernelPath(before);
+  }
 }
 
 TEST_F(Math1SortProgress, OneStepPerPass) {

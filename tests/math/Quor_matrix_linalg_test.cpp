@@ -1,12 +1,15 @@
 // Products, the cross-product matrix on worker threads, LU and Cholesky decompositions, the
 // determinant, inversion, balancing and norms of TMatrix.
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <thread>
 #include <vector>
 
 #include "VectorFixture.h"
 #include "base/Quor_quorbase.h"
 #include "math/Quor_matrix.h"
+#include "math/internal/Quor_kernels.h"
 
 namespace quor::test {
 namespace {
@@ -114,6 +117,88 @@ TEST_F(LinalgTest, MatrixVectorProducts) {
   EXPECT_EQ(ValuesOf(v2), (std::vector<double>{2, 3}));
 }
 
+// Every instruction path in turn; each test case runs once per path.
+template <typename F>
+void ForEachKernelPath(F f) {
+  for (int path = 0; path <= static_cast<int>(detail::WidestKernelPath()); ++path) {
+    const auto before = detail::LimitKernelPath(static_cast<detail::TKernelPath>(path));
+    SCOPED_TRACE(testing::Message() << "instruction path " << path);
+    f();
+    detail::LimitKernelPath(before);
+  }
+}
+
+// Values of mixed sign and size, with zeros of both signs among them (a sum started anywhere
+// but at +0, or taken in another order, shows in the bits).
+Cols Scrambled(int nCols, int nRows, double seed) {
+  Cols m(static_cast<size_t>(nCols));
+  for (int c = 0; c < nCols; ++c)
+    for (int r = 0; r < nRows; ++r) {
+      const double v = std::sin(seed + 1.37 * c + 0.731 * r) * std::exp(std::cos(3.1 * r - c));
+      m[static_cast<size_t>(c)].push_back((c + r) % 11 == 3 ? -0.0 : v * 1e3);
+    }
+  return m;
+}
+
+void ExpectSameBits(const Cols& actual, const Cols& expected) {
+  ASSERT_EQ(actual.size(), expected.size());
+  for (size_t c = 0; c < actual.size(); ++c) {
+    ASSERT_EQ(actual[c].size(), expected[c].size());
+    ASSERT_EQ(std::memcmp(actual[c].data(), expected[c].data(), actual[c].size() * sizeof(double)),
+              0)
+        << "column " << c + 1;
+  }
+}
+
+// The products by their definition: element (r, c) summed from 0 in increasing order of i.
+Cols PlainProduct(const Cols& a, const Cols& b, bool transA, bool transB) {
+  auto at = [](const Cols& m, bool t, size_t r, size_t c) { return t ? m[r][c] : m[c][r]; };
+  const size_t rows = transA ? a.size() : a[0].size(), inner = transA ? a[0].size() : a.size();
+  const size_t cols = transB ? b[0].size() : b.size();
+  Cols res(cols, std::vector<double>(rows));
+  for (size_t c = 0; c < cols; ++c)
+    for (size_t r = 0; r < rows; ++r) {
+      double s = 0.0;
+      for (size_t i = 0; i < inner; ++i) s += at(a, transA, r, i) * at(b, transB, i, c);
+      res[c][r] = s;
+    }
+  return res;
+}
+
+// Odd sizes, sizes that are no multiple of any vector width or tile, a summation longer than
+// one cache block, and single rows, columns and elements.
+TEST_F(LinalgTest, ProductsOnEveryInstructionPathMatchThePlainLoopsBitForBit) {
+  struct Size {
+    int rows, inner, cols;
+  };
+  ForEachKernelPath([&] {
+    for (const Size& z : {Size{1, 1, 1}, Size{7, 33, 5}, Size{33, 7, 257}, Size{257, 300, 9},
+                          Size{1, 513, 3}, Size{25, 1, 17}}) {
+      SCOPED_TRACE(testing::Message() << z.rows << " x " << z.inner << " x " << z.cols);
+      const Cols a = Scrambled(z.inner, z.rows, 0.1);   // rows x inner
+      const Cols b = Scrambled(z.cols, z.inner, 0.7);   // inner x cols
+      const Cols bt = Scrambled(z.inner, z.cols, 1.3);  // cols x inner
+      const Cols at = Scrambled(z.rows, z.inner, 2.9);  // inner x rows
+      TMatrix* res = MakeMatrix(Cols{{0}}, "");
+      ASSERT_TRUE(MakeMatrix(a, "")->Multiply(MakeMatrix(b, ""), res));
+      ExpectSameBits(ColumnsOf(res), PlainProduct(a, b, false, false));
+      ASSERT_TRUE(MakeMatrix(a, "")->MultiplyTransposed(MakeMatrix(bt, ""), res));
+      ExpectSameBits(ColumnsOf(res), PlainProduct(a, bt, false, true));
+      ASSERT_TRUE(MakeMatrix(at, "")->TransposeAndMultiply(MakeMatrix(b, ""), res));
+      ExpectSameBits(ColumnsOf(res), PlainProduct(at, b, true, false));
+
+      // Matrix times vector: the vector as a one-column matrix.
+      const Cols x = Scrambled(1, z.inner, 4.1), y = Scrambled(1, z.rows, 5.3);
+      TVector* v = MakeVector<TVector>(x[0], "");
+      TVector* out = MakeVector<TVector>(std::vector<double>{0}, "");
+      ASSERT_TRUE(MakeMatrix(a, "")->Multiply(v, out));
+      ExpectSameBits(Cols{ValuesOf(out)}, PlainProduct(a, x, false, false));
+      ASSERT_TRUE(MakeMatrix(a, "")->TransposeAndMultiply(MakeVector<TVector>(y[0], ""), out));
+      ExpectSameBits(Cols{ValuesOf(out)}, PlainProduct(a, y, true, false));
+    }
+  });
+}
+
 TEST_F(LinalgTest, SquareOnWorkersMatchesTheCallersThreadBitForBit) {
   struct Case {
     int cols, rows, threads;
@@ -140,6 +225,30 @@ TEST_F(LinalgTest, SquareOnWorkersMatchesTheCallersThreadBitForBit) {
       EXPECT_EQ(multi->GetVal(i, k.cols), multi->GetVal(k.cols, i));
     }
   }
+}
+
+// A^T A / Norm by its definition, on one thread and on workers, on every path.
+TEST_F(LinalgTest, SquareOnEveryInstructionPathMatchesThePlainLoopBitForBit) {
+  ForEachKernelPath([&] {
+    for (auto [nCols, nRows] : {std::pair{1, 1}, std::pair{7, 9}, std::pair{33, 5},
+                                std::pair{70, 257}}) {
+      SCOPED_TRACE(testing::Message() << nCols << " x " << nRows);
+      const Cols a = Scrambled(nCols, nRows, 0.4);
+      Cols want(static_cast<size_t>(nCols), std::vector<double>(static_cast<size_t>(nCols)));
+      for (size_t i = 0; i < a.size(); ++i)
+        for (size_t j = i; j < a.size(); ++j) {
+          double s = 0.0;
+          for (size_t r = 0; r < a[0].size(); ++r) s += a[i][r] * a[j][r];
+          want[i][j] = want[j][i] = s / 7.0;
+        }
+      TMatrix* m = MakeMatrix(a, "");
+      TMatrix* res = MakeMatrix(Cols{{0}}, "");
+      for (int threads : {1, 3}) {
+        ASSERT_TRUE(m->Square(res, 7.0, threads));
+        ExpectSameBits(ColumnsOf(res), want);
+      }
+    }
+  });
 }
 
 TEST_F(LinalgTest, SquareEdgeCases) {
@@ -337,18 +446,147 @@ TEST_F(LinalgTest, InvertRefusals) {
   EXPECT_FALSE(empty->Invert());
   EXPECT_EQ(changes, 0);
 
-  // Singular: refused, but the partly decomposed receiver still reports its change.
+  // Singular: refused, the matrix kept as it was, and still a change reported.
   TMatrix* singular = MakeMatrix(FromRows({{1, 2}, {2, 4}}), "S");
   EXPECT_FALSE(singular->Invert());
   EXPECT_EQ(changes, 1);
+  EXPECT_EQ(ColumnsOf(singular), FromRows({{1, 2}, {2, 4}}));
+  const Cols big = Scrambled(40, 40, 0.2);
+  Cols twoEqual = big;
+  for (auto& col : twoEqual) col[31] = col[7];
+  TMatrix* larger = MakeMatrix(twoEqual, "L");
+  EXPECT_FALSE(larger->Invert());
+  ExpectSameBits(ColumnsOf(larger), twoEqual);
   TMatrix* zeroRow = MakeMatrix(FromRows({{1, 2}, {0, 0}}), "Z");
   EXPECT_FALSE(zeroRow->Invert());
   EXPECT_EQ(changes, 1);
+  EXPECT_EQ(ColumnsOf(zeroRow), FromRows({{1, 2}, {0, 0}}));
 
   AbortMathProc = true;
   TMatrix* a = MakeMatrix(FromRows({{4, 7}, {2, 6}}), "A");
   EXPECT_FALSE(a->Invert());
   EXPECT_EQ(changes, 1);
+  EXPECT_EQ(ColumnsOf(a), FromRows({{4, 7}, {2, 6}}));
+}
+
+// Crout's elimination and the substitutions of the inversion, written as plainly as they read:
+// element by element, each sum from the element's value in increasing order of k.
+struct PlainLU {
+  Cols u;  // the factors in place, column by column
+  std::vector<int> perm;
+  int numPerm = 1;
+  bool ok = true;
+
+  explicit PlainLU(const Cols& a) : u(a), perm(a.size()) {
+    const int n = static_cast<int>(a.size());
+    auto at = [this](int r, int c) -> double& { return u[size_t(c)][size_t(r)]; };
+    std::vector<double> v(a.size());
+    for (int i = 0; i < n; ++i) {
+      double big = 0;
+      for (int c = 0; c < n; ++c) big = std::max(big, std::fabs(at(i, c)));
+      if (big == 0) {
+        ok = false;
+        return;
+      }
+      v[size_t(i)] = 1 / big;
+    }
+    for (int j = 0; j < n; ++j) {
+      for (int i = 0; i < j; ++i) {
+        double s = at(i, j);
+        for (int k = 0; k < i; ++k) s -= at(i, k) * at(k, j);
+        at(i, j) = s;
+      }
+      double big = 0;
+      int p = j;
+      for (int i = j; i < n; ++i) {
+        double s = at(i, j);
+        for (int k = 0; k < j; ++k) s -= at(i, k) * at(k, j);
+        at(i, j) = s;
+        if (v[size_t(i)] * std::fabs(s) >= big) {
+          big = v[size_t(i)] * std::fabs(s);
+          p = i;
+        }
+      }
+      if (p != j) {
+        for (int c = 0; c < n; ++c) std::swap(at(p, c), at(j, c));
+        numPerm = -numPerm;
+        v[size_t(p)] = v[size_t(j)];
+      }
+      perm[size_t(j)] = p;
+      if (std::fabs(at(j, j)) < 1e-100) {
+        at(j, j) = 1e-100;
+        ok = false;
+      }
+      for (int i = j + 1; i < n; ++i) at(i, j) /= at(j, j);
+    }
+  }
+
+  Cols Inverse() {
+    const int n = static_cast<int>(u.size());
+    auto at = [this](int r, int c) { return u[size_t(c)][size_t(r)]; };
+    Cols inv(u.size());
+    for (int i = 0; i < n; ++i) {
+      std::vector<double> w(u.size(), 0.0);
+      w[size_t(i)] = 1;
+      int f = -1;
+      for (int j = 0; j < n; ++j) {
+        double t = w[size_t(perm[size_t(j)])];
+        w[size_t(perm[size_t(j)])] = w[size_t(j)];
+        if (f >= 0)
+          for (int k = f; k < j; ++k) t -= at(j, k) * w[size_t(k)];
+        else if (t != 0)
+          f = j;
+        w[size_t(j)] = t;
+      }
+      for (int j = n - 1; j >= 0; --j) {
+        double t = w[size_t(j)];
+        for (int k = j + 1; k < n; ++k) t -= at(j, k) * w[size_t(k)];
+        w[size_t(j)] = t / at(j, j);
+      }
+      inv[size_t(i)] = w;
+    }
+    return inv;
+  }
+};
+
+// The factors, the determinant and the inverse on every instruction path, bit for bit as the
+// plain loops give them, at sizes around the vector widths and the column groups; one matrix
+// holds an infinity, whose NaNs must spread as the plain loops spread them.
+TEST_F(LinalgTest, DecompositionsOnEveryInstructionPathMatchThePlainLoopsBitForBit) {
+  ForEachKernelPath([&] {
+    for (int n : {1, 2, 7, 9, 33, 100}) {
+      for (bool withInfinity : {false, true}) {
+        if (withInfinity && n < 7) continue;
+        SCOPED_TRACE(testing::Message() << n << (withInfinity ? " with infinity" : ""));
+        Cols a = Scrambled(n, n, 0.9);
+        if (withInfinity) a[3][5] = std::numeric_limits<double>::infinity();
+        PlainLU plain(a);
+        TMatrix* m = MakeMatrix(a, "");
+        TMatrix* l = MakeMatrix(Cols{{0}}, "");
+        TMatrix* u = MakeMatrix(Cols{{0}}, "");
+        int numPerm = 0;
+        EXPECT_EQ(m->LUdecomposition(l, u, numPerm), plain.ok);
+        if (!plain.ok) continue;
+        EXPECT_EQ(numPerm, plain.numPerm);
+        Cols wantL(a.size(), std::vector<double>(a.size(), 0.0)), wantU = plain.u;
+        for (size_t c = 0; c < a.size(); ++c) {
+          wantL[c][c] = 1;
+          for (size_t r = c + 1; r < a.size(); ++r) {
+            wantL[c][r] = plain.u[c][r];
+            wantU[c][r] = 0;
+          }
+        }
+        ExpectSameBits(ColumnsOf(l), wantL);
+        ExpectSameBits(ColumnsOf(u), wantU);
+        double det = plain.numPerm;
+        for (size_t i = 0; i < a.size(); ++i) det *= plain.u[i][i];
+        const double got = m->Determinant();
+        EXPECT_EQ(std::memcmp(&got, &det, sizeof det), 0);
+        ASSERT_TRUE(m->Invert());
+        ExpectSameBits(ColumnsOf(m), plain.Inverse());
+      }
+    }
+  });
 }
 
 TEST_F(LinalgTest, InvertReportsProgressPerColumn) {

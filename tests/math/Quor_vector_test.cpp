@@ -419,8 +419,16 @@ TEST_F(VectorTest, MinMaxKeepsTheFirstOccurrence) {
   EXPECT_EQ(hi, 1.79e308);
 }
 
-TEST_F(VectorTest, MinMaxMatchesAPlainScanOnLargeData) {
-  // Many ties, NaNs and signed zeros over several blocks of the scan; sub-ranges too.
+// Many ties, NaNs and signed zeros over several blocks of the scan; sub-ranges too. The data are
+// Random(60) - 30 from seed 3 (seed*134775813+1 mod 2^32, Random(n) = seed*n >> 32); the first
+// extremes of each range, NaNs passed over, worked out with
+//   /usr/bin/python3 -c "import math; s=3; d=[]
+//   for _ in range(5000): s=(s*134775813+1)%2**32; d.append(float(((s*60)>>32)-30))
+//   d[1500]=d[0]=math.nan; d[2047]=-0.0; d[4999]=-31; d[3000]=d[3100]=31
+//   for lo,hi in [(1,5000),(2,4000),(1025,3050)]:
+//     r=[(x,e) for e,x in enumerate(d[lo-1:hi],lo) if x==x]; mn=min(r)[0]; mx=max(r)[0]
+//     print(lo,hi,mn,min(e for x,e in r if x==mn),mx,min(e for x,e in r if x==mx))"
+TEST_F(VectorTest, MinMaxFindsTheFirstExtremesOnLargeData) {
   RandSeed = 3;
   Vec data(5000);
   for (double& x : data) x = static_cast<double>(Random(60)) - 30;
@@ -431,29 +439,22 @@ TEST_F(VectorTest, MinMaxMatchesAPlainScanOnLargeData) {
   data[3000] = 31;
   data[3100] = 31;
   auto* v = Make(data);
-  for (auto [lo, hi] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{2, 4000}, std::pair{1025, 3050}}) {
-    int l = lo, h = hi;
-    v->MakeValidElemRange(l, h);
-    double wantMin = 1.7976931348623157e308, wantMax = -wantMin;
-    int wantMinIx = 0, wantMaxIx = 0;
-    for (int e = l; e <= h; ++e) {
-      const double x = data[static_cast<size_t>(e) - 1];
-      if (x < wantMin) {
-        wantMin = x;
-        wantMinIx = e;
-      }
-      if (x > wantMax) {
-        wantMax = x;
-        wantMaxIx = e;
-      }
-    }
+  constexpr double kMax = 1.7976931348623157e308;
+  struct Case { int lo, hi; double min; int minIx; double max; int maxIx; };
+  const Case cases[] = {
+      {0, 0, -31, 5000, 31, 3001},
+      {1, 1, kMax, 0, -kMax, 0},  // only a NaN: the start values stay
+      {2, 4000, -30, 48, 31, 3001},
+      {1025, 3050, -30, 1077, 31, 3001},
+  };
+  for (const Case& c : cases) {
     double mn, mx;
     int mnIx, mxIx;
-    v->MinMax(lo, hi, mn, mx, mnIx, mxIx);
-    EXPECT_EQ(mn, wantMin) << lo << ".." << hi;
-    EXPECT_EQ(mnIx, wantMinIx) << lo << ".." << hi;
-    EXPECT_EQ(mx, wantMax) << lo << ".." << hi;
-    EXPECT_EQ(mxIx, wantMaxIx) << lo << ".." << hi;
+    v->MinMax(c.lo, c.hi, mn, mx, mnIx, mxIx);
+    EXPECT_EQ(mn, c.min) << c.lo << ".." << c.hi;
+    EXPECT_EQ(mnIx, c.minIx) << c.lo << ".." << c.hi;
+    EXPECT_EQ(mx, c.max) << c.lo << ".." << c.hi;
+    EXPECT_EQ(mxIx, c.maxIx) << c.lo << ".." << c.hi;
   }
 }
 

@@ -1,10 +1,9 @@
 // The driver interface's shared parts: the choice of backend from the environment, and the shell
 // requests that start programs with an argument vector (never a shell line) or hand documents and
 // addresses to the desktop.
-#include "platform/backend/Driver.h"
+#include "platform/ui/Driver.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -13,6 +12,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "TestSupport.h"
 
 namespace quor::test {
 namespace {
@@ -67,18 +68,13 @@ TEST(Driver, ShellExecuteOpensDocumentsAndStartsProgramsWithoutAShell) {
   }
   // A program gets its parameters split at blanks; a ";" stays part of a file name rather than
   // starting a second command.
-  char dir_template[] = "/tmp/quor_shell_XXXXXX";
-  ASSERT_NE(mkdtemp(dir_template), nullptr);
-  const std::string dir = dir_template;
-  const std::string first = dir + "/one;rm", second = dir + "/two";
+  const ScopedTempFolder dir("quor-shell");
+  const std::string first = dir.Path("one;rm"), second = dir.Path("two");
   d.Opened.clear();
   EXPECT_GT(d.ShellExecute("touch", first + "   " + second), 32);
   EXPECT_TRUE(AppearsSoon(first));
   EXPECT_TRUE(AppearsSoon(second));
   EXPECT_TRUE(d.Opened.empty());
-  unlink(first.c_str());
-  unlink(second.c_str());
-  rmdir(dir.c_str());
 }
 
 TEST(Driver, HeadlessWhenAskedForOrWithoutADisplay) {

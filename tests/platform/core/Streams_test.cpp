@@ -1,11 +1,14 @@
 // Tests of the streams: short reads against ReadBuffer, seeking and sizing, copying, the file
-// stream's open modes and errors, and the string stream.
+// stream's open modes and errors, the string stream, and the byte, word and line readers.
 #include "platform/core/Streams.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <limits>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "TestSupport.h"
 #include "platform/core/System.h"
@@ -145,6 +148,120 @@ TEST(Streams, ByteReaderBlocksAndGiveBack) {
   EXPECT_EQ(got, "ab");
   s.WriteString("cd");
   EXPECT_FALSE(r.Next(b));
+}
+
+// Peek and Ahead look without taking: given back, the stream stands just past the bytes taken.
+TEST(Streams, ByteReaderLookAhead) {
+  TStringStream s("abcdef");
+  {
+    TStreamByteReader r(&s, true, 4);
+    EXPECT_EQ(r.Peek(), 'a');
+    EXPECT_EQ(r.Buffered(), 4u);
+    std::span<const uint8_t> a = r.Ahead();
+    EXPECT_EQ(std::string(a.begin(), a.end()), "abcd");
+    r.Skip(3);
+    r.Skip(5);  // no more than is ahead
+    EXPECT_EQ(r.Buffered(), 0u);
+    a = r.Ahead();  // the next block
+    EXPECT_EQ(std::string(a.begin(), a.end()), "ef");
+    uint8_t b = 0;
+    ASSERT_TRUE(r.Next(b));
+    EXPECT_EQ(b, 'e');
+    EXPECT_EQ(r.Peek(), 'f');
+  }
+  EXPECT_EQ(s.Position(), 5);
+
+  TStreamByteReader r(&s, false, 4);
+  uint8_t b = 0;
+  ASSERT_TRUE(r.Next(b));
+  EXPECT_EQ(r.Peek(), -1);
+  EXPECT_TRUE(r.Ahead().empty());
+  EXPECT_FALSE(r.Next(b));
+}
+
+// Words and lines come out the same whatever block size splits them; given back, the stream
+// stands just past the bytes the reads took.
+TEST(Streams, TokenReaderAcrossBlocks) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> tokens;
+    std::vector<std::string> lines;
+  } const cases[] = {
+      {"", {}, {}},
+      {" \t\r\n", {}, {" \t"}},
+      {"12 -3.5e2\t\t(x)", {"12", "-3.5e2", "(x)"}, {"12 -3.5e2\t\t(x)"}},
+      {std::string("a\0b\x7f\xc3\xa4 c\r\n", 10), {"a", "b\x7f\xc3\xa4", "c"},
+       {std::string("a\0b\x7f\xc3\xa4 c", 8)}},
+      {"one\r\ntwo\rthree\n\nfour", {"one", "two", "three", "four"},
+       {"one", "two", "three", "", "four"}},
+      {"x\r\r\n", {"x"}, {"x", ""}},
+  };
+  for (const Case& c : cases)
+    for (const size_t block : {1, 2, 3, 64}) {
+      const std::string what = "\"" + c.text + "\" in blocks of " + std::to_string(block);
+      TStringStream s(c.text);
+      std::vector<std::string> got;
+      std::string t;
+      {
+        TStreamTokenReader r(&s, false, block);
+        while (r.Token(t)) got.push_back(t);
+        EXPECT_FALSE(r.Token(t)) << what;
+      }
+      EXPECT_EQ(got, c.tokens) << what;
+      s.SetPosition(0);
+      got.clear();
+      {
+        TStreamTokenReader r(&s, false, block);
+        while (r.Line(t)) got.push_back(t);
+      }
+      EXPECT_EQ(got, c.lines) << what;
+    }
+}
+
+TEST(Streams, TokenReaderGivesBackWhatItDidNotTake) {
+  TStringStream s("alpha  beta\r\ngamma");
+  for (const size_t block : {1, 4, 64}) {
+    s.SetPosition(0);
+    std::string t;
+    {
+      TStreamTokenReader r(&s, true, block);
+      ASSERT_TRUE(r.Token(t));
+    }
+    EXPECT_EQ(s.Position(), 5) << block;  // the blank ending the word stays
+    {
+      TStreamTokenReader r(&s, true, block);
+      ASSERT_TRUE(r.Line(t));
+      EXPECT_EQ(t, "  beta");
+    }
+    EXPECT_EQ(s.Position(), 13) << block;  // CR LF taken with the line
+    {
+      TStreamTokenReader r(&s, true, block);
+      ASSERT_TRUE(r.Token(t));
+      EXPECT_EQ(t, "gamma");
+    }
+    EXPECT_EQ(s.Position(), 18) << block;
+  }
+}
+
+// A word or line longer than the reader may hold fails that read and the ones after it.
+TEST(Streams, TokenReaderMaxLength) {
+  for (const size_t block : {2, 64}) {
+    TStringStream s("abcd abcde x");
+    TStreamTokenReader r(&s, false, block, 4);
+    std::string t;
+    ASSERT_TRUE(r.Token(t)) << block;
+    EXPECT_EQ(t, "abcd");
+    EXPECT_FALSE(r.Token(t)) << block;
+    EXPECT_FALSE(r.Token(t)) << block;
+    EXPECT_FALSE(r.Line(t)) << block;
+
+    TStringStream lines("abc\r\nabcdef\r\nx");
+    TStreamTokenReader l(&lines, false, block, 4);
+    ASSERT_TRUE(l.Line(t)) << block;
+    EXPECT_EQ(t, "abc");
+    EXPECT_FALSE(l.Line(t)) << block;
+    EXPECT_FALSE(l.Token(t)) << block;
+  }
 }
 
 TEST_F(StreamFiles, FileStreamModes) {

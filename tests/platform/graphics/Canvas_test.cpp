@@ -702,6 +702,30 @@ TEST_F(CanvasTest, WidePensAreRoundAndInsideFrameStaysInTheBox) {
   EXPECT_EQ(40 * 40 - Count(kWhitePx), 10);
 }
 
+// A wide pen frames a rectangle as a band of even thickness: a centred pen reaches w/2 pixels
+// out and (w-1)/2 in on every side (an even width has its extra pixel outside at the top and
+// left, inside at the bottom and right), an inside-frame pen stays in the box. Round joins must
+// add no pixel below a corner nor beside the right edge.
+TEST_F(CanvasTest, WidePenRectanglesAreEvenBands) {
+  for (TPenStyle style : {psSolid, psInsideFrame})
+    for (int w : {2, 3, 4, 5}) {
+      Reset(40, 40);
+      c->Pen()->SetWidth(w);
+      c->Pen()->SetStyle(style);
+      c->Brush()->SetStyle(bsClear);
+      c->Rectangle(10, 10, 25, 22);
+      const int out = style == psSolid ? w / 2 : 0;
+      const Box band{10 - out, 10 - out, 25 + (style == psSolid ? (w - 1) / 2 : 0),
+                     22 + (style == psSolid ? (w - 1) / 2 : 0)};
+      EXPECT_EQ(Ink(), band) << int(style) << " width " << w << ": " << Show(Ink());
+      // Every row of the side edges ends at the band's right edge; the right side is w thick.
+      const int mid = (band.Top + band.Bottom) / 2;
+      EXPECT_EQ(Row(mid, band.Right - w - 1, band.Right + 1), "." + std::string(w, '#') + ".") << w;
+      for (int y = band.Top + w; y < band.Bottom - w; ++y)
+        EXPECT_TRUE(Set(band.Right - 1, y) && !Set(band.Right, y)) << w << " row " << y;
+    }
+}
+
 TEST_F(CanvasTest, SmallEllipsesAreSymmetric) {
   for (int size : {3, 4, 5, 7, 8, 11}) {
     Reset(20, 20);

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TestSupport.h"
 #include "platform/core/Streams.h"
-#include "platform/core/System.h"
 #include "platform/graphics/Picture.h"
 #include "tests/platform/graphics/ImageFixtures.h"
 
@@ -277,14 +277,14 @@ TEST(Metafile, SaveAfterLoadGivesTheSameBytes) {
   EXPECT_EQ(mf.SaveToBuffer(), file);
 
   // Through a file and a picture chosen by the extension.
-  const std::string name = GetTempDir() + "quor_metafile_roundtrip.emf";
+  const test::ScopedTempFolder dir("quor-metafile");
+  const std::string name = dir.Path("roundtrip.emf");
   mf.SaveToFile(name);
   TPicture pic;
   pic.LoadFromFile(name);
   auto* loaded = dynamic_cast<TMetafile*>(pic.Graphic());
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->SaveToBuffer(), file);
-  fs::remove(name);
 }
 
 TEST(Metafile, MalformedFilesAreRefusedAndLeaveThePicture) {
@@ -618,8 +618,8 @@ TEST(Metafile, OtherProgramsRenderTheFile) {
   if (!magick && !office)
     GTEST_SKIP() << "neither ImageMagick with EMF support nor LibreOffice (soffice) is installed";
 
-  const fs::path dir = fs::path(GetTempDir()) / "quor_metafile_render";
-  fs::create_directories(dir);
+  const test::ScopedTempFolder tmp("quor-metafile-render");
+  const fs::path dir = tmp.Dir();
   TMetafile mf;
   {
     TMetafileCanvas canvas(&mf);
@@ -627,7 +627,6 @@ TEST(Metafile, OtherProgramsRenderTheFile) {
   }
   mf.SaveToFile((dir / "scene.emf").string());
   const fs::path png = dir / "scene.png";
-  fs::remove(png);
   const std::string cmd =
       magick ? "convert '" + (dir / "scene.emf").string() + "' '" + png.string() + "'"
              : "cd '" + dir.string() +
@@ -643,7 +642,6 @@ TEST(Metafile, OtherProgramsRenderTheFile) {
     for (int x = 0; x < shown.Width() && !inked; ++x)
       inked = (shown.ScanLine(y)[x] & 0xFFFFFF) != 0xFFFFFF;
   EXPECT_TRUE(inked);
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -3,12 +3,12 @@
 #include "platform/graphics/Picture.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 
+#include "TestSupport.h"
 #include "platform/core/Streams.h"
 #include "tests/platform/graphics/ImageFixtures.h"
 
@@ -60,28 +60,20 @@ class TTinyGraphic : public TGraphic {
   int w_ = 0, h_ = 0;
 };
 
-class Picture : public ::testing::Test {
+class Picture : public test::TempFolderTest {
  protected:
-  void SetUp() override {
-    std::string Tmpl = (fs::temp_directory_path() / "quor-picture-XXXXXX").string();
-    ASSERT_NE(mkdtemp(Tmpl.data()), nullptr);
-    dir_ = Tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  Picture() : TempFolderTest("quor-picture") {}
 
   std::string Write(const std::string& Name, const TBytes& Data) {
-    std::string Path = (dir_ / Name).string();
-    std::ofstream(Path, std::ios::binary).write(reinterpret_cast<const char*>(Data.data()),
+    const std::string File = Path(Name);
+    std::ofstream(File, std::ios::binary).write(reinterpret_cast<const char*>(Data.data()),
                                                 std::streamsize(Data.size()));
-    return Path;
+    return File;
   }
   TBytes Read(const std::string& Path) {
     std::ifstream In(Path, std::ios::binary);
     return TBytes(std::istreambuf_iterator<char>(In), {});
   }
-  std::string Path(const std::string& Name) { return (dir_ / Name).string(); }
-
-  fs::path dir_;
 };
 
 TEST_F(Picture, LoadFromFileTellsTheFormatByContentFirst) {

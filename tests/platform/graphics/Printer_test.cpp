@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 
+#include "TestSupport.h"
 #include "platform/core/System.h"
 #include "platform/graphics/ImageCodecs.h"
 #include "platform/graphics/Metafile.h"
@@ -98,16 +99,11 @@ struct TPdf {
 
 class PrinterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    file_ = GetTempDir() + "quor_printer_test_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".pdf";
-    fs::remove(file_);
-    printer_.SetFileName(file_);
-  }
-  void TearDown() override { fs::remove(file_); }
+  void SetUp() override { printer_.SetFileName(file_); }
 
+  const test::ScopedTempFolder dir_{"quor-printer"};
+  const std::string file_ = dir_.Path("doc.pdf");
   TPrinter printer_;
-  std::string file_;
 };
 
 TEST_F(PrinterTest, DocumentIsAPdfWithOnePageEach) {
@@ -232,7 +228,7 @@ TEST_F(PrinterTest, AbortWritesNothing) {
 
 TEST_F(PrinterTest, UnwritableFileRaisesAndClosesTheDocument) {
   printer_.SetResolution(72);
-  printer_.SetFileName(GetTempDir() + "quor_no_such_folder/x/doc.pdf");
+  printer_.SetFileName(dir_.Path("no_such_folder/x/doc.pdf"));
   printer_.BeginDoc();
   EXPECT_THROW(printer_.EndDoc(), EFCreateError);
   EXPECT_FALSE(printer_.Printing());

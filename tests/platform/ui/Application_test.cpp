@@ -3,10 +3,10 @@
 // toolkit's own drawn box driven by keys and clicks), the --screenshot option, bell and shell.
 #include "platform/ui/Application.h"
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 
+#include "TestSupport.h"
 #include "platform/graphics/ImageCodecs.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/platform/ui/UiFixture.h"
@@ -162,8 +162,8 @@ TEST_F(ApplicationTest, RunShowsTheMainFormAndEndsWhenItCloses) {
 }
 
 TEST_F(ApplicationTest, ScreenshotOptionWritesTheMainFormAndEndsTheRun) {
-  const std::string file = ::testing::TempDir() + "quor_app_shot.png";
-  std::remove(file.c_str());
+  const ScopedTempFolder dir("quor-app");
+  const std::string file = dir.Path("shot.png");
   const char* argv[] = {"/usr/bin/some_demo", "--screenshot", file.c_str()};
   Application().Initialize(3, const_cast<char**>(argv));
   EXPECT_EQ(Application().ScreenshotFile(), file);
@@ -182,7 +182,6 @@ TEST_F(ApplicationTest, ScreenshotOptionWritesTheMainFormAndEndsTheRun) {
   EXPECT_EQ(img.Height, 200);
   EXPECT_EQ(PixelToColor(img.Pixels[size_t(10) * 300 + 10]), clBlue);
   EXPECT_EQ(PixelToColor(img.Pixels[size_t(100) * 300 + 100]), clWhite);
-  std::remove(file.c_str());
   // Both spellings of the option, and none.
   const char* eq[] = {"demo", "--screenshot=x.png"};
   Application().Initialize(2, const_cast<char**>(eq));

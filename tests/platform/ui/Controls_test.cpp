@@ -3,6 +3,8 @@
 // inherited colour and font, coordinates.
 #include "platform/ui/Controls.h"
 
+#include <utility>
+
 #include "tests/platform/ui/UiFixture.h"
 
 namespace quor::test {
@@ -90,6 +92,23 @@ TEST_F(ControlsTest, AnchorsKeepDistancesWhenTheParentGrows) {
     EXPECT_EQ(p->BoundsRect(), c.After);
     delete p;
   }
+}
+
+// An OnResize that threw while the anchors moved the control must not leave the layout busy:
+// the control's next own bounds are the ones its anchors keep from then on.
+TEST_F(ControlsTest, AnchorsRecoverAfterOnResizeThrew) {
+  Form->SetClientWidth(300);
+  Form->SetClientHeight(200);
+  TProbe* p = Probe(Form.get(), "", Rect(100, 50, 150, 80));
+  p->SetAnchors({akLeft, akTop, akRight});
+  bool thrown = false;
+  p->OnResize = [&](TObject*) {
+    if (!std::exchange(thrown, true)) throw Exception("resize failed");
+  };
+  EXPECT_ANY_THROW(Form->SetClientWidth(400));
+  p->SetBounds(10, 10, 50, 30);
+  Form->SetClientWidth(500);
+  EXPECT_EQ(p->BoundsRect(), Rect(10, 10, 160, 40));
 }
 
 TEST_F(ControlsTest, ConstraintsLimitSizeAlsoWhenAligned) {

@@ -27,6 +27,21 @@ TEST(MenuText, HotkeysAreStripped) {
   for (const Case& c : cases) EXPECT_EQ(StripHotkey(c.Caption), c.Text);
 }
 
+TEST(MenuText, ShortCutsAreNamedModifiersFirst) {
+  struct Case {
+    TShortCut Value;
+    const char* Text;
+  } cases[] = {{ShortCut('N', {ssCtrl}), "Ctrl+N"},
+               {ShortCut(VK_F4, {ssAlt}), "Alt+F4"},
+               {ShortCut('S', {ssCtrl, ssShift}), "Shift+Ctrl+S"},
+               {ShortCut(VK_DELETE, {}), "Del"},
+               {ShortCut(VK_F1 + 11, {}), "F12"},
+               {ShortCut(VK_RETURN, {ssCtrl, ssAlt}), "Ctrl+Alt+Enter"},
+               {0, ""},
+               {ShortCut(VK_SHIFT, {ssCtrl}), ""}};  // a key a menu cannot name
+  for (const Case& c : cases) EXPECT_EQ(ShortCutToText(c.Value), c.Text) << c.Text;
+}
+
 TEST_F(MenusTest, RadioItemsOfAGroupExcludeEachOther) {
   TPopupMenu menu(nullptr);
   TMenuItem* a = Item(menu.Items(), "A");
@@ -176,10 +191,13 @@ TEST_F(MenusTest, CheckMarksAndBitmapsFillTheCheckColumnAndHiddenItemsAreLeftOut
   TMenuItem* hidden = Item(menu->Items(), "Hidden");
   hidden->SetVisible(false);
   TMenuItem* picture = Item(menu->Items(), "Picture");
+  // A red square on a fuchsia ground: the bottom-left pixel's colour is transparent.
   TBitmap red;
   red.SetSize(8, 8);
-  red.Canvas()->Brush()->SetColor(clRed);
+  red.Canvas()->Brush()->SetColor(clFuchsia);
   red.Canvas()->FillRect(Rect(0, 0, 8, 8));
+  red.Canvas()->Brush()->SetColor(clRed);
+  red.Canvas()->FillRect(Rect(2, 2, 6, 6));
   picture->SetBitmap(&red);
   TMenuItem* plain = Item(menu->Items(), "Plain");
   menu->Popup(Form->ClientOrigin().X + 10, Form->ClientOrigin().Y + 10);
@@ -198,9 +216,42 @@ TEST_F(MenusTest, CheckMarksAndBitmapsFillTheCheckColumnAndHiddenItemsAreLeftOut
   const TColor ink = ColorToRGB(clMenuText);
   EXPECT_GT(column(checked, ink), 6);
   EXPECT_GT(column(radio, ink), 6);
-  EXPECT_EQ(column(picture, clRed), 64);
+  EXPECT_EQ(column(picture, clRed), 16);
+  EXPECT_EQ(column(picture, clFuchsia), 0);
+  EXPECT_EQ(column(picture, ColorToRGB(clMenu)), 20 * MenuItemHeight - 16);
   EXPECT_EQ(column(plain, ink), 0);
   EXPECT_EQ(column(plain, clRed), 0);
+}
+
+// The shortcut texts stand in a column of their own right of the captions.
+TEST_F(MenusTest, ItemsShowTheirShortCutTexts) {
+  ShowForm();
+  auto* menu = new TPopupMenu(Form.get());
+  TMenuItem* plain = Item(menu->Items(), "New");
+  TMenuItem* keyed = Item(menu->Items(), "Newer");
+  TMenuItem* exit = Item(menu->Items(), "Exit");
+  menu->Popup(Form->ClientOrigin().X + 10, Form->ClientOrigin().Y + 10);
+  const int narrow = MenuItemScreenRect(plain).Width();
+  Form->CloseOverlay();
+  keyed->SetShortCut(ShortCut('N', {ssCtrl}));
+  exit->SetShortCut(ShortCut(VK_F4, {ssAlt}));
+  menu->Popup(Form->ClientOrigin().X + 10, Form->ClientOrigin().Y + 10);
+  TCanvas measure;
+  measure.Font()->Assign(Form->Font());
+  EXPECT_GE(MenuItemScreenRect(plain).Width(), narrow + measure.TextWidth("Ctrl+N"));
+  // Ink right of the longest caption, in the rows of each item.
+  auto keys_ink = [&](TMenuItem* It) {
+    const TRect r = MenuItemScreenRect(It);
+    const TPoint o = Form->ScreenToClient(Point(r.Left, r.Top));
+    int n = 0;
+    for (int y = 0; y < r.Height(); ++y)
+      for (int x = 20 + measure.TextWidth("Newer") + 4; x < r.Width(); ++x)
+        n += PixelAt(Form.get(), o.X + x, o.Y + y) != ColorToRGB(clMenu);
+    return n;
+  };
+  EXPECT_EQ(keys_ink(plain), 0);
+  EXPECT_GT(keys_ink(keyed), 10);
+  EXPECT_GT(keys_ink(exit), 10);
 }
 
 TEST_F(MenusTest, MainMenuBarAndShortcuts) {
@@ -251,6 +302,58 @@ TEST_F(MenusTest, AltAndTheAcceleratorsWalkTheMenuBar) {
   H->SimulateKey('Q', {ssAlt});  // no such accelerator
   EXPECT_FALSE(MenuIsOpen());
   EXPECT_TRUE(chosen.empty());
+}
+
+// Left and Right go along the menu bar (past entries without a menu, round the ends), a menu
+// opened from the keyboard has its first item highlighted, and the mouse sliding along the bar
+// while a menu is open opens the menu under it.
+TEST_F(MenusTest, TheMenuBarIsWalkedByArrowsAndBySlidingTheMouse) {
+  auto* main = new TMainMenu(Form.get());
+  std::string chosen;
+  TMenuItem* file = Item(main->Items(), "&File");
+  TMenuItem* open = Item(file, "&Open", &chosen);
+  TMenuItem* edit = Item(main->Items(), "&Edit");
+  TMenuItem* cut = Item(edit, "Cu&t", &chosen);
+  Item(main->Items(), "&Help", &chosen);  // no menu of its own
+  TMenuItem* view = Item(main->Items(), "&View");
+  TMenuItem* zoom = Item(view, "&Zoom", &chosen);
+  Form->SetMenu(main);
+  ShowForm();
+  auto shown = [&](TMenuItem* It) { return !IsRectEmpty(MenuItemScreenRect(It)); };
+  auto hot = [&](TMenuItem* It) {
+    const TRect r = MenuItemScreenRect(It);
+    const TPoint c = Form->ScreenToClient(Point(r.Right - 3, r.Top + 2));
+    return PixelAt(Form.get(), c.X, c.Y) == ColorToRGB(clHighlight);
+  };
+  H->SimulateKey('F', {ssAlt});
+  ASSERT_TRUE(shown(open));
+  EXPECT_TRUE(hot(open));
+  struct Step {
+    Word Key;
+    TMenuItem* Shown;
+  } steps[] = {{VK_RIGHT, cut}, {VK_RIGHT, zoom}, {VK_RIGHT, open}, {VK_LEFT, zoom}, {VK_LEFT, cut}};
+  for (const Step& st : steps) {
+    H->SimulateKey(st.Key);
+    ASSERT_TRUE(shown(st.Shown)) << StripHotkey(st.Shown->Caption());
+    EXPECT_TRUE(hot(st.Shown)) << StripHotkey(st.Shown->Caption());
+  }
+  H->SimulateKey(VK_RETURN);
+  EXPECT_EQ(chosen, "Cu&t");
+  EXPECT_FALSE(MenuIsOpen());
+
+  // Slide along the bar, a pixel at a time, after a click on File.
+  const int bar_y = -MenuBarHeightPx / 2;
+  H->SimulateClick(Form.get(), 2, bar_y);
+  ASSERT_TRUE(shown(open));
+  std::vector<TMenuItem*> opened;
+  for (int x = 2; x < 300; ++x) {
+    H->SimulateMouseMove(Form.get(), x, bar_y);
+    for (TMenuItem* it : {open, cut, zoom})
+      if (shown(it) && (opened.empty() || opened.back() != it)) opened.push_back(it);
+  }
+  EXPECT_EQ(opened, (std::vector<TMenuItem*>{open, cut, zoom}));
+  EXPECT_FALSE(hot(zoom));  // the mouse highlights nothing yet
+  EXPECT_TRUE(MenuIsOpen());
 }
 
 }  // namespace

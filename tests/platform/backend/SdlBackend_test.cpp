@@ -361,6 +361,8 @@ class SdlBackendTest : public ::testing::Test {
   void SetUp() override {
     g_xvfb->Ensure();
     if (!XvfbEnvironment::SkipReason.empty()) GTEST_SKIP() << XvfbEnvironment::SkipReason;
+    // Xlib opens DISPLAY when made, so only once the display above exists.
+    X11 = std::make_unique<XLib>();
     if (!TSdlDriver::Available())
       GTEST_SKIP() << "the window backend cannot open the display (a build without SDL2?)";
     auto driver = std::make_unique<TSdlDriver>();
@@ -404,7 +406,7 @@ class SdlBackendTest : public ::testing::Test {
 
   // The pixel the X server shows, or SDL's copy of it where Xlib is missing.
   long ShownPixelOf(TCustomForm* F, int X, int Y) {
-    if (X11.Ready()) return X11.PixelAt(Sdl->NativeWindow(F), X, Y);
+    if (X11->Ready()) return X11->PixelAt(Sdl->NativeWindow(F), X, Y);
     std::vector<uint32_t> pixels;
     int w = 0, h = 0;
     if (!Sdl->ReadWindowPixels(F, pixels, w, h) || X >= w || Y >= h) return -1;
@@ -415,7 +417,7 @@ class SdlBackendTest : public ::testing::Test {
   TSdlDriver* Sdl = nullptr;
   std::unique_ptr<TForm> Form;
   TSwatch* Button = nullptr;
-  XLib X11;
+  std::unique_ptr<XLib> X11;
 };
 
 TEST_F(SdlBackendTest, FormShowsInAWindowAndAClickFromSdlsQueueReachesTheButton) {
@@ -441,10 +443,10 @@ TEST_F(SdlBackendTest, FormShowsInAWindowAndAClickFromSdlsQueueReachesTheButton)
 }
 
 TEST_F(SdlBackendTest, AClickThroughTheXServerIsTranslatedToTheForm) {
-  if (!X11.CanFakeInput()) GTEST_SKIP() << "the X test extension library (libXtst) is missing";
+  if (!X11->CanFakeInput()) GTEST_SKIP() << "the X test extension library (libXtst) is missing";
   Form->Show();
   ASSERT_TRUE(PumpUntil([&] { return ShownPixel(50, 50) == kBlue; }));
-  X11.Click(Sdl->NativeWindow(Form.get()), 30, 40);
+  X11->Click(Sdl->NativeWindow(Form.get()), 30, 40);
   ASSERT_TRUE(PumpUntil([&] { return Button->Clicks == 1; }));
   ASSERT_TRUE(PumpUntil([&] { return ShownPixel(30, 40) == kRed; }));
 }
@@ -494,15 +496,15 @@ TEST_F(SdlBackendTest, AModalFormRunsItsOwnLoopUntilAClickSetsItsResult) {
 }
 
 TEST_F(SdlBackendTest, TheClipboardsTextIsSharedWithTheDesktop) {
-  if (!X11.CanUseSelections()) GTEST_SKIP() << "Xlib's selection calls are missing";
+  if (!X11->CanUseSelections()) GTEST_SKIP() << "Xlib's selection calls are missing";
   Form->Show();
   ASSERT_TRUE(PumpUntil([&] { return ShownPixel(50, 50) == kBlue; }));
   // Copied here, pasted elsewhere.
   Clipboard().SetAsText("copied in quor: \xC3\xA4");
-  EXPECT_EQ(X11.DesktopClipboard([] { Application().ProcessMessages(); }), "copied in quor: \xC3\xA4");
+  EXPECT_EQ(X11->DesktopClipboard([] { Application().ProcessMessages(); }), "copied in quor: \xC3\xA4");
   {
     // Copied elsewhere, pasted here.
-    TOtherProgramCopy other(X11, "from another program");
+    TOtherProgramCopy other(*X11, "from another program");
     EXPECT_EQ(Clipboard().AsText(), "from another program");
     EXPECT_TRUE(Clipboard().HasFormat(CF_TEXT));
   }
@@ -512,7 +514,7 @@ TEST_F(SdlBackendTest, TheClipboardsTextIsSharedWithTheDesktop) {
   Clipboard().Assign(&picture);
   EXPECT_TRUE(Clipboard().HasFormat(CF_BITMAP));
   EXPECT_FALSE(Clipboard().HasFormat(CF_TEXT));
-  const std::string pasted = X11.DesktopClipboard([] { Application().ProcessMessages(); });
+  const std::string pasted = X11->DesktopClipboard([] { Application().ProcessMessages(); });
   EXPECT_TRUE(pasted.empty() || pasted == "<none>") << pasted;
   EXPECT_TRUE(Clipboard().HasFormat(CF_BITMAP));
 }

@@ -7,7 +7,7 @@
 namespace quor::test {
 namespace {
 
-class WidgetButtons : public UiTest {
+class ButtonsTest : public UiTest {
  protected:
   TSpeedButton* Speed(TRect R, int Group, const std::string& Name) {
     auto* b = new TSpeedButton(Form.get());
@@ -28,7 +28,7 @@ class WidgetButtons : public UiTest {
   }
 };
 
-TEST_F(WidgetButtons, SpeedButtonGroupsKeepOneDown) {
+TEST_F(ButtonsTest, SpeedButtonGroupsKeepOneDown) {
   TSpeedButton* a = Speed(Bounds(10, 10, 23, 22), 1, "a");
   TSpeedButton* b = Speed(Bounds(40, 10, 23, 22), 1, "b");
   TSpeedButton* other = Speed(Bounds(70, 10, 23, 22), 2, "other");
@@ -58,7 +58,7 @@ TEST_F(WidgetButtons, SpeedButtonGroupsKeepOneDown) {
   EXPECT_TRUE(TakeLog().empty());
 }
 
-TEST_F(WidgetButtons, SettingDownInCodeRaisesNothing) {
+TEST_F(ButtonsTest, SettingDownInCodeRaisesNothing) {
   TSpeedButton* a = Speed(Bounds(10, 10, 23, 22), 99, "a");
   TSpeedButton* b = Speed(Bounds(40, 10, 23, 22), 99, "b");
   TSpeedButton* plain = Speed(Bounds(70, 10, 23, 22), 0, "plain");
@@ -75,7 +75,7 @@ TEST_F(WidgetButtons, SettingDownInCodeRaisesNothing) {
   EXPECT_FALSE(b->Down());
 }
 
-TEST_F(WidgetButtons, SpeedButtonLook) {
+TEST_F(ButtonsTest, SpeedButtonLook) {
   Form->SetColor(clBtnFace);
   TSpeedButton* b = Speed(Bounds(10, 10, 30, 26), 5, "b");
   b->SetAllowAllUp(true);
@@ -103,7 +103,7 @@ TEST_F(WidgetButtons, SpeedButtonLook) {
   EXPECT_EQ(ColorToRGB(PixelAt(b, 0, 0)), ColorToRGB(clBtnFace));
 }
 
-TEST_F(WidgetButtons, GlyphStripSetsNumGlyphs) {
+TEST_F(ButtonsTest, GlyphStripSetsNumGlyphs) {
   auto* b = new TSpeedButton(Form.get());
   TBitmap strip(64, 16);
   b->SetGlyph(&strip);
@@ -115,7 +115,7 @@ TEST_F(WidgetButtons, GlyphStripSetsNumGlyphs) {
   delete b;
 }
 
-TEST_F(WidgetButtons, BitBtnKindsSetCaptionResultAndDefaults) {
+TEST_F(ButtonsTest, BitBtnKindsSetCaptionResultAndDefaults) {
   struct Case {
     TBitBtnKind Kind;
     const char* Caption;
@@ -152,7 +152,7 @@ TEST_F(WidgetButtons, BitBtnKindsSetCaptionResultAndDefaults) {
   delete b;
 }
 
-TEST_F(WidgetButtons, BitBtnInAModalDialogEndsIt) {
+TEST_F(ButtonsTest, BitBtnInAModalDialogEndsIt) {
   TForm dialog(nullptr);
   dialog.SetClientWidth(200);
   dialog.SetClientHeight(80);
@@ -173,7 +173,7 @@ TEST_F(WidgetButtons, BitBtnInAModalDialogEndsIt) {
   EXPECT_EQ(dialog.ShowModal(), mrOk);
 }
 
-TEST_F(WidgetButtons, BitBtnDrawsItsKindGlyph) {
+TEST_F(ButtonsTest, BitBtnDrawsItsKindGlyph) {
   auto* b = new TBitBtn(Form.get());
   b->SetParent(Form.get());
   b->SetBounds(10, 10, 90, 30);
@@ -190,7 +190,7 @@ TEST_F(WidgetButtons, BitBtnDrawsItsKindGlyph) {
   EXPECT_EQ(red, 0);
 }
 
-TEST_F(WidgetButtons, CloseKindClosesItsForm) {
+TEST_F(ButtonsTest, CloseKindClosesItsForm) {
   TForm other(nullptr);
   auto* close = new TBitBtn(&other);
   close->SetParent(&other);

@@ -6,14 +6,14 @@
 namespace quor::test {
 namespace {
 
-class WidgetExt : public UiTest {
+class ExtCtrlsTest : public UiTest {
  protected:
   TColor Rgb(TControl* C, int X, int Y) { return ColorToRGB(PixelAt(C, X, Y)); }
 };
 
 // ---- panels
 
-TEST_F(WidgetExt, PanelBevelsAndBorderShrinkTheAreaChildrenFill) {
+TEST_F(ExtCtrlsTest, PanelBevelsAndBorderShrinkTheAreaChildrenFill) {
   struct Case {
     TPanelBevel Outer, Inner;
     int BevelWidth, BorderWidth;
@@ -36,7 +36,7 @@ TEST_F(WidgetExt, PanelBevelsAndBorderShrinkTheAreaChildrenFill) {
   }
 }
 
-TEST_F(WidgetExt, PanelPaintsItsBevelsAndCaption) {
+TEST_F(ExtCtrlsTest, PanelPaintsItsBevelsAndCaption) {
   auto* p = Make<TPanel>(Form.get(), Bounds(10, 10, 120, 40));
   p->SetBevelOuter(bvRaised);
   p->SetBevelInner(bvLowered);
@@ -59,7 +59,7 @@ TEST_F(WidgetExt, PanelPaintsItsBevelsAndCaption) {
   EXPECT_EQ(dark_side, 0);
 }
 
-TEST_F(WidgetExt, BevelShapes) {
+TEST_F(ExtCtrlsTest, BevelShapes) {
   Form->SetColor(clBtnFace);
   auto* b = Make<TBevel>(Form.get(), Bounds(10, 10, 40, 30));
   ShowForm();
@@ -92,10 +92,10 @@ TEST_F(WidgetExt, BevelShapes) {
 
 // ---- radio groups
 
-class RadioGroupTest : public WidgetExt {
+class RadioGroupTest : public ExtCtrlsTest {
  protected:
   void SetUp() override {
-    WidgetExt::SetUp();
+    ExtCtrlsTest::SetUp();
     Group = Make<TRadioGroup>(Form.get(), Bounds(10, 10, 200, 120));
     Group->SetCaption("Weighting");
     for (const char* s : {"Gaussian", "Average", "Median"}) Group->Items()->Add(s);
@@ -174,7 +174,7 @@ TEST_F(RadioGroupTest, ColumnsFillColumnByColumn) {
 
 // ---- splitters
 
-TEST_F(WidgetExt, SplitterDragResizesTheControlBeforeIt) {
+TEST_F(ExtCtrlsTest, SplitterDragResizesTheControlBeforeIt) {
   TProbe* left = Probe(Form.get(), "", Bounds(0, 0, 80, 10));
   left->SetAlign(alLeft);
   auto* split = Make<TSplitter>(Form.get(), Bounds(80, 0, 4, 10));
@@ -200,7 +200,7 @@ TEST_F(WidgetExt, SplitterDragResizesTheControlBeforeIt) {
   EXPECT_EQ(moved, 1);
 }
 
-TEST_F(WidgetExt, BottomSplitterGrowsItsControlUpwards) {
+TEST_F(ExtCtrlsTest, BottomSplitterGrowsItsControlUpwards) {
   TProbe* bottom = Probe(Form.get(), "", Bounds(0, 150, 10, 50));
   bottom->SetAlign(alBottom);
   auto* split = new TSplitter(Form.get());
@@ -219,7 +219,7 @@ TEST_F(WidgetExt, BottomSplitterGrowsItsControlUpwards) {
 
 // ---- images
 
-TEST_F(WidgetExt, ImagePlacesItsPicture) {
+TEST_F(ExtCtrlsTest, ImagePlacesItsPicture) {
   auto* img = Make<TImage>(Form.get(), Bounds(10, 10, 100, 60));
   TBitmap pic(40, 20);
   img->Picture()->SetGraphic(&pic);
@@ -247,7 +247,7 @@ TEST_F(WidgetExt, ImagePlacesItsPicture) {
   EXPECT_EQ(img->Width(), 200);
 }
 
-TEST_F(WidgetExt, ImageCanvasDrawsOnThePictureAndShows) {
+TEST_F(ExtCtrlsTest, ImageCanvasDrawsOnThePictureAndShows) {
   auto* img = Make<TImage>(Form.get(), Bounds(10, 10, 50, 40));
   ShowForm();
   TCanvas* c = img->Canvas();
@@ -266,7 +266,7 @@ TEST_F(WidgetExt, ImageCanvasDrawsOnThePictureAndShows) {
 
 // ---- shapes
 
-TEST_F(WidgetExt, ShapeKindsFillWithTheBrushInsideThePen) {
+TEST_F(ExtCtrlsTest, ShapeKindsFillWithTheBrushInsideThePen) {
   Form->SetColor(clWhite);
   auto* s = Make<TShape>(Form.get(), Bounds(10, 10, 60, 40));
   s->Brush()->SetColor(clYellow);

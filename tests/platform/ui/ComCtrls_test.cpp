@@ -7,11 +7,11 @@
 namespace quor::test {
 namespace {
 
-class WidgetCom : public UiTest {};
+class ComCtrlsTest : public UiTest {};
 
 // ---- track bars
 
-TEST_F(WidgetCom, TrackBarPositionClampsAndRaisesOnChangeOnlyOnChange) {
+TEST_F(ComCtrlsTest, TrackBarPositionClampsAndRaisesOnChangeOnlyOnChange) {
   auto* t = Make<TTrackBar>(Form.get(), Bounds(10, 10, 150, 45));
   std::vector<int> seen;
   t->OnChange = [&](TObject*) { seen.push_back(t->Position()); };
@@ -25,7 +25,7 @@ TEST_F(WidgetCom, TrackBarPositionClampsAndRaisesOnChangeOnlyOnChange) {
   EXPECT_EQ(t->Position(), 5);
 }
 
-TEST_F(WidgetCom, TrackBarKeysDragAndPaging) {
+TEST_F(ComCtrlsTest, TrackBarKeysDragAndPaging) {
   auto* t = Make<TTrackBar>(Form.get(), Bounds(10, 10, 150, 45));
   t->SetMax(20);
   t->SetPageSize(5);
@@ -56,10 +56,10 @@ TEST_F(WidgetCom, TrackBarKeysDragAndPaging) {
 
 // ---- page controls
 
-class PageControlTest : public WidgetCom {
+class PageControlTest : public ComCtrlsTest {
  protected:
   void SetUp() override {
-    WidgetCom::SetUp();
+    ComCtrlsTest::SetUp();
     Pages = Make<TPageControl>(Form.get(), Bounds(10, 10, 280, 180));
     for (const char* name : {"Data Input", "Color Map", "3D Plot"}) {
       auto* s = new TTabSheet(Form.get());
@@ -165,7 +165,7 @@ TEST_F(PageControlTest, ActiveTabIsDrawnRaisedAboveTheFrame) {
 
 // ---- status bars
 
-TEST_F(WidgetCom, StatusBarPanelsAndSimpleText) {
+TEST_F(ComCtrlsTest, StatusBarPanelsAndSimpleText) {
   auto* bar = new TStatusBar(Form.get());
   bar->SetParent(Form.get());
   EXPECT_EQ(bar->BoundsRect(), Rect(0, 181, 300, 200));

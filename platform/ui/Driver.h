@@ -1,7 +1,7 @@
 // The small driver interface a backend implements: where a form's pixels go, where input comes
 // from, the clock, message boxes and other dialogs, the bell, the shell and the cursor. One driver
 // is chosen at start (headless or a real window system); platform/ui talks to it through this
-// header only.
+// header only, and the backends (platform/backend) implement it.
 #pragma once
 
 #include <cstdint>
@@ -50,6 +50,7 @@ struct TWindowParams {
   bool Borderless = false;
   bool StayOnTop = false;
   bool Modal = false;
+  bool Dialog = false;                   // a dialog box: no minimise or maximise button
   bool DefaultPosition = false;          // the window system may place it (Left, Top are a hint)
   int MinWidth = 0, MinHeight = 0;       // limits of the drawable area; 0 means none
   int MaxWidth = 0, MaxHeight = 0;
@@ -128,7 +129,12 @@ class TDriver {
 
 // The driver a program gets when it chooses nothing: headless when QUOR_HEADLESS=1, when there is
 // no display, or when no window system could be opened; otherwise the window backend.
+// EInvalidOperation when no backend installed its factory.
 std::unique_ptr<TDriver> CreateDefaultDriver(bool ForceHeadless = false);
+// The backends install the factory behind CreateDefaultDriver as the library loads, so the
+// toolkit never names one; the last call wins.
+using TDriverFactory = std::unique_ptr<TDriver> (*)(bool ForceHeadless);
+void SetDefaultDriverFactory(TDriverFactory Factory);
 // Whether the environment asks for the headless backend.
 bool HeadlessRequested();
 

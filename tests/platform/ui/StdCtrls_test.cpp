@@ -9,7 +9,7 @@
 namespace quor::test {
 namespace {
 
-class WidgetStd : public UiTest {
+class StdCtrlsTest : public UiTest {
  protected:
   // Counts OnClick of any control.
   template <class T>
@@ -20,7 +20,7 @@ class WidgetStd : public UiTest {
 
 // ---- labels
 
-TEST_F(WidgetStd, LabelAutoSizeFollowsCaptionAndKeepsRightEdgeWhenRightAligned) {
+TEST_F(StdCtrlsTest, LabelAutoSizeFollowsCaptionAndKeepsRightEdgeWhenRightAligned) {
   auto* l = Make<TLabel>(Form.get(), Bounds(10, 10, 65, 13));
   l->SetCaption("A somewhat longer caption");
   const int wide = l->Width();
@@ -49,7 +49,7 @@ TEST_F(WidgetStd, LabelAutoSizeFollowsCaptionAndKeepsRightEdgeWhenRightAligned) 
   EXPECT_EQ(fixed->BoundsRect(), Bounds(10, 60, 50, 30));
 }
 
-TEST_F(WidgetStd, AlignedLabelKeepsTheStretchedSide) {
+TEST_F(StdCtrlsTest, AlignedLabelKeepsTheStretchedSide) {
   auto* top = Make<TLabel>(Form.get(), Bounds(0, 0, 10, 13));
   top->SetAlign(alTop);
   top->SetCaption("Caption");
@@ -62,7 +62,7 @@ TEST_F(WidgetStd, AlignedLabelKeepsTheStretchedSide) {
   EXPECT_LT(left->Width(), 100);
 }
 
-TEST_F(WidgetStd, LabelWordWrapKeepsWidthAndGrowsHeight) {
+TEST_F(StdCtrlsTest, LabelWordWrapKeepsWidthAndGrowsHeight) {
   auto* l = Make<TLabel>(Form.get(), Bounds(10, 10, 60, 13));
   l->SetWordWrap(true);
   l->SetCaption("one two three four five six");
@@ -70,7 +70,7 @@ TEST_F(WidgetStd, LabelWordWrapKeepsWidthAndGrowsHeight) {
   EXPECT_GE(l->Height(), 3 * 13);
 }
 
-TEST_F(WidgetStd, LabelPaintsItsBackgroundUnlessTransparent) {
+TEST_F(StdCtrlsTest, LabelPaintsItsBackgroundUnlessTransparent) {
   Form->SetColor(clWhite);
   auto* l = Make<TLabel>(Form.get(), Bounds(10, 10, 80, 20));
   l->SetAutoSize(false);
@@ -82,7 +82,7 @@ TEST_F(WidgetStd, LabelPaintsItsBackgroundUnlessTransparent) {
   EXPECT_EQ(PixelAt(l, 70, 15), clWhite);
 }
 
-TEST_F(WidgetStd, LabelAcceleratorFocusesItsControl) {
+TEST_F(StdCtrlsTest, LabelAcceleratorFocusesItsControl) {
   auto* first = Make<TEdit>(Form.get(), Bounds(10, 40, 100, 21));
   auto* edit = Make<TEdit>(Form.get(), Bounds(10, 70, 100, 21));
   auto* l = Make<TLabel>(Form.get(), Bounds(10, 10, 60, 13));
@@ -105,7 +105,7 @@ TEST_F(WidgetStd, LabelAcceleratorFocusesItsControl) {
 
 // Typed keys, not Perform: Alt+letter always reaches the accelerators; the plain letter does
 // only while the focused control takes no characters (an edit keeps it).
-TEST_F(WidgetStd, AcceleratorsTypedOnTheKeyboard) {
+TEST_F(StdCtrlsTest, AcceleratorsTypedOnTheKeyboard) {
   auto* l = Make<TLabel>(Form.get(), Bounds(10, 10, 60, 13));
   l->SetCaption("&Name");
   auto* edit = Make<TEdit>(Form.get(), Bounds(80, 10, 100, 21));
@@ -158,7 +158,7 @@ TEST_F(WidgetStd, AcceleratorsTypedOnTheKeyboard) {
 
 // ---- push buttons
 
-TEST_F(WidgetStd, ButtonClickSetsModalResultAndRaisesOnClick) {
+TEST_F(StdCtrlsTest, ButtonClickSetsModalResultAndRaisesOnClick) {
   auto* b = Make<TButton>(Form.get(), Bounds(10, 10, 75, 25));
   b->SetModalResult(mrYes);
   int clicks = 0;
@@ -184,7 +184,7 @@ TEST_F(WidgetStd, ButtonClickSetsModalResultAndRaisesOnClick) {
   EXPECT_EQ(clicks, 4);
 }
 
-TEST_F(WidgetStd, EnterAndEscapeClickTheDefaultAndCancelButtons) {
+TEST_F(StdCtrlsTest, EnterAndEscapeClickTheDefaultAndCancelButtons) {
   auto* edit = Make<TEdit>(Form.get(), Bounds(10, 10, 100, 21));
   auto* ok = Make<TButton>(Form.get(), Bounds(10, 40, 75, 25));
   auto* cancel = Make<TButton>(Form.get(), Bounds(90, 40, 75, 25));
@@ -216,7 +216,7 @@ TEST_F(WidgetStd, EnterAndEscapeClickTheDefaultAndCancelButtons) {
   EXPECT_EQ(log.size(), 4u);
 }
 
-TEST_F(WidgetStd, ButtonLooksPressedWhileHeld) {
+TEST_F(StdCtrlsTest, ButtonLooksPressedWhileHeld) {
   auto* b = Make<TButton>(Form.get(), Bounds(10, 10, 75, 25));
   ShowForm();
   // The top-left corner is the raised edge's highlight, and dark while pressed.
@@ -230,7 +230,7 @@ TEST_F(WidgetStd, ButtonLooksPressedWhileHeld) {
 
 // ---- check boxes and radio buttons
 
-TEST_F(WidgetStd, CheckBoxTogglesOnClickAndSpaceAndRaisesOnClickFromCode) {
+TEST_F(StdCtrlsTest, CheckBoxTogglesOnClickAndSpaceAndRaisesOnClickFromCode) {
   auto* cb = Make<TCheckBox>(Form.get(), Bounds(10, 10, 120, 17));
   cb->SetCaption("Check");
   std::vector<bool> seen;
@@ -250,7 +250,7 @@ TEST_F(WidgetStd, CheckBoxTogglesOnClickAndSpaceAndRaisesOnClickFromCode) {
   EXPECT_FALSE(cb->Checked());
 }
 
-TEST_F(WidgetStd, CheckBoxCyclesThroughGrayedWhenAllowed) {
+TEST_F(StdCtrlsTest, CheckBoxCyclesThroughGrayedWhenAllowed) {
   struct Case {
     bool AllowGrayed;
     TCheckBoxState After[3];
@@ -269,7 +269,7 @@ TEST_F(WidgetStd, CheckBoxCyclesThroughGrayedWhenAllowed) {
   }
 }
 
-TEST_F(WidgetStd, CheckBoxMarkShowsTheState) {
+TEST_F(StdCtrlsTest, CheckBoxMarkShowsTheState) {
   auto* cb = Make<TCheckBox>(Form.get(), Bounds(10, 10, 120, 17));
   ShowForm();
   // A pixel of the tick in the middle of the box.
@@ -282,7 +282,7 @@ TEST_F(WidgetStd, CheckBoxMarkShowsTheState) {
   EXPECT_EQ(ColorToRGB(PixelAt(cb, 6, y + 8)), ColorToRGB(clBtnShadow));
 }
 
-TEST_F(WidgetStd, RadioButtonsOfOneParentExcludeEachOther) {
+TEST_F(StdCtrlsTest, RadioButtonsOfOneParentExcludeEachOther) {
   auto* group = Make<TGroupBox>(Form.get(), Bounds(10, 10, 150, 100));
   auto* a = Make<TRadioButton>(group, Bounds(8, 20, 100, 17));
   auto* b = Make<TRadioButton>(group, Bounds(8, 40, 100, 17));
@@ -311,7 +311,7 @@ TEST_F(WidgetStd, RadioButtonsOfOneParentExcludeEachOther) {
   EXPECT_TRUE(a->Focused());
 }
 
-TEST_F(WidgetStd, GroupBoxAlignsChildrenBelowItsCaption) {
+TEST_F(StdCtrlsTest, GroupBoxAlignsChildrenBelowItsCaption) {
   auto* g = Make<TGroupBox>(Form.get(), Bounds(10, 10, 150, 100));
   g->SetCaption("Group");
   TProbe* inner = Probe(g, "", Bounds(0, 0, 10, 10));
@@ -324,10 +324,10 @@ TEST_F(WidgetStd, GroupBoxAlignsChildrenBelowItsCaption) {
 
 // ---- scroll bars
 
-class ScrollBarTest : public WidgetStd {
+class ScrollBarTest : public StdCtrlsTest {
  protected:
   void SetUp() override {
-    WidgetStd::SetUp();
+    StdCtrlsTest::SetUp();
     Bar = Make<TScrollBar>(Form.get(), Bounds(10, 10, 200, 17));
     Bar->OnChange = [this](TObject*) { Changes.push_back(Bar->Position()); };
     Bar->OnScroll = [this](TObject*, TScrollCode Code, int& Pos) {
@@ -489,7 +489,7 @@ TEST_F(ScrollBarTest, KeyboardOnTheFocusedBar) {
 
 // ---- edits
 
-TEST_F(WidgetStd, EditTypingCaretAndSelection) {
+TEST_F(StdCtrlsTest, EditTypingCaretAndSelection) {
   auto* e = Make<TEdit>(Form.get(), Bounds(10, 10, 150, 21));
   std::vector<std::string> changes;
   e->OnChange = [&](TObject*) { changes.push_back(e->Text()); };
@@ -517,7 +517,7 @@ TEST_F(WidgetStd, EditTypingCaretAndSelection) {
   EXPECT_EQ(changes.back(), "abc");
 }
 
-TEST_F(WidgetStd, EditLimitsReadOnlyAndMultiByteText) {
+TEST_F(StdCtrlsTest, EditLimitsReadOnlyAndMultiByteText) {
   auto* e = Make<TEdit>(Form.get(), Bounds(10, 10, 150, 21));
   e->SetMaxLength(3);
   ShowForm();
@@ -536,7 +536,7 @@ TEST_F(WidgetStd, EditLimitsReadOnlyAndMultiByteText) {
   EXPECT_EQ(e->Text(), "x");
 }
 
-TEST_F(WidgetStd, EditSelectsAllOnTabAndClickPlacesTheCaret) {
+TEST_F(StdCtrlsTest, EditSelectsAllOnTabAndClickPlacesTheCaret) {
   auto* a = Make<TEdit>(Form.get(), Bounds(10, 10, 150, 21));
   auto* b = Make<TEdit>(Form.get(), Bounds(10, 40, 150, 21));
   b->SetText("some text");
@@ -554,7 +554,7 @@ TEST_F(WidgetStd, EditSelectsAllOnTabAndClickPlacesTheCaret) {
   EXPECT_EQ(b->Text(), "some text!");
 }
 
-TEST_F(WidgetStd, EditHeightFollowsTheFontAndSelectionShowsWhenAsked) {
+TEST_F(StdCtrlsTest, EditHeightFollowsTheFontAndSelectionShowsWhenAsked) {
   auto* a = Make<TEdit>(Form.get(), Bounds(10, 10, 150, 21));
   auto* b = Make<TEdit>(Form.get(), Bounds(10, 60, 150, 21));
   const int h = b->Height();
@@ -574,7 +574,7 @@ TEST_F(WidgetStd, EditHeightFollowsTheFontAndSelectionShowsWhenAsked) {
   EXPECT_EQ(ColorToRGB(PixelAt(b, inside.X, inside.Y)), ColorToRGB(clHighlight));
 }
 
-TEST_F(WidgetStd, MemoLinesAndTextStayInStep) {
+TEST_F(StdCtrlsTest, MemoLinesAndTextStayInStep) {
   auto* m = Make<TMemo>(Form.get(), Bounds(10, 10, 200, 100));
   int changes = 0;
   m->OnChange = [&](TObject*) { ++changes; };
@@ -601,7 +601,7 @@ TEST_F(WidgetStd, MemoLinesAndTextStayInStep) {
 }
 
 // A memo keeps Enter and Escape, but Tab and Shift+Tab move the focus on.
-TEST_F(WidgetStd, TabLeavesAMemoThatKeepsEnter) {
+TEST_F(StdCtrlsTest, TabLeavesAMemoThatKeepsEnter) {
   auto* before = Make<TEdit>(Form.get(), Bounds(10, 10, 100, 21));
   auto* m = Make<TMemo>(Form.get(), Bounds(10, 40, 200, 100));
   auto* after = Make<TEdit>(Form.get(), Bounds(10, 150, 100, 21));
@@ -630,10 +630,10 @@ TEST_F(WidgetStd, TabLeavesAMemoThatKeepsEnter) {
 
 // ---- combo boxes
 
-class ComboTest : public WidgetStd {
+class ComboTest : public StdCtrlsTest {
  protected:
   void SetUp() override {
-    WidgetStd::SetUp();
+    StdCtrlsTest::SetUp();
     Combo = Make<TComboBox>(Form.get(), Bounds(10, 10, 120, 21));
     for (const char* s : {"red", "green", "blue"}) Combo->Items()->Add(s);
     Combo->OnChange = [this](TObject*) { Log.push_back("change " + Combo->Text()); };
@@ -699,7 +699,7 @@ TEST_F(ComboTest, DroppedListAnswersKeysAndClosesOnAClickOutside) {
   EXPECT_EQ(TakeLog(), (std::vector<std::string>{"change greenx"}));
 }
 
-TEST_F(WidgetStd, EditClipboardKeys) {
+TEST_F(StdCtrlsTest, EditClipboardKeys) {
   auto* e = Make<TEdit>(Form.get(), Bounds(10, 10, 150, 21));
   e->SetText("alpha beta");
   ShowForm();
@@ -746,7 +746,7 @@ class TDigitsEdit : public TCustomEdit {
   }
 };
 
-TEST_F(WidgetStd, EditChangeMayPutTheTextBack) {
+TEST_F(StdCtrlsTest, EditChangeMayPutTheTextBack) {
   auto* e = Make<TDigitsEdit>(Form.get(), Bounds(10, 10, 150, 21));
   int changes = 0;
   e->OnChange = [&](TObject*) { ++changes; };

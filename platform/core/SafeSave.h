@@ -1,0 +1,36 @@
+// Saving a file whole or not at all, so a save that fails midway (full disk, I/O error) keeps
+// the old file. Every saver of the suite writes through SaveFileSafely, for example
+//   SaveFileSafely(FileName, [&](TStream& S) { SaveToStream(&S); });
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/core/Streams.h"
+
+namespace quor {
+
+using TStreamWriter = std::function<void(TStream& Stream)>;
+
+// Writer fills a new temporary file in FileName's folder; once all of it is written and on disk
+// the temporary takes the old file's permissions and is renamed over it (over the file a
+// symbolic link points to). On any failure the temporary is removed, the old file stays as it
+// was and the error raises: EFCreateError when no temporary can be made, EWriteError when a
+// write, the flush or the rename fails, or whatever Writer raised.
+void SaveFileSafely(const std::string& FileName, const TStreamWriter& Writer);
+
+// For tests: while one lives, the saves of this thread take only Limit bytes in all, then write
+// short as a full disk does.
+class TSaveByteLimit {
+ public:
+  explicit TSaveByteLimit(int64_t Limit);
+  TSaveByteLimit(const TSaveByteLimit&) = delete;
+  TSaveByteLimit& operator=(const TSaveByteLimit&) = delete;
+  ~TSaveByteLimit();
+
+ private:
+  int64_t previous_;
+};
+
+}  // namespace quor
