@@ -53,10 +53,6 @@ std::string CutToChars(const std::string& s, size_t Count) {
   return s;
 }
 
-std::string LowerAZ(std::string s) { return LowerCase(s); }
-
-std::string UpperAZ(std::string s) { return UpperCase(s); }
-
 }  // namespace detail
 
 TDataTable::TDataTable(TComponent* AOwner) : TComponent(AOwner) {

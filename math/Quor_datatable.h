@@ -38,9 +38,6 @@ struct TVTypeSpec {
 namespace detail {
 // The first Count characters of s, a multi-byte character kept whole or dropped whole.
 std::string CutToChars(const std::string& s, size_t Count);
-// s with the ASCII letters A..Z lowered (or raised); other characters stay.
-std::string LowerAZ(std::string s);
-std::string UpperAZ(std::string s);
 }  // namespace detail
 
 using TDataTableResizeEvent = std::function<void(TObject* Sender, int OldColumns, int OldRows,

@@ -6,6 +6,7 @@
 
 #include "base/Quor_stringl.h"
 #include "math/Quor_datatable.h"
+#include "platform/core/SysUtils.h"
 #include "platform/core/Utf8.h"
 
 namespace quor {
@@ -330,7 +331,7 @@ void TDataTable::SortRowNames(bool Ascending, bool IgnoreCase, int LowCol, int L
   const bool sorted =
       IgnoreCase
           ? CombSortRowsBy(Ascending, LowCol, LowRow, HighCol, HighRow,
-                           [&](int i, int j) { return detail::LowerAZ(name(i)) < detail::LowerAZ(name(j)); })
+                           [&](int i, int j) { return LowerCase(name(i)) < LowerCase(name(j)); })
           : CombSortRowsBy(Ascending, LowCol, LowRow, HighCol, HighRow,
                            [&](int i, int j) { return name(i) < name(j); });
   if (sorted) ChangedNames();
@@ -346,7 +347,7 @@ void TDataTable::SortColNames(bool Ascending, bool IgnoreCase, int LowCol, int L
   const bool sorted =
       IgnoreCase
           ? CombSortColsBy(Ascending, LowCol, LowRow, HighCol, HighRow,
-                           [&](int i, int j) { return detail::LowerAZ(name(i)) < detail::LowerAZ(name(j)); })
+                           [&](int i, int j) { return LowerCase(name(i)) < LowerCase(name(j)); })
           : CombSortColsBy(Ascending, LowCol, LowRow, HighCol, HighRow,
                            [&](int i, int j) { return name(i) < name(j); });
   if (sorted) ChangedNames();
@@ -462,16 +463,16 @@ void TDataTable::CopyFrom(TDataTable* ExtTab, int SourceColLo, int SourceRowLo, 
 // ---- names
 
 int TDataTable::FindColIndex(const TDTNameStr& ColID) const {
-  const std::string key = detail::UpperAZ(StripLTBlanks(detail::CutToChars(ColID, 50)));
+  const std::string key = UpperCase(StripLTBlanks(detail::CutToChars(ColID, 50)));
   for (int c = 1; c <= FNrOfCols; ++c)
-    if (detail::UpperAZ(StripLTBlanks(FColName[static_cast<size_t>(c) - 1])) == key) return c;
+    if (UpperCase(StripLTBlanks(FColName[static_cast<size_t>(c) - 1])) == key) return c;
   return 0;
 }
 
 int TDataTable::FindRowIndex(const TDTNameStr& RowID) const {
-  const std::string key = detail::UpperAZ(StripLTBlanks(detail::CutToChars(RowID, 50)));
+  const std::string key = UpperCase(StripLTBlanks(detail::CutToChars(RowID, 50)));
   for (int r = 1; r <= FNrOfRows; ++r)
-    if (detail::UpperAZ(StripLTBlanks(FRowName[static_cast<size_t>(r) - 1])) == key) return r;
+    if (UpperCase(StripLTBlanks(FRowName[static_cast<size_t>(r) - 1])) == key) return r;
   return 0;
 }
 

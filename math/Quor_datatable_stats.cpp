@@ -59,25 +59,52 @@ void ForEachCellElem(const TDataTable& t, int LowCol, int LowRow, int HighCol, i
       if (Pick(t.GetCellState(c, r))) Use(t.GetElem(c, r));
 }
 
+// Runs of contiguous values gathered in batches; each full batch is read twice by the core and
+// the batches' moments are merged, so states are scanned once and memory stays bounded.
+class TRunBatches {
+ public:
+  void Add(const double* p, size_t n) {
+    runs_[k_++] = {p, n};
+    if (k_ == runs_.size()) Flush();
+  }
+
+  detail::Moments Result() {
+    Flush();
+    return m_;
+  }
+
+ private:
+  void Flush() {
+    m_.Merge(detail::TwoPassMoments([&](auto& acc) {
+      for (size_t i = 0; i < k_; ++i) acc.AddRun(runs_[i].data(), runs_[i].size());
+    }));
+    k_ = 0;
+  }
+
+  std::array<std::span<const double>, 256> runs_;
+  size_t k_ = 0;
+  detail::Moments m_;
+};
+
 // Mean and sample variance of the cells of a block (already put right) in the columns ColOk
-// passes whose state CellOk passes, read twice; returns their number. A column's values lie one
-// after another, so each run of rows goes to the core in one piece. A single value (or none) has
-// no spread to measure and gets the stand-in variance 1, as the vector and the matrix give.
+// passes whose state CellOk passes; returns their number. A column's values lie one after
+// another, so each run of rows goes to the core in one piece. A single value (or none) has no
+// spread to measure and gets the stand-in variance 1, as the vector and the matrix give.
 template <typename ColOk, typename CellOk>
 int CellMeanVar(const TMatrix& Values, int LowCol, int LowRow, int HighCol, int HighRow,
                 ColOk colOk, CellOk cellOk, double& Mean, double& Variance) {
-  const detail::Moments m = detail::TwoPassMoments([&](auto& acc) {
-    for (int c = LowCol; c <= HighCol; ++c) {
-      if (!colOk(c)) continue;
-      const double* col = Values.Mat[static_cast<size_t>(c) - 1].data();
-      for (int r = LowRow; r <= HighRow;) {
-        while (r <= HighRow && !cellOk(c, r)) ++r;
-        const int start = r;
-        while (r <= HighRow && cellOk(c, r)) ++r;
-        acc.AddRun(col + (start - 1), static_cast<size_t>(r - start));
-      }
+  TRunBatches batches;
+  for (int c = LowCol; c <= HighCol; ++c) {
+    if (!colOk(c)) continue;
+    const double* col = Values.Mat[static_cast<size_t>(c) - 1].data();
+    for (int r = LowRow; r <= HighRow;) {
+      while (r <= HighRow && !cellOk(c, r)) ++r;
+      const int start = r;
+      while (r <= HighRow && cellOk(c, r)) ++r;
+      if (r > start) batches.Add(col + (start - 1), static_cast<size_t>(r - start));
     }
-  });
+  }
+  const detail::Moments m = batches.Result();
   detail::MeanVarResult(m, 1, Mean, Variance);
   return static_cast<int>(m.n);
 }

@@ -404,24 +404,13 @@ double TMatrix::Correlate(const TMatrix* OtherMat) const {
   const double n = static_cast<double>(FNCol) * FNRow;
   // Two pairs determine a correlation of +-1 already; fewer have none.
   if (n < 2) return 0;
-  double sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+  detail::PairSums sums;
   for (size_t c = 0; c < static_cast<size_t>(FNCol); ++c) {
     const double* a = Mat[c].data();
     const double* b = OtherMat->Mat[c].data();
-    for (size_t r = 0; r < static_cast<size_t>(FNRow); ++r) {
-      sx += a[r];
-      sy += b[r];
-      sxx += a[r] * a[r];
-      syy += b[r] * b[r];
-      sxy += a[r] * b[r];
-    }
+    for (size_t r = 0; r < static_cast<size_t>(FNRow); ++r) sums.Add(a[r], b[r]);
   }
-  if (sxx <= 0 || syy <= 0) return 0;
-  const double A = sxx - sx * sx / n;
-  if (A == 0) return 0;
-  const double B = syy - sy * sy / n;
-  if (B == 0) return 0;
-  return (sxy - sx * sy / n) / std::sqrt(std::fabs(A * B));
+  return sums.Correlation(n);
 }
 
 }  // namespace quor

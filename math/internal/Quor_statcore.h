@@ -1,6 +1,6 @@
 // The statistics core the math units share: mean and sample variance from a first estimate of
-// the mean and the deviations from it, and running extremes with the position where each first
-// occurs. Internal: include it only from the math units' .cpp files.
+// the mean and the deviations from it, the sums of a correlation, and running extremes with the
+// position where each first occurs. Internal: include it only from the math units' .cpp files.
 //
 // Values reach the core as contiguous runs, so that every unit feeds it in its own loop shape
 // (a span, a column, the rows of a 2-D array, the runs of number cells in a column) without
@@ -159,6 +159,31 @@ inline void MeanVarResult(const Moments& m, double EmptyVariance, double& Mean,
   Variance = m.n < 2 ? 1 : m.m2 / (m.n - 1);
   if (Variance < 0) Variance = 0;
 }
+
+// ---- correlation
+
+// The raw sums of a correlation of pairs, and Pearson's coefficient from them; 0 where either
+// side has no spread.
+struct PairSums {
+  double sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+
+  void Add(double x, double y) {
+    sx += x;
+    sy += y;
+    sxx += x * x;
+    syy += y * y;
+    sxy += x * y;
+  }
+
+  double Correlation(double n) const {
+    if (sxx <= 0 || syy <= 0) return 0;
+    const double a = sxx - sx * sx / n;
+    if (a == 0) return 0;
+    const double b = syy - sy * sy / n;
+    if (b == 0) return 0;
+    return (sxy - sx * sy / n) / std::sqrt(std::fabs(a * b));
+  }
+};
 
 // ---- extremes
 

@@ -21,6 +21,7 @@
 #include "base/Quor_dstruct.h"
 #include "math/Quor_math1.h"
 #include "math/Quor_vector.h"
+#include "math/internal/Quor_statcore.h"
 #include "platform/core/MathRtl.h"
 #include "platform/core/Random.h"
 
@@ -312,22 +313,9 @@ struct VecImpl {
   template <class V>
   static double PearsonCorrCoeff(const V& v, const V* OtherVec) {
     if (OtherVec == nullptr || OtherVec->FNElem != v.FNElem || v.FNElem < 2) return 0;
-    const double n = v.FNElem;
-    double sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
-    for (size_t i = 0, m = v.FVec.size(); i < m; ++i) {
-      const double x = v.FVec[i], y = OtherVec->FVec[i];
-      sx += x;
-      sy += y;
-      sxx += x * x;
-      syy += y * y;
-      sxy += x * y;
-    }
-    if (sxx <= 0 || syy <= 0) return 0;
-    const double a = sxx - sx * sx / n;
-    if (a == 0) return 0;
-    const double b = syy - sy * sy / n;
-    if (b == 0) return 0;
-    return (sxy - sx * sy / n) / std::sqrt(std::fabs(a * b));
+    PairSums sums;
+    for (size_t i = 0, m = v.FVec.size(); i < m; ++i) sums.Add(v.FVec[i], OtherVec->FVec[i]);
+    return sums.Correlation(v.FNElem);
   }
 
   template <class V>

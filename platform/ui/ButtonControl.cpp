@@ -114,9 +114,10 @@ void TButtonControl::PaintCaption(int MarkWidth, int& MarkLeft) {
   f.Layout = tlCenter;
   f.WordWrap = word_wrap_;
   theme::DrawCaption(c, text, Caption(), f, Enabled());
+  // The focus rectangle keeps a pixel of room round the caption's glyphs.
   if (ShowsFocus(this) && !Caption().empty()) {
     const TSize s = theme::CaptionExtent(c, Caption(), f, text.Width());
-    TRect fr = Bounds(text.Left - 1, (r.Height() - s.cy) / 2 - 1, s.cx + 2, s.cy + 2);
+    TRect fr = Bounds(text.Left - 2, (r.Height() - s.cy) / 2 - 1, s.cx + 4, s.cy + 2);
     IntersectRect(fr, fr, r);
     c->Brush()->SetColor(Color());
     c->DrawFocusRect(fr);

@@ -200,6 +200,39 @@ void TTrackBar::WndProc(TMessage& Message) {
   TCustomControl::WndProc(Message);
 }
 
+namespace {
+
+// A thumb with ticks on one side only points toward them: a block ending in a tip half its
+// length deep. Outline points are made for a thumb pointing down (along x, breadth y) and
+// mapped onto the real one: mirrored for Up (or Left), the axes swapped for a vertical bar.
+void PaintPointedThumb(TCanvas* C, const TRect& R, bool Horizontal, bool TowardsEnd) {
+  const int len = Horizontal ? R.Width() : R.Height(), breadth = Horizontal ? R.Height() : R.Width();
+  const int half = len / 2, shoulder = breadth - 1 - half;
+  auto at = [&](int X, int Y) {
+    if (!TowardsEnd) Y = breadth - 1 - Y;
+    return Horizontal ? Point(R.Left + X, R.Top + Y) : Point(R.Left + Y, R.Top + X);
+  };
+  const TPoint outline[] = {at(0, 0), at(len - 1, 0), at(len - 1, shoulder), at(half, breadth - 1),
+                            at(0, shoulder)};
+  C->Pen()->SetColor(clBtnFace);
+  C->Brush()->SetColor(clBtnFace);
+  C->Polygon(outline, 5);
+  auto line = [&](std::initializer_list<TPoint> P, TColor Color) {
+    C->Pen()->SetColor(Color);
+    C->Polyline(P.begin(), int(P.size()));
+    C->SetPixels(P.end()[-1].X, P.end()[-1].Y, Color);  // the polyline leaves out its last point
+  };
+  // Light on the side facing the top-left, dark on the other; the far side of the tip is in
+  // shadow as the right and bottom edges of a raised face are.
+  const bool lit_first = TowardsEnd;
+  line({at(0, shoulder), at(0, 0), at(len - 1, 0)}, lit_first ? clBtnHighlight : cl3DDkShadow);
+  line({at(len - 1, 0), at(len - 1, shoulder), at(half, breadth - 1)}, cl3DDkShadow);
+  line({at(1, shoulder), at(half, breadth - 1)}, lit_first ? clBtnHighlight : cl3DDkShadow);
+  line({at(len - 2, 1), at(len - 2, shoulder), at(half, breadth - 2)}, clBtnShadow);
+}
+
+}  // namespace
+
 void TTrackBar::Paint() {
   TCanvas* c = Canvas();
   TRect ch = ChannelRect();
@@ -233,7 +266,10 @@ void TTrackBar::Paint() {
     }
   }
   TRect t = ThumbRect();
-  theme::ButtonFace(c, t, false);
+  if (tick_style_ != tsNone && tick_marks_ != tmBoth)
+    PaintPointedThumb(c, t, Horizontal(), tick_marks_ == tmBottomRight);
+  else
+    theme::ButtonFace(c, t, false);
   if (Focused()) {
     TRect f = ClientRect();
     c->Brush()->SetColor(Color());
@@ -666,7 +702,7 @@ void TStatusBar::Paint() {
       theme::Frame3D(c, r, clBtnHighlight, clBtnShadow);
     else
       InflateRect(r, -1, -1);
-    InflateRect(r, -1, 0);
+    InflateRect(r, -theme::TextMargin, 0);
     c->SetClipRect(r);
     theme::TCaptionFormat f;
     f.Alignment = align;

@@ -20,6 +20,8 @@ using widget::Typable;
 constexpr int kComboButton = 17;
 
 // The dropped-down list: drawn above the form's controls, it takes the input while it is up.
+// A list longer than DropDownCount shows a vertical scroll bar at its right: a real scroll bar
+// on the form for as long as the list is open, which the list hands the mouse it gets there.
 class TComboDropList : public TFormOverlay {
  public:
   TComboDropList(TCustomForm* Form, TCustomComboBox* Combo) : form_(Form), combo_(Combo) {
@@ -33,20 +35,22 @@ class TComboDropList : public TFormOverlay {
     bounds_ = quor::Bounds(o.X, top, combo_->Width(), h);
     hot_ = combo_->ItemIndex();
     top_ = std::clamp(hot_ - visible_ + 1, 0, std::max(0, n - visible_));
+    if (n > visible_) MakeScrollBar(n);
   }
   TRect Bounds() const override { return bounds_; }
   void Paint(TCanvas* C) override {
     TRect r = bounds_;
     theme::Frame3D(C, r, cl3DDkShadow, cl3DDkShadow);
-    theme::FillSolid(C, r, clWindow);
+    const TRect list = ListRect();
+    theme::FillSolid(C, list, clWindow);  // the scroll bar paints itself
     C->Font()->Assign(combo_->Font());
     {
-      C->SetClipRect(r);
+      C->SetClipRect(list);
       const TScopeExit unclip([C] { C->ResetClipRect(); });
       const TValueScope drawing(combo_->draw_canvas_, C);
       for (int i = 0; i < visible_ && top_ + i < combo_->Items()->Count(); ++i) {
         const int idx = top_ + i;
-        const TRect row = quor::Bounds(r.Left, r.Top + i * item_h_, r.Width(), item_h_);
+        const TRect row = quor::Bounds(list.Left, list.Top + i * item_h_, list.Width(), item_h_);
         TOwnerDrawState state;
         if (idx == hot_) state += odSelected;
         combo_->DrawItem(idx, row, state);
@@ -54,16 +58,39 @@ class TComboDropList : public TFormOverlay {
     }
     C->Brush()->SetStyle(bsSolid);
   }
-  void MouseDown(TMouseButton, int X, int Y) override {
+  void MouseDown(TMouseButton Button, int X, int Y) override {
+    if (bar_ && PtInRect(BarRect(), Point(X, Y))) {
+      form_->SetCaptureControl(bar_.get());
+      const TPoint p = OnBar(X, Y);
+      bar_->InputMouseDown(Button, TShiftState{}, p.X, p.Y, false);
+      return;
+    }
     if (!PtInRect(bounds_, Point(X, Y))) form_->CloseOverlay();  // deletes this
   }
   void MouseMove(int X, int Y) override {
+    if (BarHasMouse()) {
+      const TPoint p = OnBar(X, Y);
+      bar_->InputMouseMove(TShiftState{ssLeft}, p.X, p.Y);
+      return;
+    }
     const int i = ItemAt(X, Y);
     if (i >= 0 && i != hot_) SetHot(i);
   }
   void MouseUp(TMouseButton Button, int X, int Y) override {
+    if (BarHasMouse()) {
+      const TPoint p = OnBar(X, Y);
+      bar_->InputMouseUp(Button, TShiftState{}, p.X, p.Y);
+      form_->SetCaptureControl(nullptr);
+      return;
+    }
     const int i = ItemAt(X, Y);
     if (Button == mbLeft && i >= 0) Choose(i);
+  }
+  // Each notch scrolls three lines, as list boxes do.
+  void MouseWheel(int WheelDelta, int, int) override {
+    wheel_ += WheelDelta;
+    for (; wheel_ >= 120; wheel_ -= 120) ScrollTo(top_ - 3);
+    for (; wheel_ <= -120; wheel_ += 120) ScrollTo(top_ + 3);
   }
   void KeyDown(Word Key) override {
     const int n = combo_->Items()->Count();
@@ -84,22 +111,55 @@ class TComboDropList : public TFormOverlay {
     }
   }
   void Cancel() override {
+    if (BarHasMouse()) form_->SetCaptureControl(nullptr);
     combo_->dropped_ = false;
     combo_->Invalidate();
     if (combo_->OnCloseUp) combo_->OnCloseUp(combo_);
   }
 
  private:
+  void MakeScrollBar(int Count) {
+    bar_ = std::make_unique<TScrollBar>(nullptr);
+    bar_->SetTabStop(false);
+    bar_->SetKind(sbVertical);
+    const TRect r = BarRect();
+    const TPoint o = form_->ClientSurfaceOrigin();
+    bar_->SetBounds(r.Left - o.X, r.Top - o.Y, r.Width(), r.Height());
+    bar_->SetParams(top_, 0, Count - 1);
+    bar_->SetPageSize(visible_);
+    bar_->SetLargeChange(visible_);
+    bar_->OnChange = [this](TObject*) {
+      top_ = bar_->Position();
+      form_->InvalidateSurface(bounds_);
+    };
+    bar_->SetParent(form_);
+  }
+  // Surface rectangles inside the frame: the bar at the right, the rows beside it.
+  TRect BarRect() const {
+    return Rect(bounds_.Right - 1 - widget::ScrollBarBreadth, bounds_.Top + 1, bounds_.Right - 1,
+                bounds_.Bottom - 1);
+  }
+  TRect ListRect() const {
+    return Rect(bounds_.Left + 1, bounds_.Top + 1, bar_ ? BarRect().Left : bounds_.Right - 1,
+                bounds_.Bottom - 1);
+  }
+  TPoint OnBar(int X, int Y) const { return Point(X - BarRect().Left, Y - BarRect().Top); }
+  bool BarHasMouse() const { return bar_ && form_->CaptureControl() == bar_.get(); }
   int ItemAt(int X, int Y) const {
-    if (!PtInRect(bounds_, Point(X, Y)) || Y < bounds_.Top + 1) return -1;
+    if (!PtInRect(ListRect(), Point(X, Y))) return -1;
     const int i = top_ + (Y - bounds_.Top - 1) / item_h_;
     return i < combo_->Items()->Count() ? i : -1;
+  }
+  void ScrollTo(int Top) {
+    top_ = std::clamp(Top, 0, std::max(0, combo_->Items()->Count() - visible_));
+    if (bar_) bar_->SetPosition(top_);
+    form_->InvalidateSurface(bounds_);
   }
   void SetHot(int I) {
     if (I < 0) return;
     hot_ = I;
-    if (hot_ < top_) top_ = hot_;
-    if (hot_ >= top_ + visible_) top_ = hot_ - visible_ + 1;
+    if (hot_ < top_) ScrollTo(hot_);
+    else if (hot_ >= top_ + visible_) ScrollTo(hot_ - visible_ + 1);
     form_->InvalidateSurface(bounds_);
   }
   void Choose(int I) {
@@ -110,7 +170,8 @@ class TComboDropList : public TFormOverlay {
   TCustomForm* form_;
   TCustomComboBox* combo_;
   TRect bounds_;
-  int visible_ = 1, item_h_ = 16, hot_ = -1, top_ = 0;
+  int visible_ = 1, item_h_ = 16, hot_ = -1, top_ = 0, wheel_ = 0;
+  std::unique_ptr<TScrollBar> bar_;
 };
 
 TCustomComboBox::TCustomComboBox(TComponent* AOwner)
@@ -329,7 +390,7 @@ void TCustomComboBox::Paint() {
       c->Font()->SetColor(clHighlightText);
     }
     c->Brush()->SetStyle(bsClear);
-    c->TextOut(field.Left + 1, field.Top + (field.Height() - c->TextHeight("Wg")) / 2, Text());
+    c->TextOut(r.Left + theme::TextMargin, field.Top + (field.Height() - c->TextHeight("Wg")) / 2, Text());
   }
   c->ResetClipRect();
   if (list_focus) {
@@ -337,7 +398,7 @@ void TCustomComboBox::Paint() {
     c->DrawFocusRect(field);
   } else if (Focused() && style_ == csDropDown) {
     c->Font()->Assign(Font());
-    const int x = field.Left + 1 + c->TextWidth(Text());
+    const int x = r.Left + theme::TextMargin + c->TextWidth(Text());
     Caret(c, std::min(x, field.Right - 1), field.Top + 1, field.Height() - 2);
   }
   c->Brush()->SetStyle(bsSolid);

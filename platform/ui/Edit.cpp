@@ -168,8 +168,8 @@ std::string TCustomEdit::DisplayText() const {
 
 TRect TCustomEdit::TextArea() const {
   TRect r = ClientRect();
-  const int inset = border_style_ != bsNone ? 3 : 1;
-  InflateRect(r, -inset, -inset);
+  const int border = border_style_ != bsNone ? 2 : 0;
+  InflateRect(r, -(border + theme::TextMargin), -(border + 1));
   return r;
 }
 

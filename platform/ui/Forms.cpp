@@ -903,7 +903,11 @@ void TCustomForm::InputMouseMove(TShiftState Shift, int X, int Y) {
 void TCustomForm::InputMouseWheel(TShiftState Shift, int WheelDelta, int X, int Y) {
   CancelHint();
   Guard([&] {
-    if (overlay_ || InputBlocked()) return;
+    if (overlay_) {
+      overlay_->MouseWheel(WheelDelta, X, Y);
+      return;
+    }
+    if (InputBlocked()) return;
     TControl* target = capture_ != nullptr ? capture_ : ControlAtSurfacePoint(Point(X, Y));
     if (target == nullptr || !EnabledChain(target)) return;
     const TPoint screen = target->ClientToScreen(ToControl(target, X, Y));

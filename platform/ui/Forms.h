@@ -45,6 +45,7 @@ class TFormOverlay {
   virtual void MouseMove(int X, int Y) = 0;
   virtual void MouseUp(TMouseButton Button, int X, int Y) = 0;
   virtual void KeyDown(Word Key) = 0;
+  virtual void MouseWheel(int WheelDelta, int X, int Y) {}
   // The form closes the overlay (it was hidden or is going away).
   virtual void Cancel() = 0;
 };

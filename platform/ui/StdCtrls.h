@@ -5,7 +5,9 @@
 // ScrollBar, Edit, Memo, ComboBox.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -378,6 +380,9 @@ class TEdit : public TCustomEdit {
 // ---------------------------------------------------------------------------------------------
 // Multi-line edit: Lines holds the text; Text is the lines joined with CR LF. Typing inserts at
 // the caret, Enter breaks the line (unless WantReturns is off), arrows move the caret.
+// Which scroll bars a memo shows; a wrapping memo never shows the horizontal one.
+enum TScrollStyle : uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
+
 class TMemo : public TCustomControl {
  public:
   explicit TMemo(TComponent* AOwner);
@@ -395,9 +400,20 @@ class TMemo : public TCustomControl {
   void SetAlignment(TAlignment Value);
   TBorderStyle BorderStyle() const { return border_style_; }
   void SetBorderStyle(TBorderStyle Value);
-  // Caret position in bytes of Text.
-  int SelStart() const { return caret_; }
+  TScrollStyle ScrollBars() const { return scroll_bars_; }
+  void SetScrollBars(TScrollStyle Value);
+  // The selection in bytes of Text; the caret is at its moving end. Setting SelStart puts the
+  // caret there and empties the selection.
+  int SelStart() const { return std::min(caret_, anchor_); }
   void SetSelStart(int Value);
+  int SelLength() const { return std::abs(caret_ - anchor_); }
+  void SetSelLength(int Value);
+  std::string SelText() const;
+  // The first row shown (rows are lines, or pieces of them when wrapping).
+  int TopRow() const { return top_row_; }
+  void SetTopRow(int Value);
+  int RowCount();
+  int VisibleRowCount();
 
   TNotifyEvent OnChange;
 
@@ -406,21 +422,38 @@ class TMemo : public TCustomControl {
  protected:
   void Paint() override;
   void TextChanged() override;
+  void Resize() override;
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(char& Key) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+  bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
   virtual void Change();
 
  private:
+  struct Layout;
+  Layout MakeLayout();
+  TRect TextArea() const;
+  int PosAt(const Layout& L, int X, int Y);
+  void MoveCaret(int Pos, bool Extend);
+  void ScrollToCaret();
+  void UpdateScrollBars();
+  void PlaceScrollBars();
+  bool ShowsBar(TScrollBarKind Kind) const;
   void LinesChanged();
-  void Insert(const std::string& S);
+  void Replace(const std::string& S);
   std::unique_ptr<TStringList> lines_;
   bool read_only_ = false;
   bool word_wrap_ = true;
   bool want_returns_ = true;
   TAlignment alignment_ = taLeftJustify;
   TBorderStyle border_style_ = bsSingle;
-  int caret_ = 0;
+  int caret_ = 0, anchor_ = 0;
+  int top_row_ = 0, scroll_x_ = 0;
+  TScrollStyle scroll_bars_ = ssNone;
+  TScrollBar* vbar_ = nullptr;  // children of the memo, shown as ScrollBars asks
+  TScrollBar* hbar_ = nullptr;
   bool syncing_ = false;
 };
 

@@ -40,6 +40,9 @@ void FillDither(TCanvas* Canvas, const TRect& Rect, TColor A, TColor B);
 // A filled arrow head centred in Rect; a disabled one is grey with a highlight shadow.
 void Arrow(TCanvas* Canvas, const TRect& Rect, TArrow Direction, bool Enabled);
 
+// Room between the frame of a field or panel and its text.
+constexpr int TextMargin = 3;
+
 constexpr int MarkSize = 13;
 // The 13 x 13 check box with its top-left corner at (X, Y).
 void CheckMark(TCanvas* Canvas, int X, int Y, TCheckBoxState State, bool Enabled, bool Pressed);

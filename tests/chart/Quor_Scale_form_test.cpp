@@ -1,8 +1,5 @@
 // The scale control on a headless form: composed with its frame or transparently over its
 // parent, driven by synthetic mouse input, and its screenshot compared with a stored reference.
-// Needs the headless backend's headers; without them in the suite's view it compiles to nothing.
-#if __has_include("platform/backend/Headless.h")
-
 #include <cmath>
 
 #include "chart/Quor_Scale.h"
@@ -83,15 +80,13 @@ TEST_F(ScaleOnForm, PaintsAndReportsTheMouse) {
   Form->UpdateNow();
   EXPECT_EQ(Form->Surface()->ScanLine(40)[150], before);  // nothing moved
 
-  const std::string shot = GetTempDir() + "/quor_scale_form.png";
+  const ScopedTempFolder dir;
+  const std::string shot = dir.Path("scale_form.png");
   H->SaveScreenshot(Form.get(), shot);
   TBitmap got;
   got.LoadFromFile(shot);
-  std::filesystem::remove(shot);
   ExpectMatchesReference(got, "scale_form.png");
 }
 
 }  // namespace
 }  // namespace quor::test
-
-#endif

@@ -128,6 +128,21 @@ TEST_F(DataTableStatsTest, ExtremesFindValuesBeyondStartValues) {
   EXPECT_EQ(hi, -1.7e38);
 }
 
+// A NaN stored in a number cell counts but takes neither extreme, wherever it stands.
+TEST_F(DataTableStatsTest, ExtremesPassOverNaNValues) {
+  for (int at = 1; at <= 3; ++at) {
+    TDataTable* t = Make({{4, 9, 2}});
+    t->SetElem(1, at, std::nan(""));
+    double lo, hi;
+    EXPECT_EQ(t->MinMaxOfNumCells(0, 0, 0, 0, lo, hi), 3) << at;
+    const std::vector<double> rest = at == 1 ? std::vector<double>{9, 2}
+                                   : at == 2 ? std::vector<double>{4, 2}
+                                             : std::vector<double>{4, 9};
+    EXPECT_EQ(lo, std::min(rest[0], rest[1])) << at;
+    EXPECT_EQ(hi, std::max(rest[0], rest[1])) << at;
+  }
+}
+
 TEST_F(DataTableStatsTest, MarkedCellsUseBitsTwoToSeven) {
   TDataTable* t = Make({{1, 2, 3, 4}, {10, 20, 30, 40}});
   t->SetCellState(1, 1, 64);

@@ -93,6 +93,14 @@ TEST_F(MatrixStatsTest, MeanVar) {
   empty->MeanVar(0, 0, 0, 0, mean, var);
   EXPECT_EQ(mean, 0);
   EXPECT_EQ(var, 1);
+  // An infinite element has no finite spread: the variance says so instead of reading 0.
+  Make({{1, INFINITY, 3}})->MeanVar(0, 0, 0, 0, mean, var);
+  EXPECT_EQ(mean, INFINITY);
+  EXPECT_TRUE(std::isnan(var));
+  // Values near the largest double: the sum overflows, the mean must not.
+  Make({{1e308, 1e308, 1e308}})->MeanVar(0, 0, 0, 0, mean, var);
+  EXPECT_EQ(mean, 1e308);
+  EXPECT_EQ(var, 0);
 }
 
 TEST_F(MatrixStatsTest, GeometricAndHarmonicMeans) {

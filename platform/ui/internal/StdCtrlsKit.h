@@ -28,6 +28,9 @@ inline int PrevChar(const std::string& S, int I) {
   return I;
 }
 
+// The breadth of the scroll bars a memo or a dropped-down list shows.
+constexpr int ScrollBarBreadth = 16;
+
 inline bool Typable(char C) { return static_cast<unsigned char>(C) >= 32 && C != 127; }
 
 // The sunken frame (unless Border is bsNone) and the background of a text field; R shrinks to

@@ -32,6 +32,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 extern char** environ;
 
@@ -140,6 +141,8 @@ struct XLib {
   Bool (*TranslateCoordinates)(Display*, Window, Window, int, int, int*, int*, Window*) = nullptr;
   int (*FakeMotion)(Display*, int, int, int, unsigned long) = nullptr;
   int (*FakeButton)(Display*, unsigned, Bool, unsigned long) = nullptr;
+  int (*FakeKey)(Display*, unsigned, Bool, unsigned long) = nullptr;
+  KeyCode (*KeysymToKeycode)(Display*, KeySym) = nullptr;
   // For the clipboard, which X keeps as selections its owner hands out on request.
   Atom (*InternAtom)(Display*, const char*, Bool) = nullptr;
   Window (*CreateSimpleWindow)(Display*, Window, int, int, unsigned, unsigned, unsigned,
@@ -184,6 +187,7 @@ struct XLib {
     Find(SendEvent, x11, "XSendEvent");
     Find(NextEvent, x11, "XNextEvent");
     Find(Pending, x11, "XPending");
+    Find(KeysymToKeycode, x11, "XKeysymToKeycode");
     using Handler = int (*)(Display*, XErrorEvent*);
     auto set_handler = reinterpret_cast<Handler (*)(Handler)>(dlsym(x11, "XSetErrorHandler"));
     if (OpenDisplay == nullptr || GetImage == nullptr || set_handler == nullptr) return;
@@ -194,6 +198,7 @@ struct XLib {
     if (xtst != nullptr) {
       FakeMotion = reinterpret_cast<decltype(FakeMotion)>(dlsym(xtst, "XTestFakeMotionEvent"));
       FakeButton = reinterpret_cast<decltype(FakeButton)>(dlsym(xtst, "XTestFakeButtonEvent"));
+      Find(FakeKey, xtst, "XTestFakeKeyEvent");
     }
   }
   ~XLib() {
@@ -201,7 +206,33 @@ struct XLib {
     // The libraries stay loaded: Xlib keeps handlers that run at exit.
   }
   bool Ready() const { return display != nullptr; }
-  bool CanFakeInput() const { return Ready() && FakeMotion != nullptr && FakeButton != nullptr; }
+  bool CanFakeInput() const {
+    return Ready() && FakeMotion != nullptr && FakeButton != nullptr && FakeKey != nullptr &&
+           KeysymToKeycode != nullptr;
+  }
+
+  // Presses and releases the key of the keysym, to whichever window has the X focus.
+  void Key(KeySym Sym) {
+    const KeyCode code = KeysymToKeycode(display, Sym);
+    FakeKey(display, code, True, 0);
+    FakeKey(display, code, False, 0);
+    Flush(display);
+  }
+
+  // The first atom of the window's property, or 0.
+  Atom AtomProperty(Window W, const char* Name) {
+    if (!CanUseSelections()) return 0;
+    Atom type = 0, value = 0;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (GetWindowProperty(display, W, InternAtom(display, Name, False), 0, 1, False, XA_ATOM, &type,
+                          &format, &n, &after, &data) == Success && data != nullptr) {
+      if (n > 0 && format == 32) value = *reinterpret_cast<Atom*>(data);
+      Free(data);
+    }
+    return value;
+  }
 
   // The colour (0xRRGGBB) the X server shows at (X, Y) of the window, or -1.
   long PixelAt(Window W, int X, int Y) {
@@ -414,6 +445,36 @@ class SdlBackendTest : public ::testing::Test {
   }
   long ShownPixel(int X, int Y) { return ShownPixelOf(Form.get(), X, Y); }
 
+  // Runs a small modal dialog over the form until a click from SDL's queue on its one button
+  // ends it; While runs inside, once the dialog shows.
+  void RunClickedDialog(const std::function<void(TCustomForm*)>& While) {
+    TForm dialog(nullptr);
+    dialog.SetBorderStyle(bsDialog);
+    dialog.SetClientWidth(120);
+    dialog.SetClientHeight(60);
+    auto* ok = new TSwatch(&dialog);
+    ok->SetBounds(10, 10, 100, 40);
+    ok->SetColor(clBlue);
+    ok->SetParent(&dialog);
+    ok->OnClick = [&](TObject*) { dialog.SetModalResult(mrOk); };
+    // Runs from the modal loop once the dialog's window is up.
+    std::function<void()> click_when_shown = [&] {
+      if (ShownPixelOf(&dialog, 20, 20) != kBlue) {
+        Application().QueueAsync(click_when_shown);
+        return;
+      }
+      While(&dialog);
+      Sdl->PushMouseClick(&dialog, 20, 20);
+    };
+    Application().QueueAsync(click_when_shown);
+    // Should the click never arrive, the dialog still ends, and the test fails instead of hanging.
+    Application().SetTimer(&dialog, 1, 5000, [&] { dialog.SetModalResult(mrAbort); });
+    EXPECT_EQ(dialog.ShowModal(), mrOk);
+    Application().KillTimers(&dialog);
+    EXPECT_EQ(dialog.Window(), nullptr);
+    EXPECT_EQ(ok->Clicks, 1);
+  }
+
   TSdlDriver* Sdl = nullptr;
   std::unique_ptr<TForm> Form;
   TSwatch* Button = nullptr;
@@ -465,34 +526,30 @@ TEST_F(SdlBackendTest, HidingTheFormClosesItsWindowAndShowingMakesANewOne) {
 TEST_F(SdlBackendTest, AModalFormRunsItsOwnLoopUntilAClickSetsItsResult) {
   Form->Show();
   ASSERT_TRUE(PumpUntil([&] { return ShownPixel(50, 50) == kBlue; }));
-  TForm dialog(nullptr);
-  dialog.SetBorderStyle(bsDialog);
-  dialog.SetClientWidth(120);
-  dialog.SetClientHeight(60);
-  auto* ok = new TSwatch(&dialog);
-  ok->SetBounds(10, 10, 100, 40);
-  ok->SetColor(clBlue);
-  ok->SetParent(&dialog);
-  ok->OnClick = [&](TObject*) { dialog.SetModalResult(mrOk); };
   bool main_enabled_inside = true;
-  // Runs from the modal loop once the dialog's window is up.
-  std::function<void()> click_when_shown = [&] {
-    if (ShownPixelOf(&dialog, 20, 20) != kBlue) {
-      Application().QueueAsync(click_when_shown);
-      return;
-    }
-    main_enabled_inside = Form->Enabled();
-    Sdl->PushMouseClick(&dialog, 20, 20);
-  };
-  Application().QueueAsync(click_when_shown);
-  // Should the click never arrive, the dialog still ends, and the test fails instead of hanging.
-  Application().SetTimer(&dialog, 1, 5000, [&] { dialog.SetModalResult(mrAbort); });
-  EXPECT_EQ(dialog.ShowModal(), mrOk);
-  Application().KillTimers(&dialog);
+  RunClickedDialog([&](TCustomForm*) { main_enabled_inside = Form->Enabled(); });
   EXPECT_FALSE(main_enabled_inside);
   EXPECT_TRUE(Form->Enabled());
-  EXPECT_EQ(dialog.Window(), nullptr);
-  EXPECT_EQ(ok->Clicks, 1);
+}
+
+// A dialog's window says so to the window manager; once it closed, the keys reach the form
+// under it again, also with no window manager to hand the focus back.
+TEST_F(SdlBackendTest, ADialogIsMarkedAsOneAndTheFormGetsTheKeysAfterIt) {
+  if (!X11->CanFakeInput() || !X11->CanUseSelections()) GTEST_SKIP() << "Xlib or libXtst calls are missing";
+  std::vector<Word> keys;
+  Form->SetKeyPreview(true);
+  Form->OnKeyDown = [&](TObject*, Word& Key, TShiftState) { keys.push_back(Key); };
+  Form->Show();
+  ASSERT_TRUE(PumpUntil([&] { return ShownPixel(50, 50) == kBlue; }));
+  const Atom dialog_type = X11->InternAtom(X11->display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+  EXPECT_NE(X11->AtomProperty(Sdl->NativeWindow(Form.get()), "_NET_WM_WINDOW_TYPE"), dialog_type);
+  Atom seen = 0;
+  RunClickedDialog([&](TCustomForm* F) { seen = X11->AtomProperty(Sdl->NativeWindow(F), "_NET_WM_WINDOW_TYPE"); });
+  EXPECT_EQ(seen, dialog_type);
+  Pump(100);
+  X11->Key(XK_A);
+  EXPECT_TRUE(PumpUntil([&] { return !keys.empty(); }));
+  EXPECT_EQ(keys, std::vector<Word>{'A'});
 }
 
 TEST_F(SdlBackendTest, TheClipboardsTextIsSharedWithTheDesktop) {

@@ -327,6 +327,47 @@ TEST_F(DrawnMessageBoxTest, TheBoxShowsItsIconTextAndButtons) {
   EXPECT_GT(ink, 20);
 }
 
+// The box is a dialog window (no minimise or maximise button), wide enough for its whole title
+// in a bold caption font beside the close button, and its default button has the dark frame.
+TEST_F(DrawnMessageBoxTest, TheBoxIsADialogThatShowsItsTitleAndItsDefaultButton) {
+  ShowForm();
+  Application().SetTitle("All widgets of the suite in one demo");
+  bool dialog = false, sizeable = true;
+  int width = 0;
+  H->QueueAction([&](TCustomForm* F) {
+    const TWindowParams* p = H->WindowParams(F);
+    ASSERT_NE(p, nullptr);
+    dialog = p->Dialog;
+    sizeable = p->Sizeable;
+    width = p->Width;
+  });
+  ShowMessage("Hi");
+  EXPECT_TRUE(dialog);
+  EXPECT_FALSE(sizeable);
+  TCanvas bold;
+  bold.Font()->Assign(Form->Font());
+  bold.Font()->SetStyle(TFontStyles{fsBold});
+  EXPECT_GE(width, bold.TextWidth(Application().Title()) + 40);
+
+  // Yes is the default: framed dark all round; No has the plain raised edge.
+  TColor yes_left = clNone, yes_bottom = clNone, no_left = clNone;
+  H->QueueAction([&](TCustomForm* F) {
+    F->UpdateNow();
+    auto edge = [F](const char* Caption, int X, int Y) {
+      TControl* b = ButtonCaptioned(F, Caption);
+      const TPoint o = b->SurfaceOrigin();
+      return PixelToColor(F->Surface()->ScanLine(o.Y + (Y < 0 ? b->Height() + Y : Y))[o.X + X]);
+    };
+    yes_left = edge("&Yes", 0, 10);
+    yes_bottom = edge("&Yes", 10, -1);
+    no_left = edge("&No", 0, 10);
+  });
+  MessageDlg("Save the changes?", mtConfirmation, mbYesNoCancel);
+  EXPECT_EQ(yes_left, ColorToRGB(cl3DDkShadow));
+  EXPECT_EQ(yes_bottom, ColorToRGB(cl3DDkShadow));
+  EXPECT_EQ(no_left, ColorToRGB(clBtnHighlight));
+}
+
 TEST_F(ApplicationTest, BellAndShellRequestsAreRecordedHeadless) {
   Beep();
   Beep();

@@ -54,6 +54,56 @@ TEST_F(ComCtrlsTest, TrackBarKeysDragAndPaging) {
   EXPECT_EQ(t->Position(), 2);
 }
 
+// With ticks on one side the thumb points toward them; with ticks on both sides or none it is a
+// plain raised block.
+TEST_F(ComCtrlsTest, TrackBarThumbPointsTowardItsTicks) {
+  ShowForm();
+  struct Case {
+    TTrackBarOrientation Orientation;
+    TTickMark Marks;
+    TTickStyle Style;
+    bool Pointed;
+  } cases[] = {{trHorizontal, tmBottomRight, tsAuto, true}, {trHorizontal, tmTopLeft, tsAuto, true},
+               {trVertical, tmBottomRight, tsAuto, true},   {trVertical, tmTopLeft, tsAuto, true},
+               {trHorizontal, tmBoth, tsAuto, false},        {trHorizontal, tmBottomRight, tsNone, false}};
+  for (const Case& c : cases) {
+    auto* t = Make<TTrackBar>(Form.get(), Bounds(10, 10, 150, 45));
+    if (c.Orientation == trVertical) t->SetBounds(10, 10, 45, 150);
+    t->SetOrientation(c.Orientation);
+    t->SetTickMarks(c.Marks);
+    t->SetTickStyle(c.Style);
+    const TRect r = t->ThumbRect();
+    const bool horizontal = c.Orientation == trHorizontal;
+    const bool far = c.Marks == tmBottomRight;  // the tip is at the bottom (right) edge
+    // The two corners on the ticks' side and the middle of that edge.
+    const int edge = far ? (horizontal ? r.Bottom - 1 : r.Right - 1) : (horizontal ? r.Top : r.Left);
+    const int mid = horizontal ? (r.Left + r.Right) / 2 : (r.Top + r.Bottom) / 2;
+    auto px = [&](int Along, int Across) {
+      return horizontal ? PixelAt(t, Along, Across) : PixelAt(t, Across, Along);
+    };
+    const int a0 = horizontal ? r.Left : r.Top, a1 = horizontal ? r.Right - 1 : r.Bottom - 1;
+    const TColor face = ColorToRGB(clBtnFace);
+    EXPECT_EQ(px(a0, edge) == face && px(a1, edge) == face, c.Pointed) << int(c.Orientation) << int(c.Marks);
+    EXPECT_NE(px(mid, edge), face) << int(c.Orientation) << int(c.Marks);  // the tip, or the edge
+    delete t;
+  }
+}
+
+TEST_F(ComCtrlsTest, StatusBarTextKeepsRoomFromThePanelEdge) {
+  ShowForm();
+  auto* bar = Make<TStatusBar>(Form.get(), Rect(0, 180, 300, 200));
+  bar->SetSimplePanel(true);
+  bar->SetSimpleText("Wide");
+  EXPECT_GE(PixelBox(bar, Rect(0, 0, 60, bar->Height()), IsInk).Left, 1 + 3);
+  bar->SetSimplePanel(false);
+  TStatusPanel* p = bar->Panels()->Add();
+  p->SetText("Wide");
+  p->SetWidth(80);
+  p->SetBevel(pbLowered);
+  const TRect r = bar->PanelRect(0);
+  EXPECT_GE(PixelBox(bar, Rect(r.Left + 1, r.Top + 1, r.Left + 60, r.Bottom - 1), IsInk).Left, r.Left + 1 + 3);
+}
+
 // ---- page controls
 
 class PageControlTest : public ComCtrlsTest {

@@ -269,6 +269,34 @@ TEST_F(StdCtrlsTest, CheckBoxCyclesThroughGrayedWhenAllowed) {
   }
 }
 
+// Text keeps room from the frame it sits in, and a focus rectangle from the caption it marks.
+TEST_F(StdCtrlsTest, TextKeepsRoomFromFramesAndFocusRectangles) {
+  Form->SetColor(clBtnFace);
+  ShowForm();
+  auto* edit = Make<TEdit>(Form.get(), Bounds(10, 10, 120, 21));
+  edit->SetText("Wide");
+  auto* combo = Make<TComboBox>(Form.get(), Bounds(10, 40, 120, 21));
+  combo->SetText("Wide");
+  for (TControl* c : {static_cast<TControl*>(edit), static_cast<TControl*>(combo)}) {
+    // Inside the two-pixel sunken edge, three pixels of field before the first glyph.
+    const TRect ink = PixelBox(c, Rect(2, 2, 60, c->Height() - 2), IsInk);
+    EXPECT_GE(ink.Left, 2 + 3) << c->ClassName();
+  }
+  for (TControl* c : {static_cast<TControl*>(Make<TCheckBox>(Form.get(), Bounds(10, 70, 120, 17))),
+                      static_cast<TControl*>(Make<TRadioButton>(Form.get(), Bounds(10, 100, 120, 17)))}) {
+    c->SetCaption("Wjg Mark");
+    static_cast<TWinControl*>(c)->SetFocus();
+    const TColor face = ColorToRGB(clBtnFace);
+    const TColor dotted = face ^ 0xFFFFFF;  // a focus rectangle inverts every other pixel
+    const TRect area = Rect(theme::MarkSize + 1, 0, c->Width(), c->Height());
+    const TRect frame = PixelBox(c, area, [&](TColor P) { return P == dotted; });
+    const TRect ink = PixelBox(c, area, [&](TColor P) { return P != dotted && IsInk(P); });
+    EXPECT_GE(ink.Left - frame.Left, 2) << c->ClassName();
+    EXPECT_GE(frame.Right - ink.Right, 2) << c->ClassName();
+    EXPECT_GE(frame.Bottom - ink.Bottom, 2) << c->ClassName();
+  }
+}
+
 TEST_F(StdCtrlsTest, CheckBoxMarkShowsTheState) {
   auto* cb = Make<TCheckBox>(Form.get(), Bounds(10, 10, 120, 17));
   ShowForm();
@@ -600,6 +628,81 @@ TEST_F(StdCtrlsTest, MemoLinesAndTextStayInStep) {
   EXPECT_GT(changes, 5);
 }
 
+// A memo longer than its view keeps the caret in sight, scrolls three rows a wheel notch, and
+// shows a scroll bar of its own that follows and moves the view.
+TEST_F(StdCtrlsTest, MemoScrollsToTheCaretByTheWheelAndByItsScrollBar) {
+  auto* m = Make<TMemo>(Form.get(), Bounds(10, 10, 200, 100));
+  for (int i = 0; i < 30; ++i) m->Lines()->Add("line " + std::to_string(i));
+  ShowForm();
+  m->SetFocus();
+  const int rows = m->VisibleRowCount();
+  ASSERT_GT(rows, 2);
+  ASSERT_LT(rows, 30);
+  EXPECT_EQ(m->TopRow(), 0);
+  H->SimulateKey(VK_END, {ssCtrl});
+  EXPECT_EQ(m->TopRow(), 30 - rows);  // the last line shows at the bottom
+  for (int i = 0; i < rows; ++i) H->SimulateKey(VK_UP);
+  EXPECT_EQ(m->TopRow(), 29 - rows);  // one row above the view: it scrolls by one
+  H->SimulateMouseWheel(m, 120, 50, 50);
+  EXPECT_EQ(m->TopRow(), 26 - rows);
+  H->SimulateMouseWheel(m, -240, 50, 50);
+  EXPECT_EQ(m->TopRow(), 30 - rows);  // not past the end
+
+  TScrollBar* bar = nullptr;
+  for (int i = 0; i < m->ControlCount(); ++i)
+    if (auto* b = dynamic_cast<TScrollBar*>(m->Controls(i)); b && b->Kind() == sbVertical) bar = b;
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FALSE(bar->Visible());
+  m->SetScrollBars(ssVertical);
+  ASSERT_TRUE(bar->Visible());
+  EXPECT_EQ(bar->BoundsRect(), Rect(200 - 2 - 16, 2, 200 - 2, 100 - 2));
+  EXPECT_EQ(ColorToRGB(PixelAt(m, 200 - 2 - 8, 100 - 6)), ColorToRGB(clBtnFace));  // its down arrow
+  EXPECT_EQ(bar->Position(), m->TopRow());
+  H->SimulateClick(bar, 8, 8);  // the up arrow
+  EXPECT_EQ(m->TopRow(), 29 - rows);
+  m->SetTopRow(0);
+  EXPECT_EQ(bar->Position(), 0);
+  EXPECT_EQ(m->Focused(), true);  // the bar takes no focus
+}
+
+// The mouse selects by dragging (past the bottom it scrolls on), Shift and the arrows widen the
+// selection, the selection shows in the highlight colour and typing replaces it.
+TEST_F(StdCtrlsTest, MemoSelectsByMouseAndShiftAndTypingReplacesTheSelection) {
+  auto* m = Make<TMemo>(Form.get(), Bounds(10, 10, 200, 100));
+  m->SetText("alpha beta\r\ngamma");
+  ShowForm();
+  TCanvas measure;
+  measure.Font()->Assign(m->Font());
+  const int lh = measure.TextHeight("Wg"), row0 = 3 + lh / 2, row1 = row0 + lh;
+  H->SimulateMouseDown(m, mbLeft, 2, row0);
+  H->SimulateMouseMove(m, 190, row1);
+  H->SimulateMouseUp(m, mbLeft, 190, row1);
+  EXPECT_EQ(m->SelStart(), 0);
+  EXPECT_EQ(m->SelText(), "alpha beta\r\ngamma");
+  const TPoint in_a = Point(5 + measure.TextWidth("a") / 2, 3);  // above the glyph, in its cell
+  EXPECT_EQ(ColorToRGB(PixelAt(m, in_a.X, in_a.Y)), ColorToRGB(clHighlight));
+  // Shift+Left from the end takes two characters; a shift-click widens to the click.
+  H->SimulateKey(VK_END, {ssCtrl});
+  H->SimulateKey(VK_LEFT, {ssShift});
+  H->SimulateKey(VK_LEFT, {ssShift});
+  EXPECT_EQ(m->SelText(), "ma");
+  H->SimulateText("ut");
+  EXPECT_EQ(m->Text(), "alpha beta\r\ngamut");
+  H->SimulateClick(m, 5 + measure.TextWidth("alpha") + 1, row0, mbLeft, {ssShift});
+  EXPECT_EQ(m->SelText(), " beta\r\ngamut");
+  H->SimulateKey(VK_BACK);
+  EXPECT_EQ(m->Text(), "alpha");
+  // A drag below the view scrolls it and selects on.
+  for (int i = 0; i < 20; ++i) m->Lines()->Add("more " + std::to_string(i));
+  m->SetSelStart(0);
+  H->SimulateMouseDown(m, mbLeft, 2, row0);
+  H->SimulateMouseMove(m, 50, 100 + 4 * lh);
+  H->SimulateMouseUp(m, mbLeft, 50, 100 + 4 * lh);
+  EXPECT_GT(m->TopRow(), 0);
+  EXPECT_EQ(m->SelStart(), 0);
+  EXPECT_GT(m->SelLength(), 0);
+}
+
 // A memo keeps Enter and Escape, but Tab and Shift+Tab move the focus on.
 TEST_F(StdCtrlsTest, TabLeavesAMemoThatKeepsEnter) {
   auto* before = Make<TEdit>(Form.get(), Bounds(10, 10, 100, 21));
@@ -796,6 +899,61 @@ TEST_F(ComboTest, OwnerDrawnItemsAreDrawnByTheControl) {
   H->SimulateKey(VK_RETURN);
   EXPECT_EQ(c->ItemIndex(), 1);
   EXPECT_EQ(PixelAt(c, 20, 10), clBlue);
+}
+
+// A list longer than DropDownCount has a scroll bar beside its rows, and the wheel scrolls it
+// three lines a notch; the row under the mouse then is a later item.
+TEST_F(ComboTest, ALongDroppedListScrollsByItsBarAndTheWheel) {
+  Combo->Items()->Clear();
+  for (int i = 0; i < 20; ++i) Combo->Items()->Add("item " + std::to_string(i));
+  Combo->SetDropDownCount(8);
+  ShowForm();
+  const int h = Combo->ItemHeight();
+  // Client point of the list's first row, and the form's scroll bar while it is open.
+  const TPoint first = Combo->ClientToScreen(Point(20, 21 + 1 + h / 2));
+  auto bar = [&]() -> TScrollBar* {
+    for (int i = 0; i < Form->ControlCount(); ++i)
+      if (auto* b = dynamic_cast<TScrollBar*>(Form->Controls(i))) return b;
+    return nullptr;
+  };
+  auto choose_first_row = [&] {
+    H->SimulateScreenClick(first.X, first.Y);
+    return Combo->ItemIndex();
+  };
+  Combo->SetDroppedDown(true);
+  TScrollBar* b = bar();
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->Kind(), sbVertical);
+  EXPECT_EQ(b->Height(), 8 * h);
+  EXPECT_EQ(b->BoundsRect().Right, Combo->Left() + Combo->Width() - 1);
+  // The down arrow scrolls one line; the click stays with the bar and the list stays open.
+  const TPoint arrow = b->ClientToScreen(Point(8, b->Height() - 4));
+  H->SimulateScreenClick(arrow.X, arrow.Y);
+  ASSERT_TRUE(Combo->DroppedDown());
+  EXPECT_EQ(choose_first_row(), 1);
+  EXPECT_EQ(bar(), nullptr);  // gone with the list
+
+  struct Case {
+    int Notches;
+    int First;
+  } cases[] = {{-1, 3}, {-2, 6}, {-9, 12}, {1, 0}};  // 12: the last page starts there
+  for (const Case& c : cases) {
+    Combo->SetItemIndex(-1);
+    Combo->SetDroppedDown(true);
+    const TPoint at = Form->ScreenToClient(first);
+    H->SimulateMouseWheel(Form.get(), 120 * c.Notches, at.X, at.Y);
+    EXPECT_EQ(choose_first_row(), c.First) << c.Notches;
+  }
+  // Dragging the thumb to the bottom shows the last page.
+  Combo->SetDroppedDown(true);
+  b = bar();
+  const TRect thumb = b->ThumbRect();
+  const TPoint grab = b->ClientToScreen(Point(8, thumb.Top + 3));
+  const TPoint drop = b->ClientToScreen(Point(8, b->Height() + 40));
+  H->SimulateMouseDown(Form.get(), mbLeft, Form->ScreenToClient(grab).X, Form->ScreenToClient(grab).Y);
+  H->SimulateMouseMove(Form.get(), Form->ScreenToClient(drop).X, Form->ScreenToClient(drop).Y);
+  H->SimulateMouseUp(Form.get(), mbLeft, Form->ScreenToClient(drop).X, Form->ScreenToClient(drop).Y);
+  EXPECT_EQ(choose_first_row(), 12);
 }
 
 // Below a menu bar the list still opens right under the field as painted.

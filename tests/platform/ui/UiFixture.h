@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -128,6 +129,23 @@ class UiTest : public ::testing::Test {
     const TPoint o = Control->SurfaceOrigin();
     return PixelToColor(Form->Surface()->ScanLine(o.Y + Y)[o.X + X]);
   }
+  // The box (right and bottom exclusive) of the composed pixels of Control, within Area (client
+  // coordinates), whose colour Pick takes; a test that finds none fails.
+  TRect PixelBox(TControl* Control, const TRect& Area, const std::function<bool(TColor)>& Pick) {
+    Form->UpdateNow();
+    const TPoint o = Control->SurfaceOrigin();
+    TRect box = Rect(Area.Right, Area.Bottom, Area.Left, Area.Top);
+    for (int y = Area.Top; y < Area.Bottom; ++y)
+      for (int x = Area.Left; x < Area.Right; ++x) {
+        if (!Pick(PixelToColor(Form->Surface()->ScanLine(o.Y + y)[o.X + x]))) continue;
+        box = Rect(std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
+                   std::max(box.Bottom, y + 1));
+      }
+    EXPECT_LT(box.Left, box.Right) << "no such pixel in " << Control->ClassName();
+    return box;
+  }
+  // Dark enough to be text ink (anti-aliased glyph cores among them).
+  static bool IsInk(TColor C) { return GetRValue(C) < 0x80 && GetGValue(C) < 0x80 && GetBValue(C) < 0x80; }
   std::vector<std::string> TakeLog() {
     std::vector<std::string> l;
     l.swap(Log);
