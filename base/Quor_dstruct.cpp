@@ -507,11 +507,15 @@ void EncodeASCII85(TStream* InStream, TStream* OutStream) {
 }
 
 int DecodeASCII85(TStream* InStream, TStream* OutStream) {
+  // Input with this many characters outside the alphabet is no ASCII85 text but endless or
+  // foreign bytes, such as a device gives; decoding stops rather than fill the output for ever.
+  constexpr int64_t kMaxForeign = int64_t{1} << 20;
   TByteReader In(InStream);
   TByteWriter Out(OutStream);
   int Result = 0;
+  int64_t foreign = 0;
   uint8_t c;
-  while (NextASCII85Char(In, c)) {
+  while (foreign <= kMaxForeign && NextASCII85Char(In, c)) {
     if (c == 'z') {
       for (int i = 0; i < 4; ++i) Out.Put(uint8_t{0});
       continue;
@@ -535,7 +539,10 @@ int DecodeASCII85(TStream* InStream, TStream* OutStream) {
     // Digits outside the alphabet are flagged but still take part; signed, they may be negative.
     int64_t v = 0;
     for (int i = 0; i < m; ++i) {
-      if (g[i] < '!' || g[i] > 'u') Result = g[i] == 'z' ? -2 : -1;
+      if (g[i] < '!' || g[i] > 'u') {
+        Result = g[i] == 'z' ? -2 : -1;
+        ++foreign;
+      }
       v = v * 85 + (int64_t(g[i]) - 33);
     }
     const auto u = static_cast<uint64_t>(v);

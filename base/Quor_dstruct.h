@@ -1,13 +1,14 @@
 // Checksums (CRC-16 in two variants, CRC-32), the SHA-1 digest, the ASCII85 coder between two
 // streams, small combinatorial helpers (next combination, next permutation, nearest value) and
-// small containers: bit field, byte matrix, string counter, byte FIFO, run-length coder and
-// associative array.
+// small containers: bit field, byte matrix, string counter, byte FIFO, run-length coder,
+// associative array, string array and feature matrix.
 // Stands on the base unit and the platform's streams and object model.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -16,6 +17,7 @@
 #include "base/Quor_quorbase.h"
 #include "platform/core/Object.h"
 #include "platform/core/Streams.h"
+#include "platform/core/TextFile.h"
 #include "platform/core/Variant.h"
 
 namespace quor {
@@ -68,6 +70,8 @@ void EncodeASCII85(TStream* InStream, TStream* OutStream);
 // Inverts EncodeASCII85, skipping carriage returns and line feeds; stops at "~" or at the end.
 // Returns 0, or -1 when a character outside "!".."u" was met, or -2 when that character was a
 // "z" inside a group (the later such character decides); such characters are still decoded.
+// After 1 Mi of them the input is taken as foreign and decoding stops (endless bytes from a
+// device would otherwise fill the output for ever).
 int DecodeASCII85(TStream* InStream, TStream* OutStream);
 
 // ---------------------------------------------------------------------------------------------
@@ -372,6 +376,247 @@ namespace detail {
 // with one.
 double ScanAssocNumber(const std::string& S);
 }  // namespace detail
+
+// ---------------------------------------------------------------------------------------------
+// String array
+
+// Key transformation applied to each text before the sort compares it; OutString comes preset
+// to InString.
+using TBeforeSortExchgEvent =
+    std::function<void(TObject* Sender, const std::string& InString, std::string& OutString)>;
+
+// A table of short texts (at most 255 bytes of UTF-8 each, longer ones cut at a character
+// boundary) in columns 0..NrOfColumns (column 0 for row titles) and rows 1..NrOfRows. The texts
+// live in a pool of 32 KiB blocks. Rows are given as logical rows, mapped to the stored rows
+// through a sort order that Sort changes and CommitSorting makes permanent. Cells outside the
+// table read empty and are ignored on writes.
+class TStringArray : public TComponent {
+ public:
+  explicit TStringArray(TComponent* AOwner);
+  ~TStringArray() override;
+
+  int AllocRowsBy() const { return FAllocRowsBy; }
+  // Values below 1 count as 1.
+  void SetAllocRowsBy(int Value);
+  int NrOfColumns() const { return FNCol; }
+  void SetNrOfColumns(int Value) { Resize(Value, FNRow); }
+  int NrOfRows() const { return FNRow; }
+  void SetNrOfRows(int Value) { Resize(FNCol, Value); }
+  int NumBuffers() const { return static_cast<int>(FStgPool.size()); }
+
+  std::string Elem(int c, int r) const { return GetString(c, r); }
+  std::string GetString(int c, int r) const;
+  void SetString(int c, int r, const std::string& s);
+  // The text without surrounding blanks, commas read as points; 0 for an empty text. Raises
+  // EQuorDStructError for a text that is no finite number.
+  double AsNumber(int c, int r) const;
+  // AsNumber clamped to +-2147483647 and rounded, halves to even.
+  int AsInteger(int c, int r) const;
+
+  uint8_t ColAttrib(int c) const;
+  void SetColAttrib(int c, uint8_t Value);
+  uint8_t RowAttrib(int r) const;
+  void SetRowAttrib(int r, uint8_t Value);
+  // The stored row of logical row ix, -1 outside 1..NrOfRows.
+  int SortOrder(int ix) const;
+  // Done only when both lie in 1..NrOfRows; the caller keeps the order a permutation.
+  void SetSortOrder(int ix, int Position);
+
+  // An empty s clears the table.
+  void Fill(const std::string& s);
+  // Empties every cell and attribute, resets the sort order and shrinks the pool to one empty
+  // block; the size stays. Raises no OnChange.
+  void Clear();
+  // True when every cell holds nothing but blanks (RowEmpty does not look at column 0).
+  bool ColumnEmpty(int ACol) const;
+  bool RowEmpty(int ARow) const;
+
+  // False for Nc <= 0 or Nr <= 0 or when memory runs out; True at once for the current size.
+  // Keeps the cells that remain and resets the sort order.
+  bool Resize(int Nc, int Nr);
+  int AddRow();
+  // The new empty row takes logical position r; the order of the other rows stays.
+  void InsertRow(int r);
+  // The only row is emptied instead of removed; the order of the other rows stays.
+  void RemoveRow(int r);
+  void CopyRow(int Source, int Target);
+
+  // Scan row by row, then column by column, in the given bounds (-1 for a whole dimension);
+  // without MatchCase A..Z compare in lower case. FindCell looks for a substring.
+  bool FindCell(const std::string& FindStr, bool MatchCase, int ColLow, int ColHigh, int RowLow,
+                int RowHigh, int& Col, int& Row) const;
+  bool FindCellExact(const std::string& FindStr, bool MatchCase, int ColLow, int ColHigh,
+                     int RowLow, int RowHigh, int& Col, int& Row) const;
+  // Binary search in a sorted column; reports the first of equal rows, never a row outside
+  // RowLow..RowHigh (both -1 for all rows).
+  bool FindCellInSortedColumn(const std::string& FindStr, bool MatchCase, int ColIx, int RowLow,
+                              int RowHigh, bool ColIsAscending, int& Row) const;
+
+  // Comb sort of the sort order (shrink factor 1.3) by column Col, ColSec (>= 1) deciding
+  // between equal keys; keys pass OnBeforeSortExchange, then compare ignoring case (A..Z).
+  void Sort(int Col, int ColSec, bool Ascending);
+  void UnSort();
+  // Rearranges the stored rows into the logical order; raises no OnChange.
+  void CommitSorting();
+  // Drops the slots no cell refers to; texts stay in their blocks. Raises no OnChange.
+  void GarbageCollection();
+  // The next free offset (1-based) in pool block b (1-based); 0 outside.
+  int FirstFree(int b) const;
+
+  TNotifyEvent OnChange;
+  TOnPercentDoneEvent OnPercentDone;
+  TBeforeSortExchgEvent OnBeforeSortExchange;
+
+ private:
+  using TBlock = std::vector<uint8_t>;
+
+  void Changed();
+  bool Inside(int c, int r) const { return c >= 0 && c <= FNCol && r >= 1 && r <= FNRow; }
+  int Stored(int r) const { return FSortIx[static_cast<std::size_t>(r)]; }
+  int32_t& Address(int c, int Row) {
+    return FPoiArray[static_cast<std::size_t>(c)][static_cast<std::size_t>(Row)];
+  }
+  int32_t Address(int c, int Row) const {
+    return FPoiArray[static_cast<std::size_t>(c)][static_cast<std::size_t>(Row)];
+  }
+  std::string TextAt(int32_t Addr) const;
+  int32_t Place(const std::string& s);
+  void ResetSortOrder();
+  bool Reallocate(int Nc, int Nr);
+  // Lower-cased (A..Z) and transformed key of the cell.
+  std::string SortKey(int c, int StoredRow) const;
+  bool OutOfOrder(int x, int y, int Col, int ColSec, bool Ascending) const;
+  template <typename Match>
+  bool Scan(int ColLow, int ColHigh, int RowLow, int RowHigh, int& Col, int& Row,
+            const Match& Hit) const;
+
+  int FNCol = 1;
+  int FNRow = 1;
+  int FAllocRowsBy = 10;
+  int FRAllocated = 10;
+  // [column][stored row 0..FRAllocated]: block * 65536 + offset, 0 for an empty cell.
+  std::vector<std::vector<int32_t>> FPoiArray;
+  std::vector<int> FSortIx;  // [logical row 0..FNRow]
+  std::vector<TBlock> FStgPool;
+  std::vector<int> FFirstFree;
+  std::vector<uint8_t> FRowAttrib;  // [stored row]
+  std::vector<uint8_t> FColAttrib;  // [column]
+};
+
+// ---------------------------------------------------------------------------------------------
+// Feature matrix
+
+enum TFeatKind : uint8_t { fkUndefined, fkInteger, fkDouble, fkString, fkTriState };
+
+inline constexpr std::array<const char*, 5> FEATKINDIDS{"undefined", "integer", "double",
+                                                        "string", "tristate"};
+
+// The definition of one feature. FeatName holds at most 20 characters, Comment at most 60.
+struct TFeatProps {
+  int32_t FeatNum = 0;
+  std::string FeatName = "undefined";
+  TFeatKind FeatKind = fkUndefined;
+  std::string Comment;
+  std::string PresetValues;
+  bool Sorted = false;
+  void* GUIElem = nullptr;  // the application's screen element; never stored
+};
+
+void ClearFeatProps(TFeatProps& FeatProps);
+
+// Objects (1..NObjects) described by typed features (1..NFeatures). Values are held as texts and
+// checked against the feature's kind when written: an integer text is a sign and decimal digits
+// within 64 bits; a floating-point text is one finite number with a point as the decimal
+// separator and nothing after it; a tri-state text is "true", "false" (any case) or empty.
+// Reads outside the matrix give neutral values and writes there are ignored.
+//
+// File: CR LF lines "#featdef n 1", six definition lines per feature, "#featvals n m", one
+// line "f o value" per non-empty value, "#featend".
+class TFeatureMatrix : public TComponent {
+ public:
+  explicit TFeatureMatrix(TComponent* AOwner);
+  ~TFeatureMatrix() override;
+
+  // From another feature matrix: counts, definitions, values and the OnChange handler, raising
+  // no OnChange. Other sources go to the inherited Assign.
+  void Assign(TPersistent* Source) override;
+
+  int NFeatures() const { return FNFeats; }
+  void SetNFeatures(int Value);
+  int NObjects() const { return FNObjs; }
+  void SetNObjects(int Value);
+
+  TFeatProps FeatProps(int fix) const;
+  void SetFeatProps(int fix, const TFeatProps& Value);
+
+  std::string FeatVal(int fix, int obj) const { return GetFeatValStr(fix, obj); }
+  // Raise EQuorDStructError as documented for each kind; see the class comment for the texts.
+  std::string GetFeatValStr(int fix, int obj) const;
+  int64_t GetFeatValInt(int fix, int obj) const;
+  // A text that starts with a number but goes on raises the platform's EConvertError.
+  double GetFeatValDouble(int fix, int obj) const;
+  TTriState GetFeatValTriState(int fix, int obj) const;
+  void SetFeatValStr(int fix, int obj, const std::string& s);
+  void SetFeatValint(int fix, int obj, int64_t v);
+  // Non-finite values are refused for double features: their texts would not read back.
+  void SetFeatValDouble(int fix, int obj, double x);
+  void SetFeatValTriState(int fix, int obj, TTriState t);
+
+  // Sets the value of every object; False when fix lies outside 1..NFeatures.
+  bool Fill(int fix, const std::string& FeatVal);
+  bool Fill(int fix, int64_t FeatVal);
+  bool Fill(int fix, int FeatVal) { return Fill(fix, int64_t{FeatVal}); }
+  bool Fill(int fix, double FeatVal);
+  bool Fill(int fix, TTriState FeatVal);
+
+  // False, keeping the old sizes, when memory runs out.
+  bool Resize(int NFeats, int NObjs);
+  void Clear();
+  // "0" for integer and double features, empty texts for the others.
+  void ResetToDefault();
+  void ClearObject(int obj);
+  void ClearFeature(int feat);
+  void InsertObject(int obj);
+  void RemoveObject(int obj);
+  void InsertFeature(int feat);
+  void CopyObject(int Source, int Target);
+  // The first feature with that name (A..Z ignoring case) or number; -1 when none.
+  int FindFeatName(const std::string& Name) const;
+  int FindFeatNum(int Num) const;
+
+  // Writes the file whole or not at all; raises the platform's I/O errors.
+  void Save(const std::string& FName) const;
+  void SaveToOpenFile(TTextFile& F) const;
+  // 0 read, -1 no such file, -2 no section found, -3 read or format error.
+  int Load(const std::string& FName);
+  // 0 read, -1 no section found, -2 read or format error (what was read stays). Lines hold at
+  // most 64 KiB and a file at most 4 Mi values, so foreign input cannot exhaust memory.
+  int LoadFromOpenFile(TTextFile& F);
+
+  TNotifyEvent OnChange;
+
+ protected:
+  void AssignTo(TPersistent* Dest) override;
+
+ private:
+  void Changed();
+  bool InsideFeat(int fix) const { return fix >= 1 && fix <= FNFeats; }
+  bool Inside(int fix, int obj) const { return InsideFeat(fix) && obj >= 1 && obj <= FNObjs; }
+  const std::string& Value(int fix, int obj) const;
+  std::string& Value(int fix, int obj);
+  [[noreturn]] void Fail(const std::string& Tail) const;
+  // The value checked against the feature's kind, raising the invalid-value error.
+  void CheckValue(int fix, const std::string& s) const;
+  std::string DefaultValue(int fix) const;
+  void WriteFile(const std::function<void(const std::string&)>& Out) const;
+  int ReadDefinitions(TTextFile& F, const std::string& Numbers);
+  int ReadValues(TTextFile& F, const std::string& Numbers);
+
+  int FNFeats = 0;
+  int FNObjs = 0;
+  std::vector<TFeatProps> FFeatProps;        // [feature - 1]
+  std::vector<TStrArray> FFeatVals;          // [feature - 1][object - 1]
+};
 
 // ---------------------------------------------------------------------------------------------
 

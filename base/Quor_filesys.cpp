@@ -18,8 +18,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/Quor_streams.h"
 #include "base/Quor_stringl.h"
 #include "platform/core/FileUtils.h"
+#include "platform/core/SafeSave.h"
 #include "platform/core/SysUtils.h"
 
 extern char** environ;
@@ -707,25 +709,36 @@ void EnsureCRLFInFile(const std::string& InputFile, const std::string& OutputFil
   if (::fstat(::fileno(in.get()), &si) == 0 && ::stat(OutputFile.c_str(), &so) == 0 &&
       si.st_dev == so.st_dev && si.st_ino == so.st_ino)
     throw EInOutError("Access denied", ioAccessDenied);  // rewriting it would lose the input
-  TTextFile out;
-  AssignFile(out, OutputFile);
-  Rewrite(out);
-  std::string chunk;
-  bool afterCR = false;
-  char buf[8192];
-  size_t got;
-  while ((got = std::fread(buf, 1, sizeof buf, in.get())) > 0) {
-    chunk.clear();
-    for (size_t i = 0; i < got; ++i) {
-      if (afterCR && buf[i] != '\n') chunk += '\n';
-      chunk += buf[i];
-      afterCR = buf[i] == '\r';
+  const auto copy = [&in](TStream& Out) {
+    std::string chunk;
+    bool afterCR = false;
+    char buf[8192];
+    size_t got;
+    while ((got = std::fread(buf, 1, sizeof buf, in.get())) > 0) {
+      chunk.clear();
+      for (size_t i = 0; i < got; ++i) {
+        if (afterCR && buf[i] != '\n') chunk += '\n';
+        chunk += buf[i];
+        afterCR = buf[i] == '\r';
+      }
+      Out.WriteBuffer(chunk.data(), static_cast<int64_t>(chunk.size()));
     }
-    out.WriteText(chunk.data(), chunk.size());
+    if (std::ferror(in.get())) throw EInOutError("Read error", ioReadBeyondEnd);
+    if (afterCR) Out.WriteBuffer("\n", 1);
+  };
+  // The output is written whole or the old one kept; its failures raise as the text-file
+  // functions' do.
+  try {
+    SaveFileSafely(OutputFile, copy);
+  } catch (const EFCreateError& e) {
+    throw EInOutError(e.Message(), ioAccessDenied);
+  } catch (const EWriteError& e) {
+    throw EInOutError(e.Message(), ioDiskWrite);
   }
-  if (afterCR) out.WriteText("\n", 1);
-  CloseFile(out);
 }
+
+// Far beyond any line of a real text file; a longer one ends the search.
+constexpr size_t kMaxMatchLine = size_t{1} << 24;
 
 int DetectStringInFile(const std::string& FileName, const std::string& t, bool IgnoreCase,
                        int MaxChars) {
@@ -736,13 +749,18 @@ int DetectStringInFile(const std::string& FileName, const std::string& t, bool I
   int64_t before = 0;
   int result = 0;
   std::string line;
-  while (before < MaxChars && !Eof(f)) {
-    ReadLn(f, line);
+  while (before < MaxChars) {
+    // Of a longer line only the part where t could start within MaxChars matters.
+    const size_t room =
+        std::min(static_cast<size_t>(MaxChars - before) + t.size(), kMaxMatchLine);
+    const int got = ReadBoundedLine(f, line, room);
+    if (got == 0) break;
     const int p = Pos(want, IgnoreCase ? AnsiLowerCase(line) : line);
     if (p > 0) {
       if (before + p <= MaxChars) result = static_cast<int>(before + p);
       break;
     }
+    if (got < 0) break;
     before += static_cast<int64_t>(line.size());
   }
   CloseFile(f);
@@ -758,8 +776,7 @@ int FindFirstMatchInTextFile(const std::string& FileName, const std::string& t, 
   Line.clear();
   int result = 0;
   std::string line;
-  while (!Eof(f)) {
-    ReadLn(f, line);
+  while (ReadBoundedLine(f, line, kMaxMatchLine) == 1) {
     const int p = Pos(want, IgnoreCase ? AnsiLowerCase(line) : line);
     if (p > 0) {
       Line = line;

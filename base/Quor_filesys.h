@@ -141,13 +141,15 @@ int CountLinesInTextFile(const std::string& FileName);
 // The next run of characters above code 32; empty at the end of the file.
 std::string ReadNextWordInTextFile(TTextFile& F);
 // Copies the input, putting a line feed behind every carriage return that lacks one. The output
-// may not be the input itself (EInOutError).
+// may not be the input itself (EInOutError). The output is written whole or the old one kept.
 void EnsureCRLFInFile(const std::string& InputFile, const std::string& OutputFile);
 // 1-based position of t counted over the lines without their ends when it starts within the
-// first MaxChars characters; 0 otherwise.
+// first MaxChars characters; 0 otherwise. Of each line at most 16 MiB is read; the search ends
+// at a longer one.
 int DetectStringInFile(const std::string& FileName, const std::string& t, bool IgnoreCase,
                        int MaxChars);
-// Position of t in the first line holding it, that line in Line; 0 and "" when none.
+// Position of t in the first line holding it, that line in Line; 0 and "" when none. A line
+// over 16 MiB ends the search with 0, so endless input such as /dev/zero cannot grow memory.
 int FindFirstMatchInTextFile(const std::string& FileName, const std::string& t, bool IgnoreCase,
                              std::string& Line);
 

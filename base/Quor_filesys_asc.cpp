@@ -1,5 +1,7 @@
 // The header reader of ASC data files, from a file or from a stream. Files are untrusted: only
-// the four header lines are read, and no more is kept than the file holds.
+// the four header lines are read, and no more is kept than the file holds. The file form reads
+// at most 1 MiB for the four lines, so endless input such as /dev/zero ends in a header whose
+// missing lines read as empty (code -1) instead of in growing memory.
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -57,12 +59,16 @@ bool LeadingInt(const std::string& Line, int& Value) {
   return true;
 }
 
+// Far beyond the four header lines of any real file.
+constexpr size_t kMaxHeaderBytes = size_t{1} << 20;
+
 struct TFileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
 // The first four lines of the file. Lines end at CR (a following LF belongs to it) unless no CR
-// comes before the fourth LF; then they end at LF. Missing lines are empty.
+// comes before the fourth LF; then they end at LF. Missing lines are empty, and so are those
+// beyond the first kMaxHeaderBytes.
 std::vector<std::string> HeaderLines(const std::string& FileName) {
   TTextFile probe;  // raises the platform's I/O error for a file we cannot read
   AssignFile(probe, FileName);
@@ -73,7 +79,8 @@ std::vector<std::string> HeaderLines(const std::string& FileName) {
 
   std::string head;
   int cr = 0, lf = 0;
-  for (int c; (cr < 4 && (cr > 0 || lf < 4)) && (c = std::getc(f.get())) != EOF;) {
+  for (int c; (cr < 4 && (cr > 0 || lf < 4)) && head.size() < kMaxHeaderBytes &&
+              (c = std::getc(f.get())) != EOF;) {
     head += static_cast<char>(c);
     cr += c == '\r';
     lf += c == '\n';

@@ -1,4 +1,7 @@
 // Text labels with their XML fragment, date formats and cross-hairs of the base unit.
+// The fragment reader takes its file as untrusted: a line, a tag, an element's content and the
+// text between two elements each hold at most 1 MiB, so endless input such as /dev/zero ends
+// in a failed read instead of in growing memory.
 #include "base/Quor_quorbase_labels.h"
 
 #include <algorithm>
@@ -9,6 +12,7 @@
 #include <string_view>
 
 #include "base/Quor_streams.h"
+#include "base/Quor_stringl.h"
 #include "base/Quor_univconst.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/core/SysUtils.h"
@@ -95,6 +99,9 @@ std::string Hex6(TColor C) { return IntToHex(static_cast<uint32_t>(C) & 0xFFFFFF
 
 // ---- reading the fragment ------------------------------------------------------------------
 
+// Far beyond any line, tag or caption of a real fragment.
+constexpr size_t kMaxFragmentText = size_t{1} << 20;
+
 // The characters of an open text file, one at a time.
 bool NextChar(TTextFile& F, char& C) {
   if (Eof(F)) return false;
@@ -102,10 +109,11 @@ bool NextChar(TTextFile& F, char& C) {
   return true;
 }
 
-// Reads up to and including the next Stop; false when the file ends first.
+// Reads up to and including the next Stop; false when the file ends first or more than
+// kMaxFragmentText characters come before it.
 bool ReadUpTo(TTextFile& F, char Stop, std::string& Text) {
   Text.clear();
-  for (char c; NextChar(F, c);) {
+  for (char c; Text.size() <= kMaxFragmentText && NextChar(F, c);) {
     Text += c;
     if (c == Stop) return true;
   }
@@ -122,7 +130,7 @@ bool IsFragmentHeader(const std::string& Line, const std::string& LowerID) {
   const size_t from = at + 4;
   const size_t close = low.find('"', from);
   const size_t length = close == std::string::npos ? std::string::npos : close - from;
-  return Trim(low.substr(from, length)) == LowerID;
+  return StripLTBlanks(low.substr(from, length)) == LowerID;
 }
 
 // One element: its lower-case name, its attribute text and, for a non-empty element, its
@@ -144,7 +152,7 @@ bool ReadElement(TTextFile& F, TElement& E) {
   if (empty != std::string::npos) {
     if (blank != std::string::npos && blank < empty) {
       E.Name = tag.substr(0, blank);
-      E.Attributes = Trim(std::string_view(tag).substr(blank + 1, empty - blank - 1));
+      E.Attributes = StripLTBlanks(tag.substr(blank + 1, empty - blank - 1));
     } else {
       E.Name = tag.substr(0, empty);
     }
@@ -329,7 +337,7 @@ bool TCustomTextLabel::ReadFromOpenXMLFile(TTextFile& InFile, const std::string&
   for (;;) {
     if (Eof(InFile)) return false;
     std::string header;
-    ReadLn(InFile, header);
+    if (ReadBoundedLine(InFile, header, kMaxFragmentText) != 1) return false;
     if (IsFragmentHeader(header, lowerID)) break;
   }
 

@@ -196,12 +196,15 @@ class TColorArray : public TComponent {
   void InvertColors();
   void MirrorColors();
 
-  // File operations report failure by their result and never raise.
+  // File operations report failure by their result and never raise. StoreOnFile writes the
+  // whole file or keeps the old one.
   bool LoadFromFile(const std::string& FileName, bool AdjustSize);
   bool StoreOnFile(int FirstElem, int LastElem, const std::string& FileName);
   // One table at the current position of an open text file, so that a file can hold several
   // tables or a table among other data. A table that does not fit (Size < last without
-  // AdjustSize) or whose file ends early is refused and leaves this one as it was.
+  // AdjustSize) or whose file ends early is refused and leaves this one as it was. So is one
+  // with a line over 64 Ki characters, more than 16 Mi colours, or a size more than 64 Ki
+  // entries beyond the colours its file holds.
   bool ReadFromOpenTextFile(TTextFile& f, bool AdjustSize);
   bool WriteToOpenTextFile(TTextFile& f, int FirstElem, int LastElem);
 

@@ -2,14 +2,25 @@
 // interpolating fill, nearest-colour search, range copy and colour-table text file.
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <limits>
 #include <new>
+#include <string>
 
 #include "base/Quor_quorcolors.h"
+#include "base/Quor_streams.h"
 #include "platform/core/MathRtl.h"
+#include "platform/core/SafeSave.h"
 
 namespace quor {
 namespace {
+
+// Limits of the colour-table reader, far beyond any real table: a line holds at most 64 Ki
+// characters, a file at most 16 Mi colours, and a table grows at most 64 Ki entries beyond the
+// colours its file holds (the entries before the first one stored).
+constexpr size_t kMaxColorLine = size_t{1} << 16;
+constexpr int64_t kMaxFileColors = int64_t{1} << 24;
+constexpr int64_t kMaxUnheldColors = int64_t{1} << 16;
 
 // Parses "first last" at the start of a header line; the rest of the line is ignored.
 bool ParseHeader(const std::string& Line, int& First, int& Last) {
@@ -34,6 +45,25 @@ bool ParseHeader(const std::string& Line, int& First, int& Last) {
   // The two numbers must be apart: "12" is one number, not 1 and 2.
   if (p >= Line.size() || (Line[p] != ' ' && Line[p] != '\t')) return false;
   return Number(Last);
+}
+
+// Writes line 1 and the colour lines of FirstElem..LastElem of Table, clamped into its range,
+// in pieces to Put.
+void WriteTable(const TColorArray& Table, int FirstElem, int LastElem,
+                const std::function<void(const std::string&)>& Put) {
+  if (LastElem < FirstElem) std::swap(FirstElem, LastElem);
+  FirstElem = std::max(FirstElem, 1);
+  LastElem = std::min(LastElem, Table.Size());
+  std::string text = std::to_string(FirstElem) + " " + std::to_string(LastElem) + "\r\n";
+  for (int ix = FirstElem; ix <= LastElem; ++ix) {
+    text += ColorToHexStr(Table.ColorElem(ix));
+    text += "\r\n";
+    if (text.size() >= 65536) {
+      Put(text);
+      text.clear();
+    }
+  }
+  Put(text);
 }
 
 }  // namespace
@@ -201,26 +231,23 @@ bool TColorArray::LoadFromFile(const std::string& FileName, bool AdjustSize) {
 }
 
 bool TColorArray::StoreOnFile(int FirstElem, int LastElem, const std::string& FileName) {
+  // Written whole or not at all: a failed save keeps the old file.
   try {
-    TTextFile f;
-    AssignFile(f, FileName);
-    Rewrite(f);
-    const bool Result = WriteToOpenTextFile(f, FirstElem, LastElem);
-    // Closing flushes the buffer: a full disk shows only here.
-    CloseFile(f);
-    return Result;
+    SaveFileSafely(FileName, [&](TStream& Out) {
+      WriteTable(*this, FirstElem, LastElem, [&Out](const std::string& Text) {
+        Out.WriteBuffer(Text.data(), static_cast<int64_t>(Text.size()));
+      });
+    });
   } catch (const std::exception&) {
     return false;
   }
+  return true;
 }
 
 bool TColorArray::WriteToOpenTextFile(TTextFile& f, int FirstElem, int LastElem) {
-  if (LastElem < FirstElem) std::swap(FirstElem, LastElem);
-  FirstElem = std::max(FirstElem, 1);
-  LastElem = std::min(LastElem, FNColors);
   try {
-    WriteLn(f, FirstElem, ' ', LastElem);
-    for (int ix = FirstElem; ix <= LastElem; ++ix) WriteLn(f, ColorToHexStr(ColorElem(ix)));
+    WriteTable(*this, FirstElem, LastElem,
+               [&f](const std::string& Text) { f.WriteText(Text.data(), Text.size()); });
   } catch (const std::exception&) {
     // A failed write is reported by the result, not passed on.
     return false;
@@ -232,35 +259,31 @@ bool TColorArray::ReadFromOpenTextFile(TTextFile& f, bool AdjustSize) {
   int First = 0;
   int Last = 0;
   try {
-    if (Eof(f)) return false;
     std::string Header;
-    ReadLn(f, Header);
+    if (ReadBoundedLine(f, Header, kMaxColorLine) != 1) return false;
     if (!ParseHeader(Header, First, Last)) return false;
   } catch (const std::exception&) {
     return false;
   }
 
   // The colour lines are read before the table is touched: a file that ends early is refused
-  // whole, and a header claiming a huge table allocates no more than the file holds.
+  // whole, and the table grows only as far as the lines read justify.
   const int NewSize = (AdjustSize && Last >= 1) ? Last : FNColors;
-  bool Result = NewSize >= Last;
+  bool Result = NewSize >= Last && int64_t{Last} - First < kMaxFileColors;
   std::vector<TColor> Lines;
   if (Result) {
     try {
-      for (int64_t ix = First; ix <= Last; ++ix) {
-        if (Eof(f)) {
-          Result = false;
-          break;
-        }
-        std::string Line;
-        ReadLn(f, Line);
-        Lines.push_back(HexStrToColor(Line));
+      std::string Line;
+      for (int64_t ix = First; Result && ix <= Last; ++ix) {
+        Result = ReadBoundedLine(f, Line, kMaxColorLine) == 1;
+        if (Result) Lines.push_back(HexStrToColor(Line));
       }
     } catch (const std::exception&) {
       Result = false;
     }
   }
-
+  const int64_t Held = static_cast<int64_t>(Lines.size());
+  if (Result && NewSize > FNColors && NewSize - Held > kMaxUnheldColors) Result = false;
   if (Result) {
     try {
       Resize(NewSize);

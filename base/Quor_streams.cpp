@@ -11,6 +11,7 @@
 #include <cstring>
 #include <span>
 
+#include "base/Quor_stringl.h"
 #include "base/Quor_univconst.h"
 #include "platform/core/Codepage.h"
 #include "platform/core/Extended.h"
@@ -163,6 +164,19 @@ std::string ReadLnStream(TStream* Stream, bool& AtEnd, int LineEndMode) {
     prev = b;
   }
   return Cp1252ToUtf8(line);
+}
+
+int ReadBoundedLine(TTextFile& F, std::string& Line, size_t MaxLength) {
+  Line.clear();
+  if (F.Eof()) return 0;
+  while (!F.Eoln()) {
+    if (Line.size() == MaxLength) return -1;
+    char c = 0;
+    F.ReadChar(c);
+    Line += c;
+  }
+  F.ReadLine(nullptr);  // only the line end is left
+  return 1;
 }
 
 std::string StreamAsString(TStream* Stream) {
@@ -348,7 +362,8 @@ std::string ScanForXMLAttrib(const std::string& AttrText, const std::string& Att
   const std::string wanted = AnsiLowerCase(AttrName);
   const std::string& t = AttrText;
   const size_t n = t.size();
-  auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  // Only the blank separates: a tab or line end belongs to the name or value it stands in.
+  auto blank = [](char c) { return c == ' '; };
   size_t i = 0;
   while (i < n) {
     std::string name;
@@ -381,7 +396,7 @@ std::string ScanForXMLAttrib(const std::string& AttrText, const std::string& Att
         }
       }
     }
-    if (AnsiLowerCase(Trim(name)) == wanted) return value;
+    if (AnsiLowerCase(StripLTBlanks(name)) == wanted) return value;
   }
   return {};
 }
@@ -409,7 +424,6 @@ struct TTextFileTagSource {
   static std::string Text(const std::string& Raw) { return Raw; }
 };
 
-bool IsTagBlank(char C) { return C == ' ' || C == '\t' || C == '\r' || C == '\n'; }
 
 template <typename Source>
 int ReadNextTag(Source& In, const TStrArray& TagList, std::string& Attributes,
@@ -429,7 +443,7 @@ int ReadNextTag(Source& In, const TStrArray& TagList, std::string& Attributes,
       }
   } while (!tag.empty() && tag[0] == '!');
 
-  const size_t blank = std::find_if(tag.begin(), tag.end(), IsTagBlank) - tag.begin();
+  const size_t blank = std::min(tag.find(' '), tag.size());
   const bool hasEnd = !tag.empty() && tag.back() == '>';
   size_t close = hasEnd ? tag.size() - 1 : tag.size();  // where the attributes stop
   bool empty = false;
@@ -442,7 +456,8 @@ int ReadNextTag(Source& In, const TStrArray& TagList, std::string& Attributes,
     empty = true;
   }
   std::string name = tag.substr(0, std::min(blank, close));
-  if (blank < close) Attributes = Trim(In.Text(tag.substr(blank + 1, close - blank - 1)));
+  if (blank < close)
+    Attributes = StripLTBlanks(In.Text(tag.substr(blank + 1, close - blank - 1)));
   for (char& c : name) c = static_cast<char>(Source::Fold(static_cast<uint8_t>(c)));
 
   if (!empty && !name.empty() && name[0] != '/') {

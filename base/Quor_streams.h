@@ -45,6 +45,12 @@ int ReadLongintFromStream(TStream* Stream, bool& Failed);
 // line. AtEnd is true when the stream ran out, and the line read so far is returned.
 std::string ReadLnStream(TStream* Stream, bool& AtEnd, int LineEndMode);
 
+// The next line of a text file open for reading, without its end, taking the end. 1 when a line
+// was read, 0 at the end of the file, -1 when the line holds more than MaxLength characters:
+// Line then has its first MaxLength and the rest stays unread, so no reader of a line grows
+// without bound on endless input.
+int ReadBoundedLine(TTextFile& F, std::string& Line, size_t MaxLength);
+
 // All bytes from the position to the end, as text.
 std::string StreamAsString(TStream* Stream);
 

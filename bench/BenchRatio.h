@@ -40,7 +40,8 @@ inline void ReportRatio(benchmark::State& state, const TTimed& ours, const TTime
       const double once = std::max(Seconds(ours, 1), 1e-7);
       calls = std::max(1, static_cast<int>(MinSeconds / once));
     }
-    Seconds(reference, calls);  // warm both up
+    // Warm both up (caches, page faults, the processor's clock) for at least a fifth of a second.
+    for (double warm = 0; warm < 0.2;) warm += Seconds(ours, calls) + Seconds(reference, calls);
     std::vector<double> ratio, tOurs, tRef;
     for (int r = 0; r < rounds; ++r) {
       double a, b;

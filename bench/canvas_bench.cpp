@@ -1,13 +1,15 @@
 // Throughput of the canvas rasteriser on a 1920x1080 bitmap: lines, filled rectangles, polygons
 // and text, and the two chart workloads (a million-point random-walk polyline, 100,000 tiny filled
-// rectangles) drawn also with cairo, anti-aliasing off, for a speed ratio in the same run.
+// rectangles), drawn also with cairo, anti-aliasing off, for an interleaved median speed ratio.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <vector>
 
+#include "BenchRatio.h"
 #include "platform/graphics/Graphics.h"
 
 #ifdef QUOR_HAVE_CAIRO
@@ -25,17 +27,21 @@ struct TRectItem {
   TColor Color;
 };
 
-// The same random scenes for every engine.
+// The reference scenes, the same for every engine: a seeded Gaussian random walk rescaled to
+// span 10-90% of the height, x across the full width.
 const std::vector<TPoint>& RandomWalk() {
   static const std::vector<TPoint> points = [] {
     std::mt19937 rng(42);
-    std::uniform_int_distribution<int> step(-3, 3);
-    std::vector<TPoint> p(1000000);
-    int y = kH / 2;
-    for (size_t i = 0; i < p.size(); ++i) {
-      y = std::clamp(y + step(rng), 0, kH - 1);
-      p[i] = Point(int(int64_t(i) * (kW - 1) / int64_t(p.size() - 1)), y);
-    }
+    std::normal_distribution<double> step(0.0, 1.0);
+    std::vector<double> v(1000000);
+    double y = 0;
+    for (double& i : v) i = y += step(rng);
+    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+    const double scale = 0.8 * (kH - 1) / (*hi - *lo), base = 0.1 * (kH - 1);
+    std::vector<TPoint> p(v.size());
+    for (size_t i = 0; i < p.size(); ++i)
+      p[i] = Point(int(int64_t(i) * (kW - 1) / int64_t(p.size() - 1)),
+                   int(std::lround(base + (v[i] - *lo) * scale)));
     return p;
   }();
   return points;
@@ -52,12 +58,15 @@ const std::vector<TRectItem>& TinyRects() {
   return rects;
 }
 
-double Seconds(std::chrono::steady_clock::duration D) {
-  return std::chrono::duration<double>(D).count();
-}
+// The two reference scenes drawn by our canvas.
+void DrawWalk(TCanvas* C) { C->Polyline(RandomWalk()); }
 
-// Mean seconds per iteration of the last quor run of each workload, for the cairo ratio.
-double quor_walk_seconds = 0, quor_rects_seconds = 0;
+void DrawRects(TCanvas* C) {
+  for (const TRectItem& i : TinyRects()) {
+    C->Brush()->SetColor(i.Color);
+    C->FillRect(Rect(i.X, i.Y, i.X + i.W, i.Y + i.H));
+  }
+}
 
 void BM_Lines(benchmark::State& state) {
   TBitmap bmp(kW, kH);
@@ -177,17 +186,9 @@ BENCHMARK(BM_StretchBitmap)->Unit(benchmark::kMillisecond);
 void BM_RandomWalkPolyline(benchmark::State& state) {
   TBitmap bmp(kW, kH);
   TCanvas* c = bmp.Canvas();
-  const std::vector<TPoint>& p = RandomWalk();
   c->Pen()->SetColor(clNavy);
-  double total = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    c->Polyline(p);
-    total += Seconds(std::chrono::steady_clock::now() - t0);
-  }
-  quor_walk_seconds = total / double(state.iterations());
-  state.SetItemsProcessed(state.iterations() * int64_t(p.size()));
-  state.counters["ms"] = quor_walk_seconds * 1e3;
+  for (auto _ : state) DrawWalk(c);
+  state.SetItemsProcessed(state.iterations() * int64_t(RandomWalk().size()));
   state.SetLabel("1,000,000 points, target <= 34 ms");
 }
 BENCHMARK(BM_RandomWalkPolyline)->Unit(benchmark::kMillisecond);
@@ -195,19 +196,8 @@ BENCHMARK(BM_RandomWalkPolyline)->Unit(benchmark::kMillisecond);
 void BM_TinyFilledRects(benchmark::State& state) {
   TBitmap bmp(kW, kH);
   TCanvas* c = bmp.Canvas();
-  const std::vector<TRectItem>& r = TinyRects();
-  double total = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    for (const TRectItem& i : r) {
-      c->Brush()->SetColor(i.Color);
-      c->FillRect(Rect(i.X, i.Y, i.X + i.W, i.Y + i.H));
-    }
-    total += Seconds(std::chrono::steady_clock::now() - t0);
-  }
-  quor_rects_seconds = total / double(state.iterations());
-  state.SetItemsProcessed(state.iterations() * int64_t(r.size()));
-  state.counters["ms"] = quor_rects_seconds * 1e3;
+  for (auto _ : state) DrawRects(c);
+  state.SetItemsProcessed(state.iterations() * int64_t(TinyRects().size()));
   state.SetLabel("100,000 rectangles of 1 to 4 px, each its own colour, target <= 4.5 ms");
 }
 BENCHMARK(BM_TinyFilledRects)->Unit(benchmark::kMillisecond);
@@ -245,50 +235,42 @@ struct CairoTarget {
   }
 };
 
-void BM_Cairo_RandomWalkPolyline(benchmark::State& state) {
-  CairoTarget t;
+void CairoWalk(cairo_t* Cr) {
   const std::vector<TPoint>& p = RandomWalk();
-  cairo_set_line_width(t.cr, 1);
-  cairo_set_source_rgb(t.cr, 0, 0, 0.5);
-  double total = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    cairo_move_to(t.cr, p[0].X + 0.5, p[0].Y + 0.5);  // pixel centres, as our lines run
-    for (size_t i = 1; i < p.size(); ++i) cairo_line_to(t.cr, p[i].X + 0.5, p[i].Y + 0.5);
-    cairo_stroke(t.cr);
-    cairo_surface_flush(t.surface);
-    total += Seconds(std::chrono::steady_clock::now() - t0);
-  }
-  const double mean = total / double(state.iterations());
-  state.SetItemsProcessed(state.iterations() * int64_t(p.size()));
-  state.counters["ms"] = mean * 1e3;
-  if (quor_walk_seconds > 0) state.counters["quor_speedup"] = mean / quor_walk_seconds;
-  state.SetLabel("same polyline, one stroke, no anti-aliasing");
+  cairo_set_line_width(Cr, 1);
+  cairo_set_source_rgb(Cr, 0, 0, 0.5);
+  cairo_move_to(Cr, p[0].X + 0.5, p[0].Y + 0.5);  // pixel centres, as our lines run
+  for (size_t i = 1; i < p.size(); ++i) cairo_line_to(Cr, p[i].X + 0.5, p[i].Y + 0.5);
+  cairo_stroke(Cr);
 }
-BENCHMARK(BM_Cairo_RandomWalkPolyline)->Unit(benchmark::kMillisecond);
 
-void BM_Cairo_TinyFilledRects(benchmark::State& state) {
-  CairoTarget t;
-  const std::vector<TRectItem>& r = TinyRects();
-  double total = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    for (const TRectItem& i : r) {
-      cairo_set_source_rgb(t.cr, GetRValue(i.Color) / 255.0, GetGValue(i.Color) / 255.0,
-                           GetBValue(i.Color) / 255.0);
-      cairo_rectangle(t.cr, i.X, i.Y, i.W, i.H);
-      cairo_fill(t.cr);
-    }
-    cairo_surface_flush(t.surface);
-    total += Seconds(std::chrono::steady_clock::now() - t0);
+void CairoRects(cairo_t* Cr) {
+  for (const TRectItem& i : TinyRects()) {
+    cairo_set_source_rgb(Cr, GetRValue(i.Color) / 255.0, GetGValue(i.Color) / 255.0,
+                         GetBValue(i.Color) / 255.0);
+    cairo_rectangle(Cr, i.X, i.Y, i.W, i.H);
+    cairo_fill(Cr);
   }
-  const double mean = total / double(state.iterations());
-  state.SetItemsProcessed(state.iterations() * int64_t(r.size()));
-  state.counters["ms"] = mean * 1e3;
-  if (quor_rects_seconds > 0) state.counters["quor_speedup"] = mean / quor_rects_seconds;
-  state.SetLabel("same rectangles, one fill each, no anti-aliasing");
 }
-BENCHMARK(BM_Cairo_TinyFilledRects)->Unit(benchmark::kMillisecond);
+
+// Ratio cairo time / our time, each scene drawn in turn by both, anti-aliasing off.
+void BM_VsCairo(benchmark::State& state) {
+  TBitmap bmp(kW, kH);
+  TCanvas* c = bmp.Canvas();
+  c->Pen()->SetColor(clNavy);
+  CairoTarget t;
+  const bool walk = state.range(0) == 0;
+  const bench::TTimed ours{{}, [&] { walk ? DrawWalk(c) : DrawRects(c); }};
+  const bench::TTimed ref{{}, [&] {
+    walk ? CairoWalk(t.cr) : CairoRects(t.cr);
+    cairo_surface_flush(t.surface);
+  }};
+  bench::ReportRatio(state, ours, ref, 7, 0.0);
+  state.SetLabel(walk ? "1,000,000-point Gaussian walk polyline"
+                      : "100,000 rectangles of 1 to 4 px, each its own colour");
+}
+BENCHMARK(BM_VsCairo)->Arg(0)->Arg(1)->ArgName("walk|rects")->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 #endif
 

@@ -6,8 +6,11 @@
 // and row sorting against plain loops over std::vector<double>.
 #include <cblas.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numeric>
 #include <vector>
 
@@ -289,4 +292,16 @@ BENCHMARK(BM_SortRowsVsPlain)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// OpenBLAS's idle threads spin (yielding) long after each call unless told otherwise, and would
+// take the cores from our workers between the reference's runs; the setting is read when the
+// library loads, so the program starts itself again with it.
+int main(int argc, char** argv) {
+  if (std::getenv("OPENBLAS_THREAD_TIMEOUT") == nullptr) {
+    setenv("OPENBLAS_THREAD_TIMEOUT", "4", 1);
+    execv("/proc/self/exe", argv);
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,45 +1,37 @@
-// SortArray (comb sort) on a million doubles against std::sort on the same data.
-#include <benchmark/benchmark.h>
-
+// SortArray (comb sort) against std::sort on the same random doubles, at 1e4 to 1e7 elements:
+// the median ratio std::sort time / SortArray time over interleaved rounds (target: at least
+// 0.5, that is at most twice the time of std::sort). Each timing starts from a fresh copy.
 #include <algorithm>
 #include <random>
+#include <span>
 #include <vector>
 
+#include "BenchRatio.h"
 #include "math/Quor_math1.h"
 
 namespace {
 
-std::vector<double> RandomData() {
-  std::vector<double> v(1'000'000);
+std::vector<double> RandomData(size_t n) {
+  std::vector<double> v(n);
   std::mt19937_64 g(7);
   std::uniform_real_distribution<double> d(-1e6, 1e6);
   for (auto& x : v) x = d(g);
   return v;
 }
 
-void BM_SortArray(benchmark::State& state) {
-  const auto data = RandomData();
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto v = data;
-    state.ResumeTiming();
-    quor::SortArray(std::span<double>(v), true);
-    benchmark::DoNotOptimize(v.data());
-  }
+void BM_SortArrayVsStdSort(benchmark::State& state) {
+  const auto data = RandomData(static_cast<size_t>(state.range(0)));
+  std::vector<double> ours, ref;
+  quor::bench::ReportRatio(
+      state, {[&] { ours = data; }, [&] { quor::SortArray(std::span<double>(ours), true); }},
+      {[&] { ref = data; }, [&] { std::sort(ref.begin(), ref.end()); }});
+  state.counters["sorted"] = std::is_sorted(ours.begin(), ours.end()) && ours == ref;
 }
-BENCHMARK(BM_SortArray)->Unit(benchmark::kMillisecond);
-
-void BM_StdSort(benchmark::State& state) {
-  const auto data = RandomData();
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto v = data;
-    state.ResumeTiming();
-    std::sort(v.begin(), v.end());
-    benchmark::DoNotOptimize(v.data());
-  }
-}
-BENCHMARK(BM_StdSort)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortArrayVsStdSort)
+    ->RangeMultiplier(10)
+    ->Range(10'000, 10'000'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,6 +2,9 @@
 // with its attribute, name and cells, and the block of scale types and category names.
 // Files are untrusted on reading: the counts of the header are checked against the file's size
 // before anything is allocated, and every token is read with a bound given by the file itself.
+// A cell token, a line of the scale-type block and a run of separators hold at most 16 MiB; a
+// longer one ends the import as a cell that cannot be read. Saving writes the whole file or
+// keeps the old one.
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -16,6 +19,7 @@
 #include "base/Quor_stringl.h"
 #include "math/Quor_datatable.h"
 #include "platform/core/FileUtils.h"
+#include "platform/core/SafeSave.h"
 #include "platform/core/Streams.h"
 #include "platform/core/SysUtils.h"
 #include "platform/core/TextFile.h"
@@ -27,6 +31,8 @@ namespace {
 constexpr size_t kNameLen = 50;
 constexpr const char* kEmptyName = "(.;#;.)";
 constexpr size_t kFlushAt = 1 << 18;
+// Far beyond any cell, scale-type line or blank run of a real file.
+constexpr size_t kMaxAscToken = size_t{1} << 24;
 // The widest field of a cell value; shorter texts are padded with blanks in front.
 constexpr int kCellWidth = 12;
 // Decimals up to which cell values are formatted here rather than by strff.
@@ -141,7 +147,8 @@ void AppendName(std::string& Out, const std::string& Name) {
 // The file's words and lines with the name form of the format.
 class TAscReader : public TStreamTokenReader {
  public:
-  explicit TAscReader(TFileStream& File) : TStreamTokenReader(&File, false, 1 << 16) {}
+  explicit TAscReader(TFileStream& File)
+      : TStreamTokenReader(&File, false, 1 << 16, kMaxAscToken, kMaxAscToken) {}
 
   // Past the four header lines, split as ReadHeaderOfASC splits them.
   void SkipHeader() {
@@ -198,85 +205,88 @@ TMScaleType ScaleOfWord(const std::string& W) {
 }  // namespace
 
 std::string TDataTable::ExportAsASC(const std::string& FName, int Precision) {
-  TTextFile f;
-  AssignFile(f, FName);
-  try {
-    Rewrite(f);
-  } catch (const EInOutError& e) {
-    return e.Message();
-  }
-  // A CR would end the comment line just as a LF does.
-  for (char& c : FComment)
-    if (c == '\n' || c == '\r') c = ' ';
-  bool scales = false;
-  for (const auto& vt : FVType) scales = scales || vt.MScaleType != stInterval;
+  const auto write = [&](TStream& Out) {
+    // A CR would end the comment line just as a LF does.
+    for (char& c : FComment)
+      if (c == '\n' || c == '\r') c = ' ';
+    bool scales = false;
+    for (const auto& vt : FVType) scales = scales || vt.MScaleType != stInterval;
 
-  std::string out;
-  out.reserve(kFlushAt + 4096);
-  auto flush = [&] {
-    f.WriteText(out.data(), out.size());
-    out.clear();
-  };
-  std::string first =
-      FComment.empty() ? "Exported by Quor DataTable component: " + FName : FComment;
-  for (char& c : first)
-    if (c == '\n' || c == '\r') c = ' ';  // also in a file name
-  out += first;
-  out += "\r\n";
-  out += std::to_string(FNrOfCols) + "\t;nr. of columns\r\n";
-  out += std::to_string(FNrOfRows) + "\t;nr. of rows\r\n";
-  out += "TRUE TRUE TRUE " + BoolToStr(scales, 0) +
-         "\t;row attributes, column names, row names, nominal variables\r\n";
-  for (const auto& n : FColName) {
-    out += '\t';
-    AppendName(out, n);
-    if (out.size() >= kFlushAt) flush();
-  }
-  out += "\r\n";
-  // A caller's matrix may have been resized behind the table's back; then every value is read
-  // with the matrix's own range check.
-  const bool inStep =
-      NumericData->NrOfColumns() == FNrOfCols && NumericData->NrOfRows() == FNrOfRows;
-  for (size_t r = 0; r < static_cast<size_t>(FNrOfRows); ++r) {
-    out += std::to_string(FRowAtt[r]);
-    out += '\t';
-    AppendName(out, FRowName[r]);
-    for (size_t c = 0; c < static_cast<size_t>(FNrOfCols); ++c) {
+    std::string out;
+    out.reserve(kFlushAt + 4096);
+    auto flush = [&] {
+      Out.WriteBuffer(out.data(), static_cast<int64_t>(out.size()));
+      out.clear();
+    };
+    std::string first =
+        FComment.empty() ? "Exported by Quor DataTable component: " + FName : FComment;
+    for (char& c : first)
+      if (c == '\n' || c == '\r') c = ' ';  // also in a file name
+    out += first;
+    out += "\r\n";
+    out += std::to_string(FNrOfCols) + "\t;nr. of columns\r\n";
+    out += std::to_string(FNrOfRows) + "\t;nr. of rows\r\n";
+    out += "TRUE TRUE TRUE " + BoolToStr(scales, 0) +
+           "\t;row attributes, column names, row names, nominal variables\r\n";
+    for (const auto& n : FColName) {
       out += '\t';
-      const uint8_t st = FCState[c][r];
-      if ((st & (kNotANumber | kEmpty)) == 0) {
-        const bool imputed = (st & kImputed) != 0;
-        if (imputed) out += '(';
-        const double v = inStep ? NumericData->Mat[c][r]
-                                : NumericData->GetVal(static_cast<int>(c) + 1,
-                                                      static_cast<int>(r) + 1);
-        AppendCellValue(out, v, Precision);
-        if (imputed) out += ')';
-      } else {
-        out += (st & kEmpty) != 0 ? "###" : "NAN";
-      }
+      AppendName(out, n);
+      if (out.size() >= kFlushAt) flush();
     }
     out += "\r\n";
-    if (out.size() >= kFlushAt) flush();
-  }
-  if (scales) {
-    out += "<VARTYPES>\r\n";
-    for (int c = 1; c <= FNrOfCols; ++c) {
-      const TVTypeSpec& vt = FVType[static_cast<size_t>(c) - 1];
-      if (vt.MScaleType == stInterval) continue;
-      out += std::to_string(c);
-      out += ' ';
-      out += vt.MScaleType < MScaleTypeNames.size() ? MScaleTypeNames[vt.MScaleType] : "Unknown";
-      out += ' ';
-      for (int k = 1; k <= 150; ++k)
-        if (!vt.IDs[k].empty()) out += "<" + std::to_string(k) + "=" + vt.IDs[k] + ">";
+    // A caller's matrix may have been resized behind the table's back; then every value is read
+    // with the matrix's own range check.
+    const bool inStep =
+        NumericData->NrOfColumns() == FNrOfCols && NumericData->NrOfRows() == FNrOfRows;
+    for (size_t r = 0; r < static_cast<size_t>(FNrOfRows); ++r) {
+      out += std::to_string(FRowAtt[r]);
+      out += '\t';
+      AppendName(out, FRowName[r]);
+      for (size_t c = 0; c < static_cast<size_t>(FNrOfCols); ++c) {
+        out += '\t';
+        const uint8_t st = FCState[c][r];
+        if ((st & (kNotANumber | kEmpty)) == 0) {
+          const bool imputed = (st & kImputed) != 0;
+          if (imputed) out += '(';
+          const double v = inStep ? NumericData->Mat[c][r]
+                                  : NumericData->GetVal(static_cast<int>(c) + 1,
+                                                        static_cast<int>(r) + 1);
+          AppendCellValue(out, v, Precision);
+          if (imputed) out += ')';
+        } else {
+          out += (st & kEmpty) != 0 ? "###" : "NAN";
+        }
+      }
       out += "\r\n";
       if (out.size() >= kFlushAt) flush();
     }
-    out += "</VARTYPES>\r\n";
+    if (scales) {
+      out += "<VARTYPES>\r\n";
+      for (int c = 1; c <= FNrOfCols; ++c) {
+        const TVTypeSpec& vt = FVType[static_cast<size_t>(c) - 1];
+        if (vt.MScaleType == stInterval) continue;
+        out += std::to_string(c);
+        out += ' ';
+        out += vt.MScaleType < MScaleTypeNames.size() ? MScaleTypeNames[vt.MScaleType] : "Unknown";
+        out += ' ';
+        for (int k = 1; k <= 150; ++k)
+          if (!vt.IDs[k].empty()) out += "<" + std::to_string(k) + "=" + vt.IDs[k] + ">";
+        out += "\r\n";
+        if (out.size() >= kFlushAt) flush();
+      }
+      out += "</VARTYPES>\r\n";
+    }
+    flush();
+  };
+  // The file is written whole or the old one kept. A file that cannot be made is reported by
+  // the message; a failed write raises as the text-file layer's write errors do.
+  try {
+    SaveFileSafely(FName, write);
+  } catch (const EFCreateError& e) {
+    return e.Message();
+  } catch (const EWriteError& e) {
+    throw EInOutError(e.Message(), ioDiskWrite);
   }
-  flush();
-  CloseFile(f);
   return {};
 }
 

@@ -160,7 +160,13 @@ void TFastFourier::InverseTransform() { DoSpectrum_demo(-1); }
 
 void TFastFourier::DoSpectrum_demo(int isign) {
   const size_t N = static_cast<size_t>(FNumData);
-  if (FTwiddles.size() != 2 * (N - 1)) FTwiddles = detail::FourierTwiddles(N);
+  if (FTwiddles.size() != 2 * (N - 1)) {
+    try {
+      FTwiddles = detail::FourierTwiddles(N);
+    } catch (const std::bad_alloc&) {
+      Fail(": not enough memory on heap");
+    }
+  }
   detail::FourierButterflies(FData.data(), N, FTwiddles, isign);
   if (isign < 0) {
     const double dN = static_cast<double>(N);

@@ -191,7 +191,7 @@ class TMatrix : public TComponent {
   // MatL * MatL^T = receiver for a symmetric positive definite receiver. Reads the diagonal
   // and below; the elements above the diagonal are overwritten as work space.
   bool CholeskyDecomp(TMatrix* MatL);
-  // In place. False (the receiver partly decomposed) when singular or aborted.
+  // In place. False, with the receiver's values unchanged, when singular or aborted.
   bool Invert();
   // Scales rows and columns of a square matrix so that their off-diagonal sums match.
   bool Balance();
@@ -645,7 +645,7 @@ class TMat4D : public TComponent {
   void ReadLayer(const std::string& FName, int Layer, int TSlot, TDouble2DArray& Data);
 
   // ---- statistics over layers and time slots per pixel (column, row) into a matrix of the
-  // block's columns and rows. NThreads > 1 splits the columns over that many worker threads;
+  // block's columns and rows. NThreads > 1 splits the rows over that many worker threads;
   // the results are bit-identical to one thread. Without NThreads: one per logical processor.
   void MeanOfLayersToMatrix(TMatrix* DestMat, int LowCol, int HighCol, int LowRow, int HighRow,
                             int LowLayer, int HighLayer, int LowTimeSlot, int HighTimeSlot,
@@ -710,16 +710,16 @@ class TMat4D : public TComponent {
   TDoubleArray Mat;
 };
 
-// A worker of the layer statistics: computes the pixels of Width columns of the block from
-// Column on, writes them into its own columns of DestMat's storage, adds Step to ProcStat under
-// Lock and sets its Terminated flag; Done is signalled so the waiting caller looks at once.
+// A worker of the layer statistics: computes the pixels of Height rows of the block from Row
+// on, writes them into those rows of DestMat's storage, adds Step to ProcStat under Lock and
+// sets its Terminated flag; Done is signalled so the waiting caller looks at once.
 class TLayerStatThread : public TThread {
  public:
   TLayerStatThread() : TThread(true) {}
   ~TLayerStatThread() override;
 
-  int Column = 0;
-  int Width = 1;
+  int Row = 1;
+  int Height = 1;
   TMatrix* DestMat = nullptr;
   const TMat4D* Mat = nullptr;  // read only
   int LowCol = 1, HighCol = 1, LowRow = 1, HighRow = 1;

@@ -18,15 +18,22 @@ constexpr int kRowBlock = 192;  // rows of A per packed block: a multiple of eve
 size_t RoundUp(size_t v, size_t m) { return (v + m - 1) / m * m; }
 
 // Rows r0..r0+mc (zeros beyond rows) and indices i0..i0+kc of A, as panels of MR rows, each
-// index's MR values together.
+// index's MR values together. The loops run along the direction A is stored in.
 template <int MR>
 void PackA(TMatView A, int rows, int r0, int mc, int i0, int kc, double* buf) {
   for (int p = 0; p < mc; p += MR) {
     double* panel = buf + static_cast<size_t>(p) * kc;
-    for (int rr = 0; rr < MR; ++rr) {
-      const int r = r0 + p + rr;
-      for (int i = 0; i < kc; ++i)
-        panel[static_cast<size_t>(i) * MR + rr] = r < rows ? A.At(r, i0 + i) : 0.0;
+    const int have = std::clamp(rows - (r0 + p), 0, MR);
+    if (A.Transposed) {
+      for (int rr = 0; rr < MR; ++rr)
+        for (int i = 0; i < kc; ++i)
+          panel[static_cast<size_t>(i) * MR + rr] = rr < have ? A.At(r0 + p + rr, i0 + i) : 0.0;
+    } else {
+      for (int i = 0; i < kc; ++i) {
+        const double* col = (*A.Cols)[static_cast<size_t>(i0 + i)].data() + r0 + p;
+        double* dst = panel + static_cast<size_t>(i) * MR;
+        for (int rr = 0; rr < MR; ++rr) dst[rr] = rr < have ? col[rr] : 0.0;
+      }
     }
   }
 }
@@ -36,25 +43,32 @@ template <int NR>
 void PackB(TMatView B, int cols, int colsPad, int i0, int kc, double* buf) {
   for (int q = 0; q < colsPad; q += NR) {
     double* panel = buf + static_cast<size_t>(q) * kc;
-    for (int cc = 0; cc < NR; ++cc) {
-      const int c = q + cc;
-      for (int i = 0; i < kc; ++i)
-        panel[static_cast<size_t>(i) * NR + cc] = c < cols ? B.At(i0 + i, c) : 0.0;
+    const int have = std::clamp(cols - q, 0, NR);
+    if (B.Transposed) {
+      for (int i = 0; i < kc; ++i) {
+        const double* row = (*B.Cols)[static_cast<size_t>(i0 + i)].data() + q;
+        double* dst = panel + static_cast<size_t>(i) * NR;
+        for (int cc = 0; cc < NR; ++cc) dst[cc] = cc < have ? row[cc] : 0.0;
+      }
+    } else {
+      for (int cc = 0; cc < NR; ++cc)
+        for (int i = 0; i < kc; ++i)
+          panel[static_cast<size_t>(i) * NR + cc] = cc < have ? B.At(i0 + i, q + cc) : 0.0;
     }
   }
 }
 
-// One MR x NR tile of C over kc indices: starts from 0 (first block) or from the tile's sums so
-// far, and adds the products in index order.
+// One MR x NR tile of C over kc indices, column j of the tile at c[j]: starts from 0 (first
+// block) or from the tile's sums so far, and adds the products in index order.
 template <typename V, int MV, int NR>
 __attribute__((always_inline)) inline void Tile(const double* pa, const double* pb, int kc,
-                                                double* c, size_t ldc, bool first) {
+                                                double* const* c, bool first) {
   constexpr int L = kLanes<V>, MR = MV * L;
   V acc[NR][MV];
 #pragma GCC unroll 16
   for (int j = 0; j < NR; ++j)
 #pragma GCC unroll 4
-    for (int m = 0; m < MV; ++m) acc[j][m] = first ? V{} : LoadU<V>(c + j * ldc + m * L);
+    for (int m = 0; m < MV; ++m) acc[j][m] = first ? V{} : LoadU<V>(c[j] + m * L);
   for (int i = 0; i < kc; ++i) {
     V a[MV];
 #pragma GCC unroll 4
@@ -69,91 +83,142 @@ __attribute__((always_inline)) inline void Tile(const double* pa, const double* 
 #pragma GCC unroll 16
   for (int j = 0; j < NR; ++j)
 #pragma GCC unroll 4
-    for (int m = 0; m < MV; ++m) StoreU(c + j * ldc + m * L, acc[j][m]);
+    for (int m = 0; m < MV; ++m) StoreU(c[j] + m * L, acc[j][m]);
+}
+
+// The tile at rows r.., columns q.. of C: in place when it lies inside C, else through a
+// scratch tile holding the part inside.
+template <typename V, int MV, int NR>
+__attribute__((always_inline)) inline void TileOf(const double* pa, const double* pb, int kc,
+                                                  double* const* C, int rows, int cols, int r,
+                                                  int q, bool first) {
+  constexpr int MR = MV * kLanes<V>;
+  double* cc[NR];
+  if (r + MR <= rows && q + NR <= cols) {
+    for (int j = 0; j < NR; ++j) cc[j] = C[q + j] + r;
+    return Tile<V, MV, NR>(pa, pb, kc, cc, first);
+  }
+  double scratch[NR * MR] = {};
+  const int nr = std::min(MR, rows - r), nc = std::min(NR, cols - q);
+  for (int j = 0; j < NR; ++j) {
+    cc[j] = scratch + j * MR;
+    if (!first && j < nc) std::copy_n(C[q + j] + r, nr, cc[j]);
+  }
+  Tile<V, MV, NR>(pa, pb, kc, cc, first);
+  for (int j = 0; j < nc; ++j) std::copy_n(cc[j], nr, C[q + j] + r);
+}
+
+// Packing buffers kept by each thread between products: a product of small matrices would
+// otherwise spend much of its time having fresh pages mapped.
+std::vector<double>& PackBuffer(int which, size_t size) {
+  thread_local std::vector<double> buffers[2];
+  std::vector<double>& b = buffers[which];
+  if (b.size() < size) b.resize(size);
+  return b;
 }
 
 template <typename V, int MV, int NR>
 __attribute__((always_inline)) inline void MatMulT(TMatView A, TMatView B, int rows, int cols,
-                                                   int inner, double* C) {
+                                                   int inner, double* const* C) {
   constexpr int MR = MV * kLanes<V>;
   static_assert(kRowBlock % MR == 0);
-  const size_t rowsPad = RoundUp(static_cast<size_t>(rows), MR);
-  const size_t colsPad = RoundUp(static_cast<size_t>(cols), NR);
-  std::vector<double> c(rowsPad * colsPad, 0.0);
-  std::vector<double> pa(static_cast<size_t>(kRowBlock) * kDepth);
-  std::vector<double> pb(colsPad * kDepth);
+  const int rowsPad = static_cast<int>(RoundUp(static_cast<size_t>(rows), MR));
+  const int colsPad = static_cast<int>(RoundUp(static_cast<size_t>(cols), NR));
+  if (inner == 0)
+    for (int col = 0; col < cols; ++col) std::fill_n(C[col], rows, 0.0);
+  double* pa = PackBuffer(0, static_cast<size_t>(kRowBlock) * kDepth).data();
+  double* pb = PackBuffer(1, static_cast<size_t>(colsPad) * kDepth).data();
   for (int i0 = 0; i0 < inner; i0 += kDepth) {
     const int kc = std::min(kDepth, inner - i0);
-    PackB<NR>(B, cols, static_cast<int>(colsPad), i0, kc, pb.data());
-    for (int r0 = 0; r0 < static_cast<int>(rowsPad); r0 += kRowBlock) {
-      const int mc = std::min(kRowBlock, static_cast<int>(rowsPad) - r0);
-      PackA<MR>(A, rows, r0, mc, i0, kc, pa.data());
-      for (size_t q = 0; q < colsPad; q += NR)
+    PackB<NR>(B, cols, colsPad, i0, kc, pb);
+    for (int r0 = 0; r0 < rowsPad; r0 += kRowBlock) {
+      const int mc = std::min(kRowBlock, rowsPad - r0);
+      PackA<MR>(A, rows, r0, mc, i0, kc, pa);
+      for (int q = 0; q < colsPad; q += NR)
         for (int p = 0; p < mc; p += MR)
-          Tile<V, MV, NR>(pa.data() + static_cast<size_t>(p) * kc, pb.data() + q * kc, kc,
-                          c.data() + q * rowsPad + r0 + p, rowsPad, i0 == 0);
+          TileOf<V, MV, NR>(pa + static_cast<size_t>(p) * kc, pb + static_cast<size_t>(q) * kc,
+                            kc, C, rows, cols, r0 + p, q, i0 == 0);
     }
   }
-  for (int col = 0; col < cols; ++col)
-    std::copy_n(c.data() + static_cast<size_t>(col) * rowsPad, rows,
-                C + static_cast<size_t>(col) * rows);
 }
 
-// y[r] for a block of MV vectors of rows at once, over all columns in order.
+// y[r0..] for MV vectors of rows at once, over all columns in order.
+template <typename V, int MV>
+__attribute__((always_inline)) inline void RowBlock(const TDouble2DArray& a, int r0, int cols,
+                                                    const double* x, double* y) {
+  constexpr int L = kLanes<V>;
+  V acc[MV] = {};
+  for (int c = 0; c < cols; ++c) {
+    const double* col = a[static_cast<size_t>(c)].data() + r0;
+#pragma GCC unroll 4
+    for (int m = 0; m < MV; ++m) acc[m] = acc[m] + LoadU<V>(col + m * L) * x[c];
+  }
+  for (int m = 0; m < MV; ++m) StoreU(y + r0 + m * L, acc[m]);
+}
+
 template <typename V>
 __attribute__((always_inline)) inline void MatVecT(const TDouble2DArray& a, int rows, int cols,
                                                    const double* x, double* y) {
   constexpr int L = kLanes<V>, MV = 4;
   int r0 = 0;
-  for (; r0 + MV * L <= rows; r0 += MV * L) {
-    V acc[MV] = {};
-    for (int c = 0; c < cols; ++c) {
-      const double* col = a[static_cast<size_t>(c)].data() + r0;
-#pragma GCC unroll 4
-      for (int m = 0; m < MV; ++m) acc[m] = acc[m] + LoadU<V>(col + m * L) * x[c];
-    }
-    for (int m = 0; m < MV; ++m) StoreU(y + r0 + m * L, acc[m]);
+  for (; r0 + MV * L <= rows; r0 += MV * L) RowBlock<V, MV>(a, r0, cols, x, y);
+  for (; r0 + L <= rows; r0 += L) RowBlock<V, 1>(a, r0, cols, x, y);
+  // The last few rows side by side, so that their sums run in parallel.
+  double s[L] = {};
+  const int rest = rows - r0;
+  for (int c = 0; c < cols; ++c) {
+    const double* col = a[static_cast<size_t>(c)].data() + r0;
+    for (int m = 0; m < rest; ++m) s[m] += col[m] * x[c];
   }
-  for (int r = r0; r < rows; ++r) {
-    double s = 0.0;
-    for (int c = 0; c < cols; ++c) s += a[static_cast<size_t>(c)][static_cast<size_t>(r)] * x[c];
-    y[r] = s;
-  }
+  std::copy_n(s, rest, y + r0);
 }
 
-// y[c] for four columns at once: four rows of each column are loaded and transposed, so that
-// each product joins its own column's sum, in row order.
+// Rows r..r+3 of four columns, turned into four vectors each holding one row of the columns.
+__attribute__((always_inline)) inline void Transpose4(const double* const* p, int r, V4d out[4]) {
+  const V4d q0 = LoadU<V4d>(p[0] + r), q1 = LoadU<V4d>(p[1] + r), q2 = LoadU<V4d>(p[2] + r),
+            q3 = LoadU<V4d>(p[3] + r);
+  const V4d t0 = __builtin_shufflevector(q0, q1, 0, 4, 2, 6);  // rows r, r+2 of columns 0, 1
+  const V4d t1 = __builtin_shufflevector(q0, q1, 1, 5, 3, 7);
+  const V4d t2 = __builtin_shufflevector(q2, q3, 0, 4, 2, 6);
+  const V4d t3 = __builtin_shufflevector(q2, q3, 1, 5, 3, 7);
+  out[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+  out[1] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+  out[2] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+  out[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+}
+
+// y[c] for G groups of four columns at once: four rows of each column are loaded and
+// transposed, so that each product joins its own column's sum, in row order.
+template <int G>
+__attribute__((always_inline)) inline void DotColumns(const TDouble2DArray& a, int rows, int c0,
+                                                      const double* x, double* y) {
+  const double* p[G][4];
+  for (int g = 0; g < G; ++g)
+    for (int j = 0; j < 4; ++j) p[g][j] = a[static_cast<size_t>(c0 + 4 * g + j)].data();
+  V4d acc[G] = {};
+  int r = 0;
+  for (; r + 4 <= rows; r += 4)
+#pragma GCC unroll 4
+    for (int g = 0; g < G; ++g) {
+      V4d row[4];
+      Transpose4(p[g], r, row);
+#pragma GCC unroll 4
+      for (int k = 0; k < 4; ++k) acc[g] = acc[g] + row[k] * x[r + k];
+    }
+  for (; r < rows; ++r)
+    for (int g = 0; g < G; ++g) {
+      const V4d row = {p[g][0][r], p[g][1][r], p[g][2][r], p[g][3][r]};
+      acc[g] = acc[g] + row * x[r];
+    }
+  for (int g = 0; g < G; ++g) StoreU(y + c0 + 4 * g, acc[g]);
+}
+
 template <typename V>
 __attribute__((always_inline)) inline void MatTVecT(const TDouble2DArray& a, int rows, int cols,
                                                     const double* x, double* y) {
   int c0 = 0;
-  for (; c0 + 4 <= cols; c0 += 4) {
-    const double* p[4];
-    for (int j = 0; j < 4; ++j) p[j] = a[static_cast<size_t>(c0 + j)].data();
-    V4d acc{};
-    int r = 0;
-    for (; r + 4 <= rows; r += 4) {
-      const V4d q0 = LoadU<V4d>(p[0] + r), q1 = LoadU<V4d>(p[1] + r), q2 = LoadU<V4d>(p[2] + r),
-                q3 = LoadU<V4d>(p[3] + r);
-      const V4d t0 = __builtin_shufflevector(q0, q1, 0, 4, 2, 6);  // rows r, r+2 of c0, c0+1
-      const V4d t1 = __builtin_shufflevector(q0, q1, 1, 5, 3, 7);
-      const V4d t2 = __builtin_shufflevector(q2, q3, 0, 4, 2, 6);
-      const V4d t3 = __builtin_shufflevector(q2, q3, 1, 5, 3, 7);
-      const V4d r0v = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);  // row r of the four columns
-      const V4d r1v = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
-      const V4d r2v = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
-      const V4d r3v = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
-      acc = acc + r0v * x[r];
-      acc = acc + r1v * x[r + 1];
-      acc = acc + r2v * x[r + 2];
-      acc = acc + r3v * x[r + 3];
-    }
-    for (; r < rows; ++r) {
-      const V4d row = {p[0][r], p[1][r], p[2][r], p[3][r]};
-      acc = acc + row * x[r];
-    }
-    StoreU(y + c0, acc);
-  }
+  for (; c0 + 16 <= cols; c0 += 16) DotColumns<4>(a, rows, c0, x, y);
+  for (; c0 + 4 <= cols; c0 += 4) DotColumns<1>(a, rows, c0, x, y);
   for (int c = c0; c < cols; ++c) {
     const double* col = a[static_cast<size_t>(c)].data();
     double s = 0.0;
@@ -162,13 +227,12 @@ __attribute__((always_inline)) inline void MatTVecT(const TDouble2DArray& a, int
   }
 }
 
-// s[j - k] over the padded rows: four rows at a time, each sum taking them in order.
+// s[j - k] over the rows, four at a time, each sum taking them in order; s starts from 0.
 template <typename V>
 __attribute__((always_inline)) inline void CrossProductsT(const TRowMajor& a, int k, double* s) {
   constexpr int L = kLanes<V>;
   const int n = a.Cols - k;
-  const int nPad = static_cast<int>(RoundUp(static_cast<size_t>(n), L));
-  std::vector<double> acc(static_cast<size_t>(nPad), 0.0);
+  std::fill(s, s + n, 0.0);
   const double* base = a.Data.data() + k;
   int r = 0;
   for (; r + 4 <= a.Rows; r += 4) {
@@ -177,42 +241,56 @@ __attribute__((always_inline)) inline void CrossProductsT(const TRowMajor& a, in
     const double* q2 = q1 + a.Stride;
     const double* q3 = q2 + a.Stride;
     const double b0 = q0[0], b1 = q1[0], b2 = q2[0], b3 = q3[0];
-    for (int j = 0; j < nPad; j += L) {
-      V v = LoadU<V>(acc.data() + j);
+    int j = 0;
+    for (; j + L <= n; j += L) {
+      V v = LoadU<V>(s + j);
       v = v + LoadU<V>(q0 + j) * b0;
       v = v + LoadU<V>(q1 + j) * b1;
       v = v + LoadU<V>(q2 + j) * b2;
       v = v + LoadU<V>(q3 + j) * b3;
-      StoreU(acc.data() + j, v);
+      StoreU(s + j, v);
     }
+    for (; j < n; ++j) s[j] = (((s[j] + q0[j] * b0) + q1[j] * b1) + q2[j] * b2) + q3[j] * b3;
   }
   for (; r < a.Rows; ++r) {
     const double* q = base + static_cast<size_t>(r) * a.Stride;
     const double b = q[0];
-    for (int j = 0; j < nPad; j += L) StoreU(acc.data() + j, LoadU<V>(acc.data() + j) + LoadU<V>(q + j) * b);
+    for (int j = 0; j < n; ++j) s[j] += q[j] * b;
   }
-  std::copy_n(acc.data(), n, s);
 }
 
-// NT target columns at once, so that each source element is loaded once for all of them.
-template <typename V, int NT>
+// NT target columns at once, so that each source element is loaded once for all of them, and
+// two vectors of rows, so that each factor is too. Count is fixed when Count > 0.
+template <typename V, int NT, int Count>
 __attribute__((always_inline)) inline void SubtractScaledNT(double* const* cols,
                                                             const double* const* src,
                                                             const double* x, int count, int from,
                                                             int n) {
   constexpr int L = kLanes<V>;
+  if constexpr (Count > 0) count = Count;
   int i = from;
-  for (; i + L <= n; i += L) {
-    V v[NT];
+  for (; i + 2 * L <= n; i += 2 * L) {
+    V v[NT][2];
 #pragma GCC unroll 4
-    for (int t = 0; t < NT; ++t) v[t] = LoadU<V>(cols[t] + i);
+    for (int t = 0; t < NT; ++t) {
+      v[t][0] = LoadU<V>(cols[t] + i);
+      v[t][1] = LoadU<V>(cols[t] + i + L);
+    }
+#pragma GCC unroll 8
     for (int k = 0; k < count; ++k) {
-      const V a = LoadU<V>(src[k] + i);
+      const V a0 = LoadU<V>(src[k] + i), a1 = LoadU<V>(src[k] + i + L);
 #pragma GCC unroll 4
-      for (int t = 0; t < NT; ++t) v[t] = v[t] - a * x[t * kScaledGroup + k];
+      for (int t = 0; t < NT; ++t) {
+        const double f = x[t * kScaledGroup + k];
+        v[t][0] = v[t][0] - a0 * f;
+        v[t][1] = v[t][1] - a1 * f;
+      }
     }
 #pragma GCC unroll 4
-    for (int t = 0; t < NT; ++t) StoreU(cols[t] + i, v[t]);
+    for (int t = 0; t < NT; ++t) {
+      StoreU(cols[t] + i, v[t][0]);
+      StoreU(cols[t] + i + L, v[t][1]);
+    }
   }
   for (; i < n; ++i)
     for (int t = 0; t < NT; ++t) {
@@ -227,11 +305,13 @@ __attribute__((always_inline)) inline void SubtractScaledT(double* const* cols, 
                                                            const double* const* src,
                                                            const double* x, int count, int from,
                                                            int n) {
+  if (ncols == kScaledTargets && count == kScaledGroup)
+    return SubtractScaledNT<V, kScaledTargets, kScaledGroup>(cols, src, x, count, from, n);
   switch (ncols) {
-    case 1: return SubtractScaledNT<V, 1>(cols, src, x, count, from, n);
-    case 2: return SubtractScaledNT<V, 2>(cols, src, x, count, from, n);
-    case 3: return SubtractScaledNT<V, 3>(cols, src, x, count, from, n);
-    default: return SubtractScaledNT<V, 4>(cols, src, x, count, from, n);
+    case 1: return SubtractScaledNT<V, 1, 0>(cols, src, x, count, from, n);
+    case 2: return SubtractScaledNT<V, 2, 0>(cols, src, x, count, from, n);
+    case 3: return SubtractScaledNT<V, 3, 0>(cols, src, x, count, from, n);
+    default: return SubtractScaledNT<V, 4, 0>(cols, src, x, count, from, n);
   }
 }
 
@@ -239,7 +319,7 @@ template <typename V>
 __attribute__((always_inline)) inline void RowCombinationT(double* w, const double* coef,
                                                            const double* rows, int count,
                                                            int width) {
-  constexpr int L = kLanes<V>, MV = 32 / L > 8 ? 8 : 32 / L;
+  constexpr int L = kLanes<V>, MV = 64 / L > 8 ? 8 : 64 / L;
   int b = 0;
   for (; b + MV * L <= width; b += MV * L) {
     V acc[MV];
@@ -263,7 +343,8 @@ __attribute__((always_inline)) inline void RowCombinationT(double* w, const doub
 
 // The instantiations of one path; Path names the vector and the tile.
 #define QUOR_MATRIX_PATH(Suffix, Target, V, MV, NR)                                              \
-  Target void MatMul##Suffix(TMatView A, TMatView B, int rows, int cols, int inner, double* C) { \
+  Target void MatMul##Suffix(TMatView A, TMatView B, int rows, int cols, int inner,            \
+                             double* const* C) {                                                 \
     MatMulT<V, MV, NR>(A, B, rows, cols, inner, C);                                              \
   }                                                                                              \
   Target void MatVec##Suffix(const TDouble2DArray& a, int rows, int cols, const double* x,       \
@@ -302,7 +383,7 @@ QUOR_MATRIX_PATH(Avx512, __attribute__((target("avx512f"))), V8d, 3, 8)
 
 }  // namespace
 
-void MatMul(TMatView A, TMatView B, int rows, int cols, int inner, double* C) {
+void MatMul(TMatView A, TMatView B, int rows, int cols, int inner, double* const* C) {
   QUOR_DISPATCH(MatMul, A, B, rows, cols, inner, C)
 }
 
@@ -318,7 +399,7 @@ TRowMajor ToRowMajor(const TDouble2DArray& a, int rows, int cols) {
   TRowMajor m;
   m.Rows = rows;
   m.Cols = cols;
-  m.Stride = RoundUp(static_cast<size_t>(cols), 8) + 8;  // room for a padded vector past any k
+  m.Stride = RoundUp(static_cast<size_t>(cols), 8);
   m.Data.assign(m.Stride * static_cast<size_t>(rows), 0.0);
   for (int c = 0; c < cols; ++c) {
     const double* col = a[static_cast<size_t>(c)].data();

@@ -6,8 +6,8 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
-#include <mutex>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -32,25 +32,39 @@ void ReportFeedBack() {
   if (FeedBackProcType proc = MathFeedBackProc.load()) proc(ProcStat.load());
 }
 
-// Element (k, j) and (j, k) for j = k..n of A^T A / Norm, k 0-based, from the rows of A.
-// Both the worker threads and the caller's thread use this, so the two ways give the same bits.
+// Element (k, j) and (j, k) for j = k..n of A^T A / Norm, k 0-based, from the rows of A; the
+// sums gather in column k itself. Both the worker threads and the caller's thread use this, so
+// the two ways give the same bits.
 void SquareColumn(const detail::TRowMajor& a, int k, double norm, TDouble2DArray& res) {
-  std::vector<double> s(static_cast<size_t>(a.Cols - k));
-  detail::CrossProducts(a, k, s.data());
+  double* s = res[static_cast<size_t>(k)].data() + k;
+  detail::CrossProducts(a, k, s);
   for (int j = k; j < a.Cols; ++j) {
-    const double v = s[static_cast<size_t>(j - k)] / norm;
-    res[static_cast<size_t>(k)][static_cast<size_t>(j)] = v;
+    const double v = s[j - k] / norm;
+    s[j - k] = v;
     res[static_cast<size_t>(j)][static_cast<size_t>(k)] = v;
   }
 }
 
-// Writes a column-major block (v[(c - 1) * nRows + r - 1]) into m through SetVal, after
-// resizing m to fit.
-void StoreThroughSetVal(TMatrix* m, const std::vector<double>& v, int nCols, int nRows) {
-  m->Resize(nCols, nRows);
-  for (int c = 1; c <= nCols; ++c)
-    for (int r = 1; r <= nRows; ++r)
-      m->SetVal(c, r, v[static_cast<size_t>(c - 1) * static_cast<size_t>(nRows) + r - 1]);
+// The product A * B (nr x nc, summing over inner) into MatRes, resized to fit. Every element
+// goes through SetVal; when MatRes has no OnChange handler that is a plain store, so the
+// product is written straight into its columns, unless MatRes is also an operand.
+void ProductInto(const TMatrix* a, const TMatrix* b, TMatrix* MatRes, bool transA, bool transB,
+                 int nr, int nc, int inner) {
+  const detail::TMatView A{&a->Mat, transA}, B{&b->Mat, transB};
+  std::vector<double*> cols(static_cast<size_t>(nc));
+  if (!MatRes->OnChange && MatRes != a && MatRes != b) {
+    MatRes->Resize(nc, nr);
+    for (int c = 0; c < nc; ++c) cols[static_cast<size_t>(c)] = MatRes->Mat[static_cast<size_t>(c)].data();
+    detail::MatMul(A, B, nr, nc, inner, cols.data());
+    return;
+  }
+  const size_t rows = static_cast<size_t>(nr);
+  std::vector<double> v(static_cast<size_t>(nc) * rows);
+  for (int c = 0; c < nc; ++c) cols[static_cast<size_t>(c)] = v.data() + static_cast<size_t>(c) * rows;
+  detail::MatMul(A, B, nr, nc, inner, cols.data());
+  MatRes->Resize(nc, nr);
+  for (int c = 1; c <= nc; ++c)
+    for (int r = 1; r <= nr; ++r) MatRes->SetVal(c, r, v[static_cast<size_t>(c - 1) * rows + r - 1]);
 }
 
 TDoubleArray VectorValues(const TVector* v, int n) {
@@ -409,7 +423,7 @@ class Svd {
 // ---- the substitutions of Invert
 
 // Column i of the inverse from the factors in lu, as the plain substitutions read: forward from
-// the first non-zero of the permuted unit vector, then backward. False when aborted.
+// the first non-zero of the permuted unit vector, then backward.
 void SubstituteOneColumn(const TDouble2DArray& lu, int n, const std::vector<int>& perm, int i,
                          std::vector<double>& w) {
   auto at = [&lu](int r, int c) { return lu[static_cast<size_t>(c)][static_cast<size_t>(r)]; };
@@ -452,7 +466,7 @@ std::vector<int> FirstNonZeros(const std::vector<int>& perm, int n) {
 // each other together. With finite factors the products of the skipped leading zeros are zeros
 // of either sign, and subtracting them leaves every value's bits as they are, so each column
 // comes out as from SubstituteOneColumn.
-constexpr int kWidth = 32;
+constexpr int kWidth = 64;
 
 void SubstituteColumns(const std::vector<double>& rowsLU, int n, const int* cols,
                        const std::vector<int>& first, int width, TDouble2DArray& res) {
@@ -522,30 +536,21 @@ bool InvertFromLU(const TDouble2DArray& lu, int n, const std::vector<int>& perm,
 
 bool TMatrix::Multiply(const TMatrix* MatB, TMatrix* MatRes) {
   if (MatB == nullptr || MatRes == nullptr || FNCol != MatB->FNRow) return false;
-  const int nc = MatB->FNCol, nr = FNRow;
-  std::vector<double> res(static_cast<size_t>(nc) * static_cast<size_t>(nr));
-  detail::MatMul({&Mat, false}, {&MatB->Mat, false}, nr, nc, FNCol, res.data());
-  StoreThroughSetVal(MatRes, res, nc, nr);
+  ProductInto(this, MatB, MatRes, false, false, FNRow, MatB->FNCol, FNCol);
   Changed();
   return true;
 }
 
 bool TMatrix::MultiplyTransposed(const TMatrix* MatB, TMatrix* MatRes) {
   if (MatB == nullptr || MatRes == nullptr || FNCol != MatB->FNCol) return false;
-  const int nc = MatB->FNRow, nr = FNRow;
-  std::vector<double> res(static_cast<size_t>(nc) * static_cast<size_t>(nr));
-  detail::MatMul({&Mat, false}, {&MatB->Mat, true}, nr, nc, FNCol, res.data());
-  StoreThroughSetVal(MatRes, res, nc, nr);
+  ProductInto(this, MatB, MatRes, false, true, FNRow, MatB->FNRow, FNCol);
   Changed();
   return true;
 }
 
 bool TMatrix::TransposeAndMultiply(const TMatrix* MatB, TMatrix* MatRes) {
   if (MatB == nullptr || MatRes == nullptr || FNRow != MatB->FNRow) return false;
-  const int nc = MatB->FNCol, nr = FNCol;
-  std::vector<double> res(static_cast<size_t>(nc) * static_cast<size_t>(nr));
-  detail::MatMul({&Mat, true}, {&MatB->Mat, false}, nr, nc, FNRow, res.data());
-  StoreThroughSetVal(MatRes, res, nc, nr);
+  ProductInto(this, MatB, MatRes, true, false, FNCol, MatB->FNCol, FNRow);
   Changed();
   return true;
 }

@@ -2,8 +2,8 @@
 // integers, a length byte and 255 bytes of DataID in Windows-1252, zeros), then the elements as
 // little-endian doubles, 512 to a record, time slot, layer, row, column from the outside in.
 // That is the matrix's own storage order, so whole runs move between memory and file at once.
-// Offsets are 64-bit; the header's 32-bit counts are the only limit of the layout.
-#include <fcntl.h>
+// Offsets are 64-bit; the header's 32-bit counts are the only limit of the layout. A save
+// replaces the file whole or not at all (SaveFileSafely); an append works in place, data first.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,11 +17,11 @@
 #include <new>
 #include <stdexcept>
 #include <string>
-#include <thread>
 
 #include "math/Quor_matrix.h"
 #include "math/internal/Quor_matrix_nd_impl.h"
 #include "platform/core/Codepage.h"
+#include "platform/core/SafeSave.h"
 #include "platform/core/TextFile.h"
 
 namespace quor {
@@ -95,45 +95,6 @@ class TFileHandle {
   std::string name_;
   FILE* f_ = nullptr;
 };
-
-// Writes a new file through Body into a temporary file beside FName and renames it over FName
-// once everything was written and flushed; on failure the temporary file goes and an older
-// FName stays as it was. Opened with O_EXCL so that concurrent savers never share a name.
-void SaveReplacing(const std::string& FName, const std::function<void(FILE*)>& Body) {
-  const std::string stem = FName + ".tmp-" + std::to_string(::getpid()) + "-" +
-                           std::to_string(std::hash<std::thread::id>()(std::this_thread::get_id()));
-  std::string tmp;
-  int fd = -1;
-  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    tmp = stem + "-" + std::to_string(attempt);
-    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) IoFail(FName, std::strerror(errno), OpenErrorCode(errno));
-  }
-  if (fd < 0) IoFail(FName, "cannot create a temporary file", ioAccessDenied);
-  FILE* f = ::fdopen(fd, "wb");
-  if (f == nullptr) {
-    ::close(fd);
-    ::unlink(tmp.c_str());
-    IoFail(FName, "cannot create a temporary file", ioAccessDenied);
-  }
-  try {
-    Body(f);
-  } catch (...) {
-    std::fclose(f);
-    ::unlink(tmp.c_str());
-    throw;
-  }
-  const bool flushed = std::fflush(f) == 0 && !std::ferror(f);
-  if (std::fclose(f) != 0 || !flushed) {
-    ::unlink(tmp.c_str());
-    IoFail(FName, "write error", ioDiskWrite);
-  }
-  if (std::rename(tmp.c_str(), FName.c_str()) != 0) {
-    const int err = errno;
-    ::unlink(tmp.c_str());
-    IoFail(FName, std::strerror(err), OpenErrorCode(err));
-  }
-}
 
 // ---- the header record
 
@@ -240,26 +201,23 @@ static void CheckStoredData(const std::string& FName, const THeader& h, int Last
 void TMat4D::SaveBinary(const std::string& FName, int TSlotStart, int TSlotEnd) {
   int S, E;
   if (!ResolveSlots(FNumT, TSlotStart, TSlotEnd, S, E)) Error(": specified time slot beyond data range");
-  THeader h{FNumX, FNumY, FNumZ, E - S + 1, Utf8ToCp1252(FDataID)};
+  const THeader h{FNumX, FNumY, FNumZ, E - S + 1, Utf8ToCp1252(FDataID)};
   const int64_t count = VoxelsOf(h) * h.T;
   const double* first = &Mat[Index(1, 1, 1, S)];
   auto report = [this](int p) { PercDone(this, p); };
   detail::TPercentCounter<decltype(report)> percent(count, report);
-  SaveReplacing(FName, [&](FILE* file) {
+  SaveFileSafely(FName, [&](TStream& Out) {
     uint8_t rec[kRecord];
     EncodeHeader(h, rec);
-    auto write = [&](const void* p, size_t n) {
-      if (std::fwrite(p, 1, n, file) != n) IoFail(FName, "write error", ioDiskWrite);
-    };
-    write(rec, kRecord);
+    Out.WriteBuffer(rec, kRecord);
     for (int64_t done = 0; done < count;) {
       const int64_t k = std::min<int64_t>(count - done, kChunk);
-      write(first + done, static_cast<size_t>(k) * 8);
+      Out.WriteBuffer(first + done, k * 8);
       done += k;
       percent.Advance(done);
     }
     static const uint8_t zeros[kRecord] = {};
-    write(zeros, static_cast<size_t>(PaddedEnd(count) - DataOffset(count)));
+    Out.WriteBuffer(zeros, PaddedEnd(count) - DataOffset(count));
   });
 }
 

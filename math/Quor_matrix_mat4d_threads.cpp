@@ -1,10 +1,11 @@
 // Layer statistics of TMat4D: the mean, maximum, minimum or standard deviation of each pixel's
-// values over a range of layers and time slots, into a TMatrix image. Columns of the block are
-// handed out in small groups to worker threads, each replaced by a fresh one when it finishes;
-// the caller's thread waits, reports progress and never runs the workers' code.
+// values over a range of layers and time slots, into a TMatrix image. The block's rows are
+// handed out in bands to worker threads, each replaced by a fresh one when it finishes; the
+// caller's thread waits, reports progress and never runs the workers' code. Bands of rows, not
+// columns: rows are the contiguous runs of the storage, so each worker streams through memory.
 //
 // Every pixel adds its values in one fixed order, layer by layer and within a layer time slot by
-// time slot, whichever thread computes it and however the columns are grouped, so one thread
+// time slot, whichever thread computes it and however the rows are banded, so one thread
 // and many give bit-identical images.
 #include <algorithm>
 #include <cmath>
@@ -20,11 +21,11 @@ namespace quor {
 
 namespace {
 
-// The normalised block and the statistic; everything a group of columns needs.
+// The normalised block and the statistic; everything a band of rows needs.
 struct TLayerJob {
   const TMat4D* Src;
   TLayerStat Kind;
-  int LowRow, HighRow, LowLayer, HighLayer, LowTimeSlot, HighTimeSlot;
+  int LowCol, HighCol, LowRow, HighRow, LowLayer, HighLayer, LowTimeSlot, HighTimeSlot;
   double NTotal;
 };
 
@@ -33,34 +34,36 @@ double StartValue(TLayerStat Kind) {
   return Kind == lsMaximum ? -inf : Kind == lsMinimum ? inf : 0.0;
 }
 
-// Computes the pixels of columns Col..Col + Width - 1 and rows LowRow..HighRow; the result of
-// column Col + i, row y goes to Out[i][y - LowRow]. Planes are walked in storage order with
-// one short run per row, so the reads stream and every pixel keeps its order of addition.
-void ComputeColumns(const TLayerJob& j, int Col, int Width, double* const* Out) {
+// Computes the pixels of rows Row..Row + Height - 1 over the block's columns and hands each
+// result to store(column offset, row offset, value). Rows are contiguous in the storage, so a
+// band of rows is read as long runs, plane after plane, into accumulators that stay in the
+// cache; every pixel still adds its values in the same order.
+template <typename Store>
+void ComputeRows(const TLayerJob& j, int Row, int Height, Store store) {
   const size_t X = static_cast<size_t>(j.Src->NrOfColumns()), Y = static_cast<size_t>(j.Src->NrOfRows());
   const size_t Z = static_cast<size_t>(j.Src->NrOfLayers());
-  const size_t rows = static_cast<size_t>(j.HighRow - j.LowRow + 1), w = static_cast<size_t>(Width);
-  std::vector<double> acc(rows * w, StartValue(j.Kind)), acc2(j.Kind == lsStdDev ? rows * w : 0, 0.0);
-  const double* base = j.Src->Data().data() + (Col - 1);
+  const size_t cols = static_cast<size_t>(j.HighCol - j.LowCol + 1), h = static_cast<size_t>(Height);
+  std::vector<double> acc(cols * h, StartValue(j.Kind)), acc2(j.Kind == lsStdDev ? cols * h : 0, 0.0);
+  const double* base = j.Src->Data().data() + static_cast<size_t>(Row - 1) * X + static_cast<size_t>(j.LowCol - 1);
   for (int z = j.LowLayer; z <= j.HighLayer; ++z)
     for (int t = j.LowTimeSlot; t <= j.HighTimeSlot; ++t) {
       const double* plane = base + (static_cast<size_t>(t - 1) * Z + static_cast<size_t>(z - 1)) * Y * X;
-      for (size_t r = 0; r < rows; ++r) {
-        const double* v = plane + (static_cast<size_t>(j.LowRow - 1) + r) * X;
-        double* a = acc.data() + r * w;
+      for (size_t r = 0; r < h; ++r) {
+        const double* v = plane + r * X;
+        double* a = acc.data() + r * cols;
         switch (j.Kind) {
           case lsMean:
-            for (size_t i = 0; i < w; ++i) a[i] += v[i];
+            for (size_t i = 0; i < cols; ++i) a[i] += v[i];
             break;
           case lsMaximum:
-            for (size_t i = 0; i < w; ++i) a[i] = v[i] > a[i] ? v[i] : a[i];
+            for (size_t i = 0; i < cols; ++i) a[i] = v[i] > a[i] ? v[i] : a[i];
             break;
           case lsMinimum:
-            for (size_t i = 0; i < w; ++i) a[i] = v[i] < a[i] ? v[i] : a[i];
+            for (size_t i = 0; i < cols; ++i) a[i] = v[i] < a[i] ? v[i] : a[i];
             break;
           case lsStdDev: {
-            double* q = acc2.data() + r * w;
-            for (size_t i = 0; i < w; ++i) {
+            double* q = acc2.data() + r * cols;
+            for (size_t i = 0; i < cols; ++i) {
               a[i] += v[i];
               q[i] += v[i] * v[i];
             }
@@ -68,18 +71,18 @@ void ComputeColumns(const TLayerJob& j, int Col, int Width, double* const* Out) 
         }
       }
     }
-  for (size_t i = 0; i < w; ++i)
-    for (size_t r = 0; r < rows; ++r) {
-      const double a = acc[r * w + i];
+  for (size_t i = 0; i < cols; ++i)
+    for (size_t r = 0; r < h; ++r) {
+      const double a = acc[r * cols + i];
       double res = a;
       if (j.Kind == lsMean) {
         res = a / j.NTotal;
       } else if (j.Kind == lsStdDev) {
         // Population form; rounding may leave q - m^2 slightly negative.
-        const double m = a / j.NTotal, q = acc2[r * w + i] / j.NTotal;
+        const double m = a / j.NTotal, q = acc2[r * cols + i] / j.NTotal;
         res = std::sqrt(std::max(0.0, q - m * m));
       }
-      Out[i][r] = res;
+      store(i, r, res);
     }
 }
 
@@ -90,6 +93,14 @@ std::unique_ptr<TLayerStatThread> NewWorker(TLayerStat Kind) {
     case lsMinimum: return std::make_unique<TMinimumOfLayersThread>();
     default: return std::make_unique<TStdDevOfLayersThread>();
   }
+}
+
+// Waits until the worker's thread has left the object, then frees it. Its destructor waits too,
+// but only after the destruction has begun, while the thread may still make its last virtual
+// call.
+void Retire(std::unique_ptr<TLayerStatThread>& Worker) {
+  Worker->WaitFor();
+  Worker.reset();
 }
 
 void Feedback() {
@@ -104,13 +115,12 @@ TLayerStatThread::~TLayerStatThread() {
 }
 
 void TLayerStatThread::Compute(TLayerStat Kind) {
-  const TLayerJob job{Mat, Kind, LowRow, HighRow, LowLayer, HighLayer, LowTimeSlot, HighTimeSlot,
-                      static_cast<double>(NTotal)};
-  std::vector<double*> out(static_cast<size_t>(Width));
-  for (int i = 0; i < Width; ++i)
-    out[static_cast<size_t>(i)] = DestMat->Mat[static_cast<size_t>(Column - LowCol + i)].data();
+  const TLayerJob job{Mat, Kind, LowCol, HighCol, LowRow, HighRow, LowLayer, HighLayer,
+                      LowTimeSlot, HighTimeSlot, static_cast<double>(NTotal)};
+  TDouble2DArray& out = DestMat->Mat;  // only this worker's rows of each column are written
+  const size_t r0 = static_cast<size_t>(Row - LowRow);
   try {
-    ComputeColumns(job, Column, Width, out.data());
+    ComputeRows(job, Row, Height, [&](size_t c, size_t r, double v) { out[c][r0 + r] = v; });
   } catch (...) {
     Failed = true;  // reported by the caller; the slot must still be seen as finished
   }
@@ -122,6 +132,86 @@ void TLayerStatThread::Compute(TLayerStat Kind) {
   Done->SetEvent();
 }
 
+namespace {
+
+// One thread: band after band, each result stored through DestMat's SetVal, with a feedback
+// step after every (pixels / 100 + 1)-th pixel.
+void RunOnCallersThread(const TLayerJob& j, TMatrix* DestMat, int Height) {
+  const int cols = j.HighCol - j.LowCol + 1, rows = j.HighRow - j.LowRow + 1;
+  TDouble2DArray band(static_cast<size_t>(cols), TDoubleArray(static_cast<size_t>(Height)));
+  detail::TPairFeedback feedback(int64_t{cols} * rows);
+  int64_t pixels = 0;
+  for (int y0 = j.LowRow; y0 <= j.HighRow; y0 += Height) {
+    const int h = std::min(Height, j.HighRow - y0 + 1);
+    ComputeRows(j, y0, h, [&](size_t c, size_t r, double v) { band[c][r] = v; });
+    for (int c = 0; c < cols; ++c)
+      for (int r = 0; r < h; ++r) {
+        DestMat->SetVal(c + 1, y0 - j.LowRow + r + 1, band[static_cast<size_t>(c)][static_cast<size_t>(r)]);
+        feedback.Advance(++pixels);
+      }
+  }
+}
+
+// A new worker for the band from Row on, started.
+std::unique_ptr<TLayerStatThread> Launch(const TLayerJob& j, TMatrix* DestMat, int Row,
+                                         int Height, TCriticalSection& Lock, TEvent& Done) {
+  std::unique_ptr<TLayerStatThread> w = NewWorker(j.Kind);
+  w->Row = Row;
+  w->Height = std::min(Height, j.HighRow - Row + 1);
+  w->DestMat = DestMat;
+  w->Mat = j.Src;
+  w->LowCol = j.LowCol;
+  w->HighCol = j.HighCol;
+  w->LowRow = j.LowRow;
+  w->HighRow = j.HighRow;
+  w->LowLayer = j.LowLayer;
+  w->HighLayer = j.HighLayer;
+  w->LowTimeSlot = j.LowTimeSlot;
+  w->HighTimeSlot = j.HighTimeSlot;
+  w->NTotal = int64_t{j.HighLayer - j.LowLayer + 1} * (j.HighTimeSlot - j.LowTimeSlot + 1);
+  w->Step = 100.0 * w->Height / (j.HighRow - j.LowRow + 1);
+  w->Lock = &Lock;
+  w->Done = &Done;
+  w->Start();
+  return w;
+}
+
+// Up to NThreads workers at a time, a finished one replaced by a fresh one for the next band
+// until none remains; the feedback hook runs here, on the caller's thread. False when a worker
+// failed.
+bool RunOnWorkers(const TLayerJob& j, TMatrix* DestMat, int Height, int NThreads) {
+  const int bands = (j.HighRow - j.LowRow + Height) / Height;
+  TCriticalSection lock;  // this call's own: concurrent calls do not share it
+  TEvent done(false, false);
+  std::vector<std::unique_ptr<TLayerStatThread>> slots(static_cast<size_t>(std::min(NThreads, bands)));
+  int next = 0;
+  for (auto& slot : slots) slot = Launch(j, DestMat, j.LowRow + next++ * Height, Height, lock, done);
+  bool failed = false;
+  for (bool busy = true; busy;) {
+    Feedback();
+    done.WaitFor(50);  // a finishing worker wakes us at once; the timeout paces the feedback
+    busy = false;
+    for (auto& slot : slots) {
+      if (!slot->Terminated()) {
+        busy = true;
+      } else if (next < bands) {
+        failed |= slot->Failed;
+        Retire(slot);
+        slot = Launch(j, DestMat, j.LowRow + next++ * Height, Height, lock, done);
+        busy = true;
+      }
+    }
+  }
+  for (auto& slot : slots) {
+    failed |= slot->Failed;
+    Retire(slot);
+  }
+  Feedback();
+  return !failed;
+}
+
+}  // namespace
+
 void TMat4D::LayerStatistic(TLayerStat Kind, TMatrix* DestMat, int LowCol, int HighCol,
                             int LowRow, int HighRow, int LowLayer, int HighLayer,
                             int LowTimeSlot, int HighTimeSlot, int NThreads) const {
@@ -131,81 +221,21 @@ void TMat4D::LayerStatistic(TLayerStat Kind, TMatrix* DestMat, int LowCol, int H
   MakeValidLayerRange(LowLayer, HighLayer);
   MakeValidTSlotRange(LowTimeSlot, HighTimeSlot);
   const int cols = HighCol - LowCol + 1, rows = HighRow - LowRow + 1;
-  const TLayerJob job{this, Kind, LowRow, HighRow, LowLayer, HighLayer, LowTimeSlot, HighTimeSlot,
+  const TLayerJob job{this, Kind, LowCol, HighCol, LowRow, HighRow, LowLayer, HighLayer,
+                      LowTimeSlot, HighTimeSlot,
                       static_cast<double>(HighLayer - LowLayer + 1) * (HighTimeSlot - LowTimeSlot + 1)};
   DestMat->Resize(cols, rows);
   DestMat->Fill(0);
   NThreads = std::max(NThreads, 1);
-  // Groups of up to 32 neighbouring columns share cache lines; small blocks still spread over
-  // all threads, down to one column per worker.
-  const int width = std::clamp(cols / (4 * NThreads), 1, 32);
-  const int groups = (cols + width - 1) / width;
-
+  // Bands of rows whose accumulators (65536 doubles, half a core's L2 cache) stay in the cache,
+  // and enough of them to keep every thread busy to the end, down to one row per band.
+  const int accumulators = 65536 / (Kind == lsStdDev ? 2 : 1);
+  const int height = std::clamp(std::min(accumulators / cols, rows / (4 * NThreads)), 1, rows);
   if (NThreads == 1) {
-    std::vector<double> buf(static_cast<size_t>(width) * static_cast<size_t>(rows));
-    std::vector<double*> out(static_cast<size_t>(width));
-    detail::TPairFeedback feedback(int64_t{cols} * rows);
-    int64_t pixels = 0;
-    for (int c0 = LowCol; c0 <= HighCol; c0 += width) {
-      const int w = std::min(width, HighCol - c0 + 1);
-      for (int i = 0; i < w; ++i) out[static_cast<size_t>(i)] = buf.data() + static_cast<size_t>(i) * static_cast<size_t>(rows);
-      ComputeColumns(job, c0, w, out.data());
-      for (int i = 0; i < w; ++i)
-        for (int r = 0; r < rows; ++r) {
-          DestMat->SetVal(c0 - LowCol + i + 1, r + 1, out[static_cast<size_t>(i)][r]);
-          feedback.Advance(++pixels);
-        }
-    }
+    RunOnCallersThread(job, DestMat, height);
     return;
   }
-
-  TCriticalSection lock;  // this call's own: concurrent calls do not share it
-  TEvent done(false, false);
-  std::vector<std::unique_ptr<TLayerStatThread>> slots(static_cast<size_t>(std::min(NThreads, groups)));
-  int nextGroup = 0;
-  bool failed = false;
-  auto launch = [&](std::unique_ptr<TLayerStatThread>& slot) {
-    const int c0 = LowCol + nextGroup++ * width;
-    slot = NewWorker(Kind);
-    slot->Column = c0;
-    slot->Width = std::min(width, HighCol - c0 + 1);
-    slot->DestMat = DestMat;
-    slot->Mat = this;
-    slot->LowCol = LowCol;
-    slot->HighCol = HighCol;
-    slot->LowRow = LowRow;
-    slot->HighRow = HighRow;
-    slot->LowLayer = LowLayer;
-    slot->HighLayer = HighLayer;
-    slot->LowTimeSlot = LowTimeSlot;
-    slot->HighTimeSlot = HighTimeSlot;
-    slot->NTotal = (HighLayer - LowLayer + 1) * (HighTimeSlot - LowTimeSlot + 1);
-    slot->Step = 100.0 * slot->Width / cols;
-    slot->Lock = &lock;
-    slot->Done = &done;
-    slot->Start();
-  };
-  for (auto& slot : slots) launch(slot);
-  for (bool busy = true; busy;) {
-    Feedback();
-    done.WaitFor(50);  // a finishing worker wakes us at once; the timeout paces the feedback
-    busy = false;
-    for (auto& slot : slots) {
-      if (!slot->Terminated()) {
-        busy = true;
-        continue;
-      }
-      if (nextGroup >= groups) continue;
-      failed |= slot->Failed;
-      slot.reset();  // waits for its thread to end
-      launch(slot);
-      busy = true;
-    }
-  }
-  for (auto& slot : slots) failed |= slot->Failed;
-  slots.clear();
-  Feedback();
-  if (failed) Error(": not enough memory on heap");
+  if (!RunOnWorkers(job, DestMat, height, NThreads)) Error(": not enough memory on heap");
   DestMat->Changed();  // once, on this thread, for all the results the workers stored
 }
 

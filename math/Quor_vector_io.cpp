@@ -2,17 +2,22 @@
 // and the values in between (10-byte extended numbers for TVector, 32-bit integers for
 // TIntVector, little-endian); a text file holds "FirstElem LastElem" and then one value a line.
 //
-// Loaders take their input as untrusted. A range read from a stream or file never makes them
-// allocate more than the input can hold: a record whose values are missing from the stream, or
-// a range that would grow the vector far beyond the values present, is refused before resizing
-// and the load fails with the vector as it was. Reads stop at the end of the input, so a forged
-// range costs no more time than the input is long.
+// Loaders take their input as untrusted. A record whose values are missing from the stream, or
+// a range that would grow the vector beyond a quarter of the machine's physical memory, is
+// refused before resizing and the load fails with the vector as it was. Reads stop at the end
+// of the input, so a forged range costs no more time than the input is long. Endless input
+// (a device such as /dev/zero) fails the text loaders: a number token may hold at most 1 MiB,
+// at most 1 MiB of separators may stand before it, and a line of a bare-numbers file at most
+// 16 MiB. Savers write the whole file or keep the old one, and report failure by their result.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Quor_streams.h"
@@ -21,6 +26,7 @@
 #include "platform/core/Extended.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/MathRtl.h"
+#include "platform/core/SafeSave.h"
 #include "platform/core/Streams.h"
 #include "platform/core/SysUtils.h"
 
@@ -28,10 +34,6 @@ namespace quor {
 
 namespace {
 
-// How many elements a load may zero-fill beyond the values its input holds (the elements before
-// the stored range, or those past the end of a text file). Enough for any honest partial range;
-// a forged one of billions is refused.
-constexpr int64_t kMaxUnheldElems = int64_t{1} << 20;
 // Values encoded or decoded per block transfer.
 constexpr int64_t kChunkElems = 4096;
 
@@ -83,14 +85,27 @@ struct TIntKind {
   }
 };
 
-// Resizes V to Target for a load whose input holds Held values. A Target of 0 or less keeps the
-// size, as Resize does. False, with V unchanged, when the growth is beyond what the input
-// justifies or memory runs out.
+// The most elements of ElemSize bytes a load may grow a vector to: a quarter of the physical
+// memory. Far beyond any file a person means to load, and a forged size cannot swap the
+// machine to a halt.
+int64_t MaxLoadElems(int64_t ElemSize) {
+  const long pages = ::sysconf(_SC_PHYS_PAGES);
+  const long page = ::sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || page <= 0) return std::numeric_limits<int>::max();
+  return static_cast<int64_t>(pages) / 4 * page / ElemSize;
+}
+
 template <typename V>
-bool ResizeForLoad(V& Vec, int Target, int64_t Held) {
+int64_t MaxLoadElems() {
+  return MaxLoadElems(static_cast<int64_t>(sizeof(decltype(std::declval<V&>().GetVal(1)))));
+}
+
+// Resizes V to Target for a load. A Target of 0 or less keeps the size, as Resize does. False,
+// with V unchanged, when the growth is beyond what the machine can hold or memory runs out.
+template <typename V>
+bool ResizeForLoad(V& Vec, int Target) {
   if (Target <= 0) return true;
-  if (Target > Vec.NrOfElem() && Target - std::max<int64_t>(Held, 0) > kMaxUnheldElems)
-    return false;
+  if (Target > Vec.NrOfElem() && Target > MaxLoadElems<V>()) return false;
   try {
     Vec.Resize(Target);
   } catch (const EQuorError&) {
@@ -141,7 +156,7 @@ bool LoadRecord(typename K::Vector& Vec, TStream* In, bool AdjustVectorSize) {
   bool ok = true;
   if (AdjustVectorSize) {
     const int64_t left = std::max<int64_t>(In->Size() - In->Position(), 0);
-    ok = count <= left / K::Size && ResizeForLoad(Vec, hi, count);
+    ok = count <= left / K::Size && ResizeForLoad(Vec, hi);
   }
   if (ok && Vec.NrOfElem() < hi) ok = false;
   if (ok) ok = ReadRecordValues<K>(Vec, In, lo, count);
@@ -153,6 +168,9 @@ bool LoadRecord(typename K::Vector& Vec, TStream* In, bool AdjustVectorSize) {
 
 // Block size of the text readers.
 constexpr size_t kTextBlock = 65536;
+// Far beyond any number token, any run of blank lines and any line of a bare-numbers file.
+constexpr size_t kMaxTextToken = size_t{1} << 20;
+constexpr int64_t kMaxBareLine = int64_t{1} << 24;
 
 // A text file of the loaders; null for a folder or a file that cannot be opened.
 std::unique_ptr<TFileStream> OpenText(const std::string& FileName) {
@@ -165,20 +183,27 @@ std::unique_ptr<TFileStream> OpenText(const std::string& FileName) {
 }
 
 // Lines holding at least one digit 0..9, from the position on. Lines end at LF, CR or both.
-int64_t CountDigitLines(TStream* In) {
+// -1 once there are more than MaxLines of them or a line is longer than kMaxBareLine.
+int64_t CountDigitLines(TStream* In, int64_t MaxLines) {
   TStreamByteReader r(In, false, kTextBlock);
   int64_t lines = 0;
+  int64_t length = 0;
   bool digit = false;
-  for (std::span<const uint8_t> a = r.Ahead(); !a.empty(); r.Skip(a.size()), a = r.Ahead())
+  for (std::span<const uint8_t> a = r.Ahead(); !a.empty(); r.Skip(a.size()), a = r.Ahead()) {
     for (const uint8_t c : a) {
       if (c == '\r' || c == '\n') {
         lines += digit;
         digit = false;
+        length = 0;
       } else if (c >= '0' && c <= '9') {
         digit = true;
       }
+      ++length;
     }
-  return lines + digit;
+    if (lines > MaxLines || length > kMaxBareLine) return -1;
+  }
+  lines += digit;
+  return lines > MaxLines ? -1 : lines;
 }
 
 // Text of one value; the layouts of TVector by Precision, the plain integer for TIntVector.
@@ -205,30 +230,30 @@ bool ParseValue(const std::string& Token, int& N) {
   return ParseValue(Token, x) && NearestInt(x, N);
 }
 
-// Line 1 "FirstElem LastElem", then the values; true once the file was created.
+// Line 1 "FirstElem LastElem", then the values. False when the file could not be written
+// whole; the old file then stays as it was.
 template <typename V, typename F>
 bool StoreText(const V& Vec, int FirstElem, int LastElem, const std::string& FileName,
                F FormatValue) {
   if (LastElem < FirstElem) std::swap(FirstElem, LastElem);
   FirstElem = std::max(FirstElem, 1);
   LastElem = std::min(LastElem, Vec.NrOfElem());
-  std::unique_ptr<TFileStream> f;
   try {
-    f = std::make_unique<TFileStream>(FileName, fmCreate);
+    SaveFileSafely(FileName, [&](TStream& Out) {
+      std::string text = IntToStr(FirstElem) + " " + IntToStr(LastElem) + "\r\n";
+      for (int64_t i = FirstElem; i <= LastElem; ++i) {
+        text += FormatValue(Vec.GetVal(static_cast<int>(i)));
+        text += "\r\n";
+        if (text.size() >= 65536) {
+          Out.WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
+          text.clear();
+        }
+      }
+      Out.WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
+    });
   } catch (const Exception&) {
     return false;
   }
-  std::string text = IntToStr(FirstElem) + " " + IntToStr(LastElem) + "\r\n";
-  for (int64_t i = FirstElem; i <= LastElem; ++i) {
-    text += FormatValue(Vec.GetVal(static_cast<int>(i)));
-    text += "\r\n";
-    if (text.size() >= 65536) {
-      f->Write(text.data(), static_cast<int64_t>(text.size()));
-      text.clear();
-    }
-  }
-  // A write failure after the file was created is not reported.
-  f->Write(text.data(), static_cast<int64_t>(text.size()));
   return true;
 }
 
@@ -252,8 +277,7 @@ template <typename V>
 bool LoadText(V& Vec, const std::string& FileName, bool AdjustVectorSize) {
   const std::unique_ptr<TFileStream> f = OpenText(FileName);
   if (!f) return false;
-  const int64_t size = f->Size();
-  TStreamTokenReader r(f.get(), false, kTextBlock);
+  TStreamTokenReader r(f.get(), false, kTextBlock, kMaxTextToken, kMaxTextToken);
   std::string token;
   int first = 0, last = 0, code = 0;
   if (!r.Token(token)) return false;
@@ -263,13 +287,12 @@ bool LoadText(V& Vec, const std::string& FileName, bool AdjustVectorSize) {
   if (code != 0) return false;
   uint8_t separator = 0;
   r.Next(separator);  // it belongs to no value
-  // Each value takes at least one byte and a separator.
-  const int64_t taken = f->Position() - static_cast<int64_t>(r.Buffered());
-  const int64_t left = std::max<int64_t>(size - taken, 0);
   bool ok = true;
-  if (AdjustVectorSize) ok = ResizeForLoad(Vec, last, left / 2 + 1);
+  if (AdjustVectorSize) ok = ResizeForLoad(Vec, last);
   if (ok && Vec.NrOfElem() < last) ok = false;
   if (ok) ReadTextValues(Vec, r, first, last);
+  // Endless input ends in an overlong token, which fails the load.
+  ok = ok && !r.Failed();
   Vec.Changed();
   return ok;
 }
@@ -278,12 +301,15 @@ bool LoadText(V& Vec, const std::string& FileName, bool AdjustVectorSize) {
 bool LoadBareNumbers(TVector& Vec, const std::string& FileName, bool AdjustVectorSize) {
   const std::unique_ptr<TFileStream> f = OpenText(FileName);
   if (!f) return false;
-  const int64_t ne = std::min<int64_t>(CountDigitLines(f.get()), std::numeric_limits<int>::max());
+  const int64_t most = std::min<int64_t>(MaxLoadElems<TVector>(), std::numeric_limits<int>::max());
+  const int64_t ne = CountDigitLines(f.get(), most);
+  if (ne < 0) return false;
   f->SetPosition(0);
-  TStreamTokenReader r(f.get(), false, kTextBlock);
+  TStreamTokenReader r(f.get(), false, kTextBlock, kMaxTextToken, kMaxTextToken);
   bool ok = true;
-  if (AdjustVectorSize) ok = ResizeForLoad(Vec, static_cast<int>(ne), ne);
+  if (AdjustVectorSize) ok = ResizeForLoad(Vec, static_cast<int>(ne));
   if (ok) ReadTextValues(Vec, r, 1, Vec.NrOfElem());
+  ok = ok && !r.Failed();
   Vec.Changed();
   return ok;
 }

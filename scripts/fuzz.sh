@@ -5,6 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-60}"
+# The same leak suppressions as the sanitizer tests: fontconfig's lifetime blocks are no leak.
+suppressions="$PWD/tests/lsan.supp"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DQUOR_FUZZ=ON -DQUOR_BUILD_TESTS=OFF \
   -DQUOR_BUILD_BENCH=OFF -DQUOR_BUILD_DEMOS=OFF >/dev/null
 cmake --build build-fuzz -j "$(nproc)" >build-fuzz/build.log 2>&1 || { tail -50 build-fuzz/build.log; exit 1; }
@@ -17,7 +19,8 @@ for exe in build-fuzz/tests/fuzz/*_fuzz; do
   work="build-fuzz/runs/$n"
   rm -rf "$work" && mkdir -p "$work/corpus"
   if [ -d "tests/fuzz/corpus/$n" ]; then cp -r "tests/fuzz/corpus/$n/." "$work/corpus/"; fi
-  ( cd "$work" && ASAN_OPTIONS=detect_leaks=1 "../../../$exe" -max_total_time="$seconds" \
+  ( cd "$work" && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$suppressions" \
+      "../../../$exe" -max_total_time="$seconds" \
       -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 -print_final_stats=1 corpus \
       >log.txt 2>&1 ) &
   pids+=("$!")

@@ -21,23 +21,23 @@ struct TMatView {
   }
 };
 
-// C(r, c) = sum over i of A(r, i) * B(i, c), for A rows x inner and B inner x cols; C is
-// column-major, C[c * rows + r].
-void MatMul(TMatView A, TMatView B, int rows, int cols, int inner, double* C);
+// C(r, c) = sum over i of A(r, i) * B(i, c), for A rows x inner and B inner x cols, into the
+// columns C[c] (rows values each).
+void MatMul(TMatView A, TMatView B, int rows, int cols, int inner, double* const* C);
 
 // y[r] = sum over c of A(r, c) * x[c], with A(r, c) = a[c][r].
 void MatVec(const TDouble2DArray& a, int rows, int cols, const double* x, double* y);
 // y[c] = sum over r of A(r, c) * x[r].
 void MatTVec(const TDouble2DArray& a, int rows, int cols, const double* x, double* y);
 
-// The rows of A, contiguous and padded for the cross-product kernel: row r at r * stride.
+// The rows of A, contiguous for the cross-product kernel: row r at r * Stride.
 struct TRowMajor {
   std::vector<double> Data;
   size_t Stride = 0;
   int Rows = 0, Cols = 0;
 };
 TRowMajor ToRowMajor(const TDouble2DArray& a, int rows, int cols);
-// s[j - k] = sum over r of A(r, k) * A(r, j) for j = k..cols-1.
+// s[j - k] = sum over r of A(r, k) * A(r, j) for j = k..cols-1, each from 0 in row order.
 void CrossProducts(const TRowMajor& a, int k, double* s);
 
 // For i in [from, n) and each of the ncols (at most 4) target columns t: cols[t][i] -=

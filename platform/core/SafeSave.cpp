@@ -107,6 +107,12 @@ void SaveFileSafely(const std::string& FileName, const TStreamWriter& Writer) {
   struct stat old {};
   const bool exists = ::stat(target.c_str(), &old) == 0;
   if (exists && S_ISDIR(old.st_mode)) RaiseCreate(FileName, EISDIR);
+  if (exists && !S_ISREG(old.st_mode)) {
+    // A device or a pipe cannot be replaced, only written to.
+    TFileStream device(target, fmOpenWrite);
+    Writer(device);
+    return;
+  }
   std::string temp;
   const int fd = OpenTemporary(target, temp);
   if (fd < 0) RaiseCreate(FileName, errno);

@@ -1,6 +1,7 @@
 // Saving a file whole or not at all, so a save that fails midway (full disk, I/O error) keeps
 // the old file. Every saver of the suite writes through SaveFileSafely, for example
 //   SaveFileSafely(FileName, [&](TStream& S) { SaveToStream(&S); });
+// and one that reports by result code catches the exception and returns its code.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +18,8 @@ using TStreamWriter = std::function<void(TStream& Stream)>;
 // the temporary takes the old file's permissions and is renamed over it (over the file a
 // symbolic link points to). On any failure the temporary is removed, the old file stays as it
 // was and the error raises: EFCreateError when no temporary can be made, EWriteError when a
-// write, the flush or the rename fails, or whatever Writer raised.
+// write, the flush or the rename fails, or whatever Writer raised. A device or pipe is written
+// directly (EFOpenError when it cannot be opened).
 void SaveFileSafely(const std::string& FileName, const TStreamWriter& Writer);
 
 // For tests: while one lives, the saves of this thread take only Limit bytes in all, then write

@@ -156,12 +156,17 @@ bool TStreamTokenReader::Move(std::string& S, size_t N) {
 bool TStreamTokenReader::Token(std::string& T) {
   T.clear();
   if (failed_) return false;
-  for (;;) {
+  for (size_t skipped = 0;;) {
     const std::span<const uint8_t> a = Ahead();
     if (a.empty()) return false;
     const size_t blanks = static_cast<size_t>(
         std::find_if(a.begin(), a.end(), [](uint8_t b) { return b > ' '; }) - a.begin());
     Skip(blanks);
+    skipped += blanks;
+    if (skipped > max_separators_) {
+      failed_ = true;
+      return false;
+    }
     if (blanks < a.size()) break;
   }
   for (;;) {

@@ -108,26 +108,35 @@ class TStreamByteReader {
 
 // Words and lines of a stream's bytes. A word is a run of bytes above the blank, every byte up
 // to the blank separating words; a line ends at LF, CR LF or a lone CR. No read holds more than
-// MaxLength bytes: a longer word or line fails that read and every one after it.
+// MaxLength bytes nor skips more than MaxSeparators before a word: a longer word, line or run
+// of separators fails that read and every one after it, so endless input such as /dev/zero
+// ends in a failed read rather than in growing memory or an endless scan.
 class TStreamTokenReader : public TStreamByteReader {
  public:
-  // Far beyond any honest word or line; it only keeps memory bounded.
+  // Far beyond any honest word, line or run of blanks; callers that know their format pass
+  // tighter ones.
   static constexpr size_t kDefaultMaxLength = size_t{1} << 30;
 
   explicit TStreamTokenReader(TStream* Stream, bool GiveBack = false, size_t BlockSize = 65536,
-                              size_t MaxLength = kDefaultMaxLength)
-      : TStreamByteReader(Stream, GiveBack, BlockSize), max_length_(MaxLength) {}
+                              size_t MaxLength = kDefaultMaxLength,
+                              size_t MaxSeparators = kDefaultMaxLength)
+      : TStreamByteReader(Stream, GiveBack, BlockSize),
+        max_length_(MaxLength),
+        max_separators_(MaxSeparators) {}
 
   // The next word, leaving the byte that ends it; false when the stream ends before one.
   bool Token(std::string& T);
   // The next line without its end, taking the end; false at the end of the stream.
   bool Line(std::string& S);
+  // True once a read failed for a word, line or run of separators beyond its limit.
+  bool Failed() const { return failed_; }
 
  private:
   // Appends the first N bytes ahead to S and takes them; false once S would grow too long.
   bool Move(std::string& S, size_t N);
 
   size_t max_length_;
+  size_t max_separators_;
   bool failed_ = false;
 };
 

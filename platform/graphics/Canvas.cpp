@@ -286,6 +286,19 @@ struct TCanvas::Raster {
     Shape(C, XY, false, none, none);
   }
 
+  // A one-pixel styled polyline, the pattern running on across its segments.
+  static void DashedPolyline(TCanvas& C, const std::vector<int64_t>& XY) {
+    const Ink pen = detail::PenInk(C);
+    Ink gap = pen;
+    gap.fg = ColorToPixel(C.bk_color_);
+    const Ink* g = C.bk_mode_ == bkOpaque ? &gap : nullptr;
+    const detail::Dashes d = detail::DashesFor(C.pen_->Style());
+    int64_t pos = 0;
+    for (size_t i = 2; i + 1 < XY.size(); i += 2)
+      detail::LinePaint(C.target_, C.clip_, XY[i - 2], XY[i - 1], XY[i], XY[i + 1], false, pen, g,
+                        d, pos);
+  }
+
   static void ToDevice(const TCanvas& C, const TPoint* P, int N, std::vector<int64_t>& XY) {
     XY.resize(size_t(2) * N);
     for (int i = 0; i < N; ++i) {
@@ -512,23 +525,14 @@ void TCanvas::LineTo(int X, int Y) {
 void TCanvas::Polyline(const TPoint* Points, int Count) {
   Changing();
   if (HasTarget() && Raster::PenVisible(*this) && Points && Count >= 2) {
-    std::vector<int64_t>& xy = Scratch().xy;
-    Raster::ToDevice(*this, Points, Count, xy);
     if (Raster::PenWidth(*this) == 1 && !IsDashed(pen_->Style())) {
-      detail::PolylinePaint(target_, clip_, xy.data(), Count, pen_->Mode(),
+      detail::PolylinePaint(target_, clip_, Points, Count, origin_, pen_->Mode(),
                             ColorToPixel(pen_->Color()));
-    } else if (Raster::PenWidth(*this) == 1) {
-      const Ink pen = detail::PenInk(*this);
-      Ink gap = pen;
-      gap.fg = ColorToPixel(bk_color_);
-      const Ink* g = bk_mode_ == bkOpaque ? &gap : nullptr;
-      const detail::Dashes d = detail::DashesFor(pen_->Style());
-      int64_t pos = 0;
-      for (int i = 1; i < Count; ++i)
-        detail::LinePaint(target_, clip_, xy[2 * i - 2], xy[2 * i - 1], xy[2 * i], xy[2 * i + 1],
-                          false, pen, g, d, pos);
     } else {
-      Raster::Stroke(*this, xy);
+      std::vector<int64_t>& xy = Scratch().xy;
+      Raster::ToDevice(*this, Points, Count, xy);
+      if (Raster::PenWidth(*this) == 1) Raster::DashedPolyline(*this, xy);
+      else Raster::Stroke(*this, xy);
     }
   }
   Changed();

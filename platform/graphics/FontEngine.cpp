@@ -1,5 +1,6 @@
 // Font lookup (fontconfig, with the suite's name substitutions), FreeType glyph rendering with a
-// shared glyph cache, classic text metrics, and coverage blending of text into a pixel surface.
+// shared glyph cache of bounded size, classic text metrics, and coverage blending of text into a
+// pixel surface.
 // One engine serves the whole process; every FreeType and fontconfig call runs under its lock.
 #include "platform/graphics/FontEngine.h"
 
@@ -15,12 +16,17 @@
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
 
 #include <algorithm>
-#include <array>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <list>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <unordered_map>
 
 namespace quor::fontengine {
@@ -148,13 +154,69 @@ std::vector<std::string> ListFamilies() {
   return Names;
 }
 
+// ---- memory of large glyphs ---------------------------------------------------------------
+
+// Blocks of 1 MB and more come straight from the kernel and go back to it when freed. Glyphs of
+// ever larger sizes would otherwise leave holes in the heap too small for the next one, and the
+// process would keep far more memory than the glyph cache holds.
+constexpr size_t kBigBlock = size_t(1) << 20;
+constexpr size_t kBlockHeader = 16;  // the block's size; keeps what follows 16-byte aligned
+
+void* BlockAlloc(size_t N) {
+  const size_t Total = N + kBlockHeader;
+  void* Base = nullptr;
+  if (Total >= kBigBlock) {
+    Base = mmap(nullptr, Total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (Base == MAP_FAILED) return nullptr;
+  } else if (!(Base = std::malloc(Total))) {
+    return nullptr;
+  }
+  *static_cast<size_t*>(Base) = Total;
+  return static_cast<char*>(Base) + kBlockHeader;
+}
+
+void BlockFree(void* P) {
+  if (!P) return;
+  char* Base = static_cast<char*>(P) - kBlockHeader;
+  const size_t Total = *reinterpret_cast<size_t*>(Base);
+  if (Total >= kBigBlock)
+    munmap(Base, Total);
+  else
+    std::free(Base);
+}
+
+void* FtAlloc(FT_Memory, long Size) { return BlockAlloc(size_t(Size)); }
+void FtFree(FT_Memory, void* Block) { BlockFree(Block); }
+void* FtRealloc(FT_Memory, long CurSize, long NewSize, void* Block) {
+  void* P = BlockAlloc(size_t(NewSize));
+  if (!P) return nullptr;  // FreeType keeps the old block then
+  if (Block) std::memcpy(P, Block, size_t(std::min(CurSize, NewSize)));
+  BlockFree(Block);
+  return P;
+}
+
+template <class T>
+struct TBlockAllocator {
+  using value_type = T;
+  TBlockAllocator() = default;
+  template <class U>
+  TBlockAllocator(const TBlockAllocator<U>&) {}
+  T* allocate(size_t N) {
+    if (void* P = BlockAlloc(N * sizeof(T))) return static_cast<T*>(P);
+    throw std::bad_alloc();
+  }
+  void deallocate(T* P, size_t) { BlockFree(P); }
+  bool operator==(const TBlockAllocator&) const { return true; }
+};
+
 // ---- faces, sizes and glyphs --------------------------------------------------------------
 
 struct TGlyph {
   int Advance = 0;          // unrotated pen advance, whole pixels
   int Left = 0, Top = 0;    // bitmap origin from the pen position; Top counts upwards
   int Width = 0, Rows = 0;
-  std::vector<uint8_t> Coverage;  // Rows x Width, 0..255
+  std::vector<uint8_t, TBlockAllocator<uint8_t>> Coverage;  // Rows x Width, 0..255
+  bool AdvanceOnly = false;  // measured but not rendered: it would have been drawn nowhere
 };
 // Shared so that a draw can blend outside the lock while another thread trims the cache.
 using TGlyphPtr = std::shared_ptr<const TGlyph>;
@@ -165,14 +227,82 @@ struct TFace {
   bool SynthItalic = false;
 };
 
-// A face at one em size; the glyph cache lives here, shared by every font request that maps to it.
+// A face at one em size, shared by every font request that maps to it.
 struct TSizedFont {
   TFace* Face = nullptr;
   FT_Size Size = nullptr;
   int Em = 0;
-  TSizedFont* Fallback = nullptr;           // DejaVu Sans at the same em, for missing characters
-  std::array<TGlyphPtr, 256> Latin;         // unrotated Latin-1, the bulk of chart labels
-  std::unordered_map<uint64_t, TGlyphPtr> Glyphs;  // (escapement << 32) | code point
+  TSizedFont* Fallback = nullptr;  // DejaVu Sans at the same em, for missing characters
+
+  TSizedFont() = default;
+  TSizedFont(const TSizedFont&) = delete;
+  TSizedFont& operator=(const TSizedFont&) = delete;
+  ~TSizedFont() {
+    if (Size) FT_Done_Size(Size);
+  }
+};
+
+// Rendered glyphs of every sized face. Once their bytes pass the budget the least recently used
+// go; a glyph larger than the whole budget is drawn without being kept.
+class TGlyphCache {
+ public:
+  // Glyph is (escapement << 32) | code point.
+  TGlyphPtr Find(const TSizedFont* Font, uint64_t Glyph) {
+    auto It = index_.find({Font, Glyph});
+    if (It == index_.end()) return nullptr;
+    order_.splice(order_.begin(), order_, It->second);
+    return It->second->Glyph;
+  }
+  void Add(const TSizedFont* Font, uint64_t Glyph, TGlyphPtr G) {
+    const size_t Cost = sizeof(TGlyph) + G->Coverage.capacity() + kEntryBytes;
+    if (Cost > budget_) return;
+    order_.push_front({{Font, Glyph}, std::move(G), Cost});
+    index_[order_.front().Key] = order_.begin();
+    bytes_ += Cost;
+    Trim();
+  }
+  void Clear() {
+    index_.clear();
+    order_.clear();
+    bytes_ = 0;
+  }
+  size_t Bytes() const { return bytes_; }
+  size_t Budget() const { return budget_; }
+  void SetBudget(size_t Bytes) {
+    budget_ = Bytes;
+    Trim();
+  }
+
+ private:
+  // What a list node and an index node cost besides the glyph, roughly.
+  static constexpr size_t kEntryBytes = 96;
+  struct TKey {
+    const TSizedFont* Font;
+    uint64_t Glyph;
+    bool operator==(const TKey&) const = default;
+  };
+  struct TKeyHash {
+    size_t operator()(const TKey& K) const {
+      return std::hash<const void*>()(K.Font) ^ (std::hash<uint64_t>()(K.Glyph) * 31);
+    }
+  };
+  struct TEntry {
+    TKey Key;
+    TGlyphPtr Glyph;
+    size_t Bytes;
+  };
+  void Trim() {
+    while (bytes_ > budget_) {
+      bytes_ -= order_.back().Bytes;
+      index_.erase(order_.back().Key);
+      order_.pop_back();
+    }
+  }
+
+  std::list<TEntry> order_;  // most recently used first
+  std::unordered_map<TKey, std::list<TEntry>::iterator, TKeyHash> index_;
+  size_t bytes_ = 0;
+  size_t budget_ = size_t(64) << 20;
 };
 
 // What one font request resolves to. A cell height asked for gives other metrics than the em size
@@ -197,14 +327,22 @@ struct TSpecKeyHash {
   }
 };
 
-// A trimmed cache costs a re-render; an unbounded one grows with every angle a chart uses.
-constexpr size_t kMaxCachedGlyphs = 1 << 16;
+// From this em size on a glyph is rendered only where it will be seen: each costs megabytes and
+// milliseconds, and a text of them mostly lies beyond the target.
+constexpr int kLargeEm = 256;
+
+// Each sized face holds FreeType's scaled tables; past this many, every size and font request
+// is dropped and made again as needed, so a scan through all sizes cannot pile them up.
+constexpr size_t kMaxSizedFonts = 512;
 
 class TEngine {
  public:
   TEngine() {
     FcInit();
-    if (FT_Init_FreeType(&library_)) throw EInvalidOperation("FreeType could not be started");
+    // FT_Init_FreeType's steps, with FreeType's memory taken from BlockAlloc.
+    if (FT_New_Library(&memory_, &library_)) throw EInvalidOperation("FreeType could not be started");
+    FT_Add_Default_Modules(library_);
+    FT_Set_Default_Properties(library_);
     // The hinting engine is pinned so that FREETYPE_PROPERTIES in the environment cannot
     // change how text looks.
     FT_UInt Interpreter = TT_INTERPRETER_VERSION_40;
@@ -216,19 +354,23 @@ class TEngine {
   // Callers hold Lock.
   TMatch Resolve(const std::string& Name, bool Bold, bool Italic);
   TSpec& Lookup(const TFontSpec& Font);
-  TGlyphPtr Glyph(TSizedFont& Font, uint32_t Cp, int Escapement);
+  // Keep, when given, is where the glyph may be drawn relative to its pen position: a glyph of a
+  // large font whose outline lies wholly outside is only measured, neither rendered nor kept.
+  TGlyphPtr Glyph(TSizedFont& Font, uint32_t Cp, int Escapement, const TClipBox* Keep = nullptr);
+  TGlyphCache& Glyphs() { return glyphs_; }
 
  private:
   TFace& Face(const TMatch& M, bool Bold, bool Italic);
   TSizedFont& SizedFace(TFace& Face, int Em);
-  TGlyphPtr Render(TSizedFont& Font, uint32_t Cp, int Escapement);
+  TGlyphPtr Render(TSizedFont& Font, uint32_t Cp, int Escapement, const TClipBox* Keep);
 
+  FT_MemoryRec_ memory_{nullptr, FtAlloc, FtFree, FtRealloc};
   FT_Library library_ = nullptr;
   std::unordered_map<std::string, TMatch> resolved_;
   std::unordered_map<std::string, std::unique_ptr<TFace>> faces_;
   std::unordered_map<std::string, std::unique_ptr<TSizedFont>> sizes_;
   std::unordered_map<TSpecKey, TSpec, TSpecKeyHash> specs_;  // nodes stay put on rehash
-  size_t glyphCount_ = 0;
+  TGlyphCache glyphs_;  // keyed by the sized faces, so cleared before any of them goes
 };
 
 // Lives for the whole process: drawing may still happen while other statics are destroyed.
@@ -357,6 +499,11 @@ int EmForCell(FT_Face F, int CellHeight) {
 TSpec& TEngine::Lookup(const TFontSpec& Font) {
   TSpecKey Key{Font.Name, Font.Height, Font.Bold, Font.Italic};
   if (auto It = specs_.find(Key); It != specs_.end()) return It->second;
+  if (sizes_.size() >= kMaxSizedFonts || specs_.size() >= 4 * kMaxSizedFonts) {
+    glyphs_.Clear();
+    specs_.clear();
+    sizes_.clear();
+  }
 
   TFace& Face = this->Face(Resolve(Font.Name, Font.Bold, Font.Italic), Font.Bold, Font.Italic);
   // Height 0 asks for the default size.
@@ -373,21 +520,21 @@ TSpec& TEngine::Lookup(const TFontSpec& Font) {
   return specs_.emplace(std::move(Key), S).first->second;
 }
 
-TGlyphPtr TEngine::Glyph(TSizedFont& Font, uint32_t Cp, int Escapement) {
-  if (Escapement == 0 && Cp < 256) {
-    TGlyphPtr& G = Font.Latin[Cp];
-    if (!G) G = Render(Font, Cp, 0);
-    return G;
-  }
-  uint64_t Key = (uint64_t(uint32_t(Escapement)) << 32) | Cp;
-  auto It = Font.Glyphs.find(Key);
-  if (It != Font.Glyphs.end()) return It->second;
-  if (glyphCount_ >= kMaxCachedGlyphs) {
-    for (auto& [K, S] : sizes_) S->Glyphs.clear();
-    glyphCount_ = 0;
-  }
-  ++glyphCount_;
-  return Font.Glyphs.emplace(Key, Render(Font, Cp, Escapement)).first->second;
+TGlyphPtr TEngine::Glyph(TSizedFont& Font, uint32_t Cp, int Escapement, const TClipBox* Keep) {
+  const uint64_t Key = (uint64_t(uint32_t(Escapement)) << 32) | Cp;
+  if (TGlyphPtr G = glyphs_.Find(&Font, Key)) return G;
+  TGlyphPtr G = Render(Font, Cp, Escapement, Font.Em >= kLargeEm ? Keep : nullptr);
+  if (!G->AdvanceOnly) glyphs_.Add(&Font, Key, G);
+  return G;
+}
+
+// True when the outline's pixels, with a pixel to spare, miss Keep (y downwards).
+bool OutsideKeep(const FT_Outline& Outline, const TClipBox& Keep) {
+  FT_BBox Box;
+  FT_Outline_Get_CBox(&Outline, &Box);
+  const long Left = (Box.xMin >> 6) - 1, Right = ((Box.xMax + 63) >> 6) + 1;
+  const long Top = -((Box.yMax + 63) >> 6) - 1, Bottom = -(Box.yMin >> 6) + 1;
+  return Right <= Keep.Left || Left >= Keep.Right || Bottom <= Keep.Top || Top >= Keep.Bottom;
 }
 
 // Angle of an escapement, exact at the right angles so that rotated text stays on the grid.
@@ -403,7 +550,7 @@ void SinCos(int Escapement, double& S, double& C) {
   C = std::cos(A);
 }
 
-TGlyphPtr TEngine::Render(TSizedFont& Font, uint32_t Cp, int Escapement) {
+TGlyphPtr TEngine::Render(TSizedFont& Font, uint32_t Cp, int Escapement, const TClipBox* Keep) {
   TSizedFont* Src = &Font;
   FT_UInt Index = FT_Get_Char_Index(Font.Face->Face, Cp);
   if (Index == 0 && Font.Fallback) {
@@ -434,6 +581,10 @@ TGlyphPtr TEngine::Render(TSizedFont& Font, uint32_t Cp, int Escapement) {
     M.yy = static_cast<FT_Fixed>(std::lround(C * 65536.0));
     FT_Outline_Transform(&Slot->outline, &M);
   }
+  if (Keep && Slot->format == FT_GLYPH_FORMAT_OUTLINE && OutsideKeep(Slot->outline, *Keep)) {
+    G->AdvanceOnly = true;
+    return G;
+  }
   if (FT_Render_Glyph(Slot, FT_RENDER_MODE_NORMAL) || Slot->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY)
     return G;
   const FT_Bitmap& B = Slot->bitmap;
@@ -454,8 +605,9 @@ TGlyphPtr TEngine::Render(TSizedFont& Font, uint32_t Cp, int Escapement) {
 int NormalEscapement(int E) { return ((E % 3600) + 3600) % 3600; }
 
 struct TPlaced {
-  TGlyphPtr Glyph;
+  TGlyphPtr Glyph;  // null when the glyph lies outside the box the layout was asked to keep
   int X, Y;  // device position of the glyph's bitmap top-left, relative to the reference point
+  int Width, Rows;
 };
 
 struct TLayout {
@@ -466,7 +618,13 @@ struct TLayout {
   std::vector<TPlaced> Glyphs;
 };
 
-TLayout Layout(const TFontSpec& Font, const std::string& Utf8, bool WithGlyphs) {
+// V - Ref, kept within int.
+int Offset(int V, int Ref) { return int(std::clamp<int64_t>(int64_t(V) - Ref, INT_MIN, INT_MAX)); }
+
+// Keep, relative to the reference point, is where the glyphs will be drawn: only those touching
+// it keep their coverage, so a long text of huge glyphs holds no more than the few on the target.
+TLayout Layout(const TFontSpec& Font, const std::string& Utf8, bool WithGlyphs,
+               const TClipBox* Keep = nullptr) {
   TLayout L;
   int Esc = NormalEscapement(Font.Escapement);
   SinCos(Esc, L.Sin, L.Cos);
@@ -489,11 +647,19 @@ TLayout Layout(const TFontSpec& Font, const std::string& Utf8, bool WithGlyphs) 
       Pen += E.Glyph(S, Cp, 0)->Advance;
       continue;
     }
-    TGlyphPtr G = E.Glyph(S, Cp, Esc);
-    int Px = static_cast<int>(std::lround(Ox + Pen * L.Cos));
-    int Py = static_cast<int>(std::lround(Oy - Pen * L.Sin));
+    const int Px = static_cast<int>(std::lround(Ox + Pen * L.Cos));
+    const int Py = static_cast<int>(std::lround(Oy - Pen * L.Sin));
+    TClipBox Near{};
+    if (Keep)
+      Near = {Offset(Keep->Left, Px), Offset(Keep->Top, Py), Offset(Keep->Right, Px),
+              Offset(Keep->Bottom, Py)};
+    TGlyphPtr G = E.Glyph(S, Cp, Esc, Keep ? &Near : nullptr);
     Pen += G->Advance;
-    if (G->Width > 0 && G->Rows > 0) L.Glyphs.push_back({G, Px + G->Left, Py - G->Top});
+    if (G->Width <= 0 || G->Rows <= 0) continue;
+    const int Gx = Px + G->Left, Gy = Py - G->Top;
+    const bool Shown = !Keep || (Gx < Keep->Right && Gx + G->Width > Keep->Left &&
+                                 Gy < Keep->Bottom && Gy + G->Rows > Keep->Top);
+    L.Glyphs.push_back({Shown ? G : nullptr, Gx, Gy, G->Width, G->Rows});
   }
   L.Width = Pen;
   return L;
@@ -605,10 +771,13 @@ void DrawText(TPixelSurface& Target, const TClipBox& Clip, int X, int Y, const T
   TClipBox C{std::max(Clip.Left, 0), std::max(Clip.Top, 0), std::min(Clip.Right, Target.Width),
              std::min(Clip.Bottom, Target.Height)};
   if (C.Left >= C.Right || C.Top >= C.Bottom || !Target.Bits) return;
-  TLayout L = Layout(Font, Utf8, true);
+  const TClipBox Keep{Offset(C.Left, X), Offset(C.Top, Y), Offset(C.Right, X),
+                      Offset(C.Bottom, Y)};
+  TLayout L = Layout(Font, Utf8, true, &Keep);
   Color &= 0x00FFFFFF;
   TBlender Bl{Target, C, (Color >> 16) & 255, (Color >> 8) & 255, Color & 255, Color};
-  for (const TPlaced& P : L.Glyphs) Bl.Glyph(*P.Glyph, X + P.X, Y + P.Y);
+  for (const TPlaced& P : L.Glyphs)
+    if (P.Glyph) Bl.Glyph(*P.Glyph, X + P.X, Y + P.Y);
   double Base = L.Metrics.Ascent;
   if (Font.Underline && L.Width > 0)
     Bl.Bar(L, X, Y, 0, Base + L.UnderlineTop, L.Width, Base + L.UnderlineTop + L.UnderlineSize);
@@ -619,8 +788,26 @@ void DrawText(TPixelSurface& Target, const TClipBox& Clip, int X, int Y, const T
 TClipBox TextBounds(const TFontSpec& Font, const std::string& Utf8) {
   TLayout L = Layout(Font, Utf8, true);
   TBox B = CellRectBox(L, 0, 0, L.Width, L.Metrics.Height);
-  for (const TPlaced& P : L.Glyphs) B.Add(P.X, P.Y, P.X + P.Glyph->Width, P.Y + P.Glyph->Rows);
+  for (const TPlaced& P : L.Glyphs) B.Add(P.X, P.Y, P.X + P.Width, P.Y + P.Rows);
   return {B.Left, B.Top, B.Right, B.Bottom};
+}
+
+size_t GlyphCacheBytes() {
+  TEngine& E = Engine();
+  std::lock_guard<std::mutex> Guard(E.Lock);
+  return E.Glyphs().Bytes();
+}
+
+size_t GlyphCacheBudget() {
+  TEngine& E = Engine();
+  std::lock_guard<std::mutex> Guard(E.Lock);
+  return E.Glyphs().Budget();
+}
+
+void SetGlyphCacheBudget(size_t Bytes) {
+  TEngine& E = Engine();
+  std::lock_guard<std::mutex> Guard(E.Lock);
+  E.Glyphs().SetBudget(Bytes);
 }
 
 }  // namespace quor::fontengine

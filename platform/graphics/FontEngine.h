@@ -2,6 +2,7 @@
 // into a pixel surface with grey-scale anti-aliasing, optionally rotated. Stands on Surface.h.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -56,6 +57,12 @@ void DrawText(TPixelSurface& Target, const TClipBox& Clip, int X, int Y, const T
 // Bounding box, relative to the reference point, of the pixels DrawText may touch (rotation
 // included). Used to fill the opaque background behind rotated text.
 TClipBox TextBounds(const TFontSpec& Font, const std::string& Utf8);
+
+// The glyph cache shared by all text: the bytes it holds, and the most it may hold (64 MB unless
+// set); past that the least recently used glyphs are dropped and rendered again when needed.
+size_t GlyphCacheBytes();
+size_t GlyphCacheBudget();
+void SetGlyphCacheBudget(size_t Bytes);
 
 }  // namespace fontengine
 }  // namespace quor

@@ -2,6 +2,7 @@
 // and the size check every decoder makes on its header before it allocates pixels.
 #include "platform/graphics/ImageCodecs.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace quor {
@@ -17,6 +18,18 @@ void CheckImageSize(int64_t Width, int64_t Height, const char* Format) {
   if (Width > L.MaxWidth || Height > L.MaxHeight || Width * Height > L.MaxPixels)
     throw EInvalidGraphic(std::string(Format) + " image is too large (" + std::to_string(Width) +
                           " x " + std::to_string(Height) + " pixels)");
+}
+
+uint32_t* DecodedRow(TImageData& Image, int Y) {
+  std::vector<uint32_t>& P = Image.Pixels;
+  const size_t w = size_t(Image.Width), need = (size_t(Y) + 1) * w;
+  if (P.size() < need) {
+    // Doubling, but never past the whole image, keeps the copies few and the peak near its size.
+    if (P.capacity() < need)
+      P.reserve(std::min(std::max(need, 2 * P.capacity()), w * size_t(Image.Height)));
+    P.resize(need, 0);
+  }
+  return P.data() + size_t(Y) * w;
 }
 
 }  // namespace detail

@@ -47,6 +47,9 @@ namespace detail {
 // Raises EInvalidGraphic unless a Width x Height image fits ImageLimits; the codecs call it
 // with the header's figures before they allocate any pixel.
 void CheckImageSize(int64_t Width, int64_t Height, const char* Format);
+// Row Y of Image (Width and Height set), given room when the decoder reaches it: memory follows
+// the rows the file really holds, not the size its header claims.
+uint32_t* DecodedRow(TImageData& Image, int Y);
 }  // namespace detail
 
 }  // namespace quor

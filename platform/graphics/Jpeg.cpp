@@ -61,10 +61,12 @@ void OnErrorExit(j_common_ptr Info) {
   std::longjmp(C->Jump, 1);
 }
 
-// Warnings are silent, except those that say the data ended early: libjpeg would fill the
-// rest of the picture with grey and carry on.
+// Warnings are silent, except those that say the data ended early (libjpeg would fill the rest
+// of the picture with grey and carry on) and a progressive scan before its first one, which
+// CheckPlausibleSize relies on not happening.
 void OnMessage(j_common_ptr Info, int Level) {
-  if (Level < 0 && (Info->err->msg_code == JWRN_JPEG_EOF || Info->err->msg_code == JWRN_HIT_MARKER))
+  const int Code = Info->err->msg_code;
+  if (Level < 0 && (Code == JWRN_JPEG_EOF || Code == JWRN_HIT_MARKER || Code == JWRN_BOGUS_PROGRESSION))
     OnErrorExit(Info);
 }
 
@@ -76,11 +78,26 @@ jpeg_error_mgr* ErrorManager(TJpegContext& C) {
   return &C.Err.Pub;
 }
 
+// Huffman codes take at least one bit, and a component's first scan codes every block of it, so a
+// file of Size bytes holds at most 8 * Size blocks of its smallest component. A tiny file claiming
+// a huge image is refused before libjpeg allocates the image-wide buffers of a multi-scan file.
+// Arithmetic coding has no such floor; its files are bounded by the size limits alone.
+void CheckPlausibleSize(jpeg_decompress_struct& In, size_t Size) {
+  if (In.arith_code) return;
+  uint64_t Fewest = UINT64_MAX;
+  for (int I = 0; I < In.num_components; ++I) {
+    const jpeg_component_info& Comp = In.comp_info[I];
+    Fewest = std::min(Fewest, uint64_t(Comp.width_in_blocks) * Comp.height_in_blocks);
+  }
+  if (Fewest / 8 > Size) throw EInvalidGraphic("JPEG data is too short for the image size");
+}
+
 void ReadJpeg(TJpegContext& C, const uint8_t* Data, size_t Size) {
   jpeg_decompress_struct& In = C.In;
   jpeg_mem_src(&In, Data, static_cast<unsigned long>(Size));
   jpeg_read_header(&In, TRUE);
   detail::CheckImageSize(In.image_width, In.image_height, "JPEG");
+  CheckPlausibleSize(In, Size);
   bool Cmyk = In.jpeg_color_space == JCS_CMYK || In.jpeg_color_space == JCS_YCCK;
   In.out_color_space = Cmyk ? JCS_CMYK : JCS_EXT_BGRX;
   C.Image.SourceBitsPerPixel = 8 * In.num_components;
@@ -89,13 +106,12 @@ void ReadJpeg(TJpegContext& C, const uint8_t* Data, size_t Size) {
   const int W = int(In.output_width), H = int(In.output_height);
   C.Image.Width = W;
   C.Image.Height = H;
-  C.Image.Pixels.assign(size_t(W) * H, 0);
   C.Row.resize(size_t(W) * In.output_components);
   while (In.output_scanline < In.output_height) {
     int Y = int(In.output_scanline);
     JSAMPROW Row = C.Row.data();
     jpeg_read_scanlines(&In, &Row, 1);
-    uint32_t* D = C.Image.Pixels.data() + size_t(Y) * W;
+    uint32_t* D = detail::DecodedRow(C.Image, Y);
     const uint8_t* S = C.Row.data();
     for (int X = 0; X < W; ++X, S += 4) {
       if (Cmyk) {

@@ -90,12 +90,12 @@ void TMetafile::SetWidth(int Value) { SetMMWidth(MulDiv(Value, 2540, 96)); }
 void TMetafile::SetHeight(int Value) { SetMMHeight(MulDiv(Value, 2540, 96)); }
 
 void TMetafile::SetMMWidth(int Value) {
-  frame_.Right = frame_.Left + std::max(0, Value);
+  frame_.Right = Clamp32(int64_t(frame_.Left) + std::max(0, Value));
   Changed();
 }
 
 void TMetafile::SetMMHeight(int Value) {
-  frame_.Bottom = frame_.Top + std::max(0, Value);
+  frame_.Bottom = Clamp32(int64_t(frame_.Top) + std::max(0, Value));
   Changed();
 }
 
@@ -172,8 +172,8 @@ std::vector<uint8_t> TMetafile::SaveToBuffer() const {
   w.U32(0);  // palette entries
   w.I32(device_.cx);
   w.I32(device_.cy);
-  w.I32((micrometers_.cx + 500) / 1000);
-  w.I32((micrometers_.cy + 500) / 1000);
+  w.I32(Clamp32((int64_t(micrometers_.cx) + 500) / 1000));
+  w.I32(Clamp32((int64_t(micrometers_.cy) + 500) / 1000));
   w.U32(0);  // no pixel format
   w.U32(0);
   w.U32(0);  // no OpenGL
@@ -230,7 +230,7 @@ void TMetafile::LoadFromBuffer(const uint8_t* Data, size_t Size) {
   TMetafile m;
   m.records_ = std::move(records);
   m.bounds_ = file.Rect(8);
-  m.frame_ = file.Rect(24);
+  m.frame_ = FitFrame(file.Rect(24));
   m.handles_ = file.U16(56);
   m.device_ = TSize{file.I32(72), file.I32(76)};
   if (header_size >= kHeaderSize && file.I32(100) > 0 && file.I32(104) > 0)

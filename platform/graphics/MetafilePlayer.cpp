@@ -663,17 +663,18 @@ void TMetafile::Draw(TCanvas* ACanvas, const TRect& Rect) {
   if (!ACanvas || !has_picture_ || records_.empty()) return;
   // The picture's frame in reference pixels is what fills Rect.
   double x0, y0, w, h;
-  if (frame_.Width() > 0 && frame_.Height() > 0 && micrometers_.cx > 0 && micrometers_.cy > 0) {
+  if (Width64(frame_) > 0 && Height64(frame_) > 0 && micrometers_.cx > 0 && micrometers_.cy > 0) {
     const double kx = device_.cx / (micrometers_.cx / 10.0),
                  ky = device_.cy / (micrometers_.cy / 10.0);
     x0 = frame_.Left * kx, y0 = frame_.Top * ky;
-    w = frame_.Width() * kx, h = frame_.Height() * ky;
+    w = double(Width64(frame_)) * kx, h = double(Height64(frame_)) * ky;
   } else {
     x0 = bounds_.Left, y0 = bounds_.Top;
     w = double(bounds_.Right) - bounds_.Left + 1, h = double(bounds_.Bottom) - bounds_.Top + 1;
   }
   if (w <= 0 || h <= 0) return;
-  TPlayer player(*ACanvas, x0, y0, Rect.Width() / w, Rect.Height() / h, Rect.TopLeft());
+  TPlayer player(*ACanvas, x0, y0, double(Width64(Rect)) / w, double(Height64(Rect)) / h,
+                 Rect.TopLeft());
   for (const TEmfRecord& r : records_) player.Play(r);
 }
 

@@ -393,13 +393,13 @@ TMetafileCanvas::~TMetafileCanvas() {
   m.bounds_ =
       r.Drawn ? TRect{Clamp32(r.L), Clamp32(r.T), Clamp32(r.R), Clamp32(r.B)} : TRect{0, 0, -1, -1};
   // A frame the metafile was given beforehand stays; otherwise it is what was drawn.
-  if (m.frame_.Width() <= 0 || m.frame_.Height() <= 0) {
+  if (Width64(m.frame_) <= 0 || Height64(m.frame_) <= 0) {
     auto hundredths = [ppi](int64_t px) {
       return Clamp32((px * 2540 + (px >= 0 ? ppi / 2 : -ppi / 2)) / ppi);
     };
-    m.frame_ =
-        r.Drawn ? TRect{hundredths(r.L), hundredths(r.T), hundredths(r.R + 1), hundredths(r.B + 1)}
-                : TRect{};
+    m.frame_ = r.Drawn ? FitFrame(TRect{hundredths(r.L), hundredths(r.T), hundredths(r.R + 1),
+                                        hundredths(r.B + 1)})
+                       : TRect{};
   }
   m.device_ = TSize{r.Reference.Width, r.Reference.Height};
   m.micrometers_ = TSize{Clamp32((int64_t(r.Reference.Width) * 25400 + ppi / 2) / ppi),
@@ -624,17 +624,18 @@ void TMetafileCanvas::DrawSurface(const TRect& Dest, const TPixelSurface& Source
   // Only the part of the source inside the surface is stored; the destination shrinks with it.
   const TRect inside{std::max(src.Left, 0), std::max(src.Top, 0), std::min(src.Right, Source.Width),
                      std::min(src.Bottom, Source.Height)};
-  if (!Source.Bits || inside.Width() <= 0 || inside.Height() <= 0 || dest.Width() == 0 ||
-      dest.Height() == 0)
+  if (!Source.Bits || inside.Width() <= 0 || inside.Height() <= 0 || Width64(dest) == 0 ||
+      Height64(dest) == 0)
     return;
+  // Both spans may reach 2^32, so their product needs more than 64 bits.
   auto along = [](int d0, int d1, int s0, int s1, int v) {
-    return Clamp32(d0 + (int64_t(d1) - d0) * (int64_t(v) - s0) / (int64_t(s1) - s0));
+    return Clamp32(int64_t(d0 + (__int128(d1) - d0) * (int64_t(v) - s0) / (int64_t(s1) - s0)));
   };
   const TRect d{along(dest.Left, dest.Right, src.Left, src.Right, inside.Left),
                 along(dest.Top, dest.Bottom, src.Top, src.Bottom, inside.Top),
                 along(dest.Left, dest.Right, src.Left, src.Right, inside.Right),
                 along(dest.Top, dest.Bottom, src.Top, src.Bottom, inside.Bottom)};
-  if (d.Width() == 0 || d.Height() == 0) return;
+  if (Width64(d) == 0 || Height64(d) == 0) return;
 
   Changing();
   rec_->SetClip(*this);
@@ -648,8 +649,8 @@ void TMetafileCanvas::DrawSurface(const TRect& Dest, const TPixelSurface& Source
   if (Transparent) {
     w.I32(d.Left);
     w.I32(d.Top);
-    w.I32(d.Width());
-    w.I32(d.Height());
+    w.I32(Clamp32(Width64(d)));
+    w.I32(Clamp32(Height64(d)));
     w.U8(0);  // AC_SRC_OVER
     w.U8(0);
     w.U8(255);  // no constant alpha
@@ -679,8 +680,8 @@ void TMetafileCanvas::DrawSurface(const TRect& Dest, const TPixelSurface& Source
     w.U32(stride * uint32_t(inside.Height()));
     w.U32(0);  // DIB_RGB_COLORS
     w.U32(CopyMode());
-    w.I32(d.Width());
-    w.I32(d.Height());
+    w.I32(Clamp32(Width64(d)));
+    w.I32(Clamp32(Height64(d)));
   }
   AppendDib(params, Source, inside, Transparent, ColorToPixel(TransparentColor));
   rec_->AddBounds(bounds.Left, bounds.Top, bounds.Right, bounds.Bottom);

@@ -58,6 +58,25 @@ void OnWrite(png_structp Png, png_bytep Buf, png_size_t Len) {
 
 void OnFlush(png_structp) {}
 
+// Deflate packs at most 1032 bytes into one (a 258-byte match in two 1-bit codes), so the file
+// must hold at least the filtered rows / 1032 bytes: a tiny file claiming a huge image is refused
+// before its pixels are allocated.
+void CheckPlausibleSize(TPngContext& C, png_uint_32 W, png_uint_32 H, int BitsPerPixel) {
+  const uint64_t Filtered = uint64_t(H) * (1 + (uint64_t(W) * unsigned(BitsPerPixel) + 7) / 8);
+  if (Filtered / 1032 > C.Size) png_error(C.Png, "PNG data is too short for the image size");
+}
+
+// Adam7 passes touch every part of the image at once, so an interlaced image needs all its rows
+// from the start; CheckPlausibleSize bounds what that can cost.
+void ReadAllRows(TPngContext& C) {
+  const size_t W = size_t(C.Image.Width), H = size_t(C.Image.Height);
+  C.Image.Pixels.assign(W * H, 0);
+  C.Rows.resize(H);
+  for (size_t Y = 0; Y < H; ++Y)
+    C.Rows[Y] = reinterpret_cast<png_bytep>(C.Image.Pixels.data() + Y * W);
+  png_read_image(C.Png, C.Rows.data());
+}
+
 // The parts between setjmp and the end of the work; they run with the jump armed.
 void ReadPng(TPngContext& C) {
   png_structp Png = C.Png;
@@ -71,6 +90,7 @@ void ReadPng(TPngContext& C) {
   int Depth = 0, Type = 0, Interlace = 0;
   png_get_IHDR(Png, Info, &W, &H, &Depth, &Type, &Interlace, nullptr, nullptr);
   detail::CheckImageSize(W, H, "PNG");
+  CheckPlausibleSize(C, W, H, Depth * png_get_channels(Png, Info));
   bool Trns = png_get_valid(Png, Info, PNG_INFO_tRNS) != 0;
   C.Image.HasAlpha = (Type & PNG_COLOR_MASK_ALPHA) != 0 || Trns;
   C.Image.SourceBitsPerPixel = Depth * png_get_channels(Png, Info);
@@ -82,17 +102,17 @@ void ReadPng(TPngContext& C) {
     png_set_strip_alpha(Png);
   png_set_filler(Png, 0, PNG_FILLER_AFTER);
   png_set_bgr(Png);
-  png_set_interlace_handling(Png);
+  const bool Interlaced = png_set_interlace_handling(Png) > 1;
   png_read_update_info(Png, Info);
   if (png_get_rowbytes(Png, Info) != size_t(W) * 4) png_error(Png, "unexpected row layout");
 
   C.Image.Width = int(W);
   C.Image.Height = int(H);
-  C.Image.Pixels.assign(size_t(W) * H, 0);
-  C.Rows.resize(H);
-  for (png_uint_32 Y = 0; Y < H; ++Y)
-    C.Rows[Y] = reinterpret_cast<png_bytep>(C.Image.Pixels.data() + size_t(Y) * W);
-  png_read_image(Png, C.Rows.data());
+  if (Interlaced)
+    ReadAllRows(C);
+  else
+    for (png_uint_32 Y = 0; Y < H; ++Y)
+      png_read_row(Png, reinterpret_cast<png_bytep>(detail::DecodedRow(C.Image, int(Y))), nullptr);
   png_read_end(Png, nullptr);
 }
 

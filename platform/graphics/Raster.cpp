@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <cmath>
 #include <type_traits>
+#include <utility>
 
 namespace quor::detail {
 
@@ -378,41 +379,82 @@ void LineCollect(const TClipBox& Clip, int64_t X0, int64_t Y0, int64_t X1, int64
   WalkLine(X0, Y0, X1, Y1, Clip, IncludeLast, sink, Pos);
 }
 
+namespace {
+
+// A segment wholly inside the surface, its end pixel left out: the rule of WalkLine without its
+// clipping arithmetic. A chart series of many points per column is mostly segments of one pixel
+// (or none, for a repeated point), which take a conditional store instead of a loop.
+template <TPenMode M>
+[[gnu::always_inline]] inline void InsideSegment(const TPixelSurface& S, int X0, int Y0, int X1,
+                                                 int Y1, uint32_t Color) {
+  const int dx = X1 - X0, dy = Y1 - Y0;
+  const int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+  uint32_t* p = S.Row(Y0) + X0;
+  if ((adx | ady) <= 1) {
+    const uint32_t v = *p;
+    *p = (adx | ady) ? Op<M>(Color, v) : v;
+    return;
+  }
+  const std::ptrdiff_t stride = S.Stride;
+  const std::ptrdiff_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -stride : stride;
+  const bool xmajor = adx >= ady;
+  const std::ptrdiff_t major = xmajor ? sx : sy, minor = xmajor ? sy : sx;
+  const int dmaj = xmajor ? adx : ady, two_maj = 2 * dmaj, two_min = 2 * (xmajor ? ady : adx);
+  int rem = dmaj;
+  for (int k = 0; k < dmaj; ++k) {
+    *p = Op<M>(Color, *p);
+    p += major;
+    rem += two_min;
+    const int carry = rem >= two_maj;
+    rem -= two_maj & -carry;
+    p += minor & -std::ptrdiff_t(carry);
+  }
+}
+
+// The segments between points Pt(0)..Pt(N-1) (device coordinates, int64_t pairs); those with
+// both ends inside Clip take the direct path, the rest the clipped walk.
+template <TPenMode M, typename Points>
+void PaintPolyline(const TPixelSurface& S, const TClipBox& Clip, int N, uint32_t Color,
+                   Points Pt) {
+  SolidSink<M> sink{S, Color};
+  int64_t pos = 0;
+  const uint64_t w = uint64_t(std::max<int64_t>(0, int64_t(Clip.Right) - Clip.Left));
+  const uint64_t h = uint64_t(std::max<int64_t>(0, int64_t(Clip.Bottom) - Clip.Top));
+  const auto inside = [&](int64_t X, int64_t Y) {
+    return (uint64_t(X - Clip.Left) < w) & (uint64_t(Y - Clip.Top) < h);
+  };
+  auto [x0, y0] = Pt(0);
+  bool in0 = inside(x0, y0);
+  for (int i = 1; i < N; ++i) {
+    const auto [x1, y1] = Pt(i);
+    const bool in1 = inside(x1, y1);
+    if (in0 && in1) InsideSegment<M>(S, int(x0), int(y0), int(x1), int(y1), Color);
+    else WalkLine(x0, y0, x1, y1, Clip, false, sink, pos);
+    x0 = x1;
+    y0 = y1;
+    in0 = in1;
+  }
+}
+
+}  // namespace
+
 void PolylinePaint(const TPixelSurface& S, const TClipBox& Clip, const int64_t* XY, int N,
                    TPenMode Mode, uint32_t Color) {
+  if (N < 2) return;
   WithMode(Mode, [&](auto M) {
-    constexpr TPenMode kMode = decltype(M)::value;
-    SolidSink<kMode> sink{S, Color};
-    int64_t pos = 0;
-    const std::ptrdiff_t stride = S.Stride;
-    for (int i = 1; i < N; ++i) {
-      const int64_t x0 = XY[2 * i - 2], y0 = XY[2 * i - 1], x1 = XY[2 * i], y1 = XY[2 * i + 1];
-      const bool inside = x0 >= Clip.Left && x0 < Clip.Right && x1 >= Clip.Left &&
-                          x1 < Clip.Right && y0 >= Clip.Top && y0 < Clip.Bottom &&
-                          y1 >= Clip.Top && y1 < Clip.Bottom;
-      if (!inside) {
-        WalkLine(x0, y0, x1, y1, Clip, false, sink, pos);
-        continue;
-      }
-      // The usual case of a chart series: a short segment wholly visible. Same rule as
-      // WalkLine, without its clipping arithmetic.
-      const int dx = int(x1 - x0), dy = int(y1 - y0);
-      const int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
-      const std::ptrdiff_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -stride : stride;
-      const bool xmajor = adx >= ady;
-      const std::ptrdiff_t major = xmajor ? sx : sy, minor = xmajor ? sy : sx;
-      const int dmaj = xmajor ? adx : ady, two_maj = 2 * dmaj, two_min = 2 * (xmajor ? ady : adx);
-      uint32_t* p = S.Row(int(y0)) + x0;
-      int rem = dmaj;
-      for (int k = 0; k < dmaj; ++k) {
-        *p = Op<kMode>(Color, *p);
-        p += major;
-        rem += two_min;
-        const int carry = rem >= two_maj;
-        rem -= two_maj & -carry;
-        p += minor & -std::ptrdiff_t(carry);
-      }
-    }
+    PaintPolyline<decltype(M)::value>(S, Clip, N, Color, [XY](int I) {
+      return std::pair<int64_t, int64_t>(XY[2 * I], XY[2 * I + 1]);
+    });
+  });
+}
+
+void PolylinePaint(const TPixelSurface& S, const TClipBox& Clip, const TPoint* P, int N,
+                   TPoint Origin, TPenMode Mode, uint32_t Color) {
+  if (N < 2) return;
+  WithMode(Mode, [&](auto M) {
+    PaintPolyline<decltype(M)::value>(S, Clip, N, Color, [P, Origin](int I) {
+      return std::pair<int64_t, int64_t>(int64_t(P[I].X) + Origin.X, int64_t(P[I].Y) + Origin.Y);
+    });
   });
 }
 

@@ -50,6 +50,27 @@ void TScreen::SetCursors(TCursor Index, HCURSOR Handle) {
     custom_.erase(Index);
 }
 
+namespace {
+std::string CursorKey(const std::string& Name) {
+  std::string k = Name;
+  for (char& c : k)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return k;
+}
+}  // namespace
+
+void TScreen::RegisterCursorResource(const std::string& Name, HCURSOR Handle) {
+  if (Handle)
+    named_[CursorKey(Name)] = std::move(Handle);
+  else
+    named_.erase(CursorKey(Name));
+}
+
+HCURSOR TScreen::CursorResource(const std::string& Name) const {
+  auto It = named_.find(CursorKey(Name));
+  return It != named_.end() ? It->second : nullptr;
+}
+
 void TScreen::SetCursor(TCursor Value) {
   if (Value == cursor_) return;
   cursor_ = Value;

@@ -84,6 +84,12 @@ class TScreen {
   // cannot be replaced.
   void SetCursors(TCursor Index, HCURSOR Handle);
 
+  // Cursor pictures a program provides under a name (as resources are named; letters compare
+  // without case), for components that load their cursors by name; nullptr removes one.
+  void RegisterCursorResource(const std::string& Name, HCURSOR Handle);
+  // The picture registered under Name, or nullptr.
+  HCURSOR CursorResource(const std::string& Name) const;
+
   // The cursor that overrides every control's own (crDefault: none does).
   TCursor Cursor() const { return cursor_; }
   void SetCursor(TCursor Value);
@@ -99,6 +105,7 @@ class TScreen {
   std::vector<std::string> fonts_;
   std::vector<HCURSOR> stock_;  // index -Cursor
   std::map<TCursor, HCURSOR> custom_;
+  std::map<std::string, HCURSOR> named_;  // upper-case names
 };
 
 // The one screen of the process, made on first use.

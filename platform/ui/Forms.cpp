@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 
+#include "platform/core/SafeSave.h"
 #include "platform/core/ScopeGuard.h"
 #include "platform/graphics/ImageCodecs.h"
 #include "platform/ui/Application.h"
@@ -694,9 +694,14 @@ void TCustomForm::SaveScreenshot(const std::string& FileName) {
   InvalidateAll();
   UpdateNow();
   const std::vector<uint8_t> png = EncodePNG(surface_->ToImage());
-  std::ofstream out(FileName, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  if (!out) throw EFCreateError("Cannot create file \"" + FileName + "\"");
+  // Any failure keeps the old file and raises EFCreateError, as it always has.
+  try {
+    SaveFileSafely(FileName, [&](TStream& S) { S.WriteBuffer(png.data(), int64_t(png.size())); });
+  } catch (const EFCreateError&) {
+    throw;
+  } catch (const EStreamError& E) {
+    throw EFCreateError("Cannot create file \"" + FileName + "\". " + E.what());
+  }
 }
 
 // ---- input

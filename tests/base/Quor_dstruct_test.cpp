@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "tests/base/EndlessInput.h"
 
 namespace quor {
 namespace {
@@ -271,6 +272,25 @@ TEST(Quor_dstruct, ASCII85DecodingFlagsForeignCharacters) {
   // Decoding stops at the end mark; what follows is not read.
   EXPECT_EQ(Decode("!b~>9jqo^", &r), TBytes{0x41});
   EXPECT_EQ(r, 0);
+}
+
+// Endless foreign bytes, as a device gives, stop the decoder after 1 Mi of them rather than
+// fill the output for ever; foreign characters spread over a real text do not.
+TEST(Quor_dstruct, ASCII85DecodingStopsOnEndlessForeignInput) {
+  test::ExpectBounded([] {
+    test::TEndlessStream Src(0);
+    TStringStream Dst;
+    const bool Stopped = DecodeASCII85(&Src, &Dst) == -1;
+    return Stopped && Src.BytesRead() <= (int64_t{1} << 20) + 65536 &&
+                   Dst.Size() <= int64_t{1} << 20
+               ? 0
+               : 1;
+  }, 0);
+  std::string Text;
+  for (int i = 0; i < 300000; ++i) Text += "9jqv^";  // one foreign character a group
+  int r = 0;
+  EXPECT_EQ(Decode(Text + "~>", &r).size(), size_t{1200000});
+  EXPECT_EQ(r, -1);
 }
 
 TEST(Quor_dstruct, ASCII85StreamsFromThePosition) {

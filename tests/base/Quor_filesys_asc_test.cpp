@@ -3,7 +3,11 @@
 // the stream form leaves the stream.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "TestSupport.h"
+#include "tests/base/EndlessInput.h"
 #include "base/Quor_filesys.h"
 #include "platform/core/System.h"
 
@@ -164,6 +168,21 @@ TEST_F(AscHeader, StreamFormStopsBehindLineFour) {
   EXPECT_THROW(ReadHeaderOfASC(static_cast<TStream*>(nullptr), h.comment, h.nc, h.nr, h.ra,
                                h.cn, h.rn, h.st),
                EQuorFileSysError);
+}
+
+// The file form reads at most 1 MiB of header, so a device's endless bytes end in an empty
+// line 2 (-1) within a memory and time limit, and so does a comment beyond that size.
+TEST_F(AscHeader, EndlessOrOverlongHeaderEndsInCodeMinus1) {
+  if (std::filesystem::exists("/dev/zero")) {
+    test::ExpectBounded([] {
+      THeader h;
+      return -ReadHeaderOfASC("/dev/zero", h.comment, h.nc, h.nr, h.ra, h.cn, h.rn, h.st);
+    }, 1);
+  }
+  const THeader h = FromFile(std::string((1 << 20) + 1, 'c') + "\r\n3\r\n2\r\nTRUE TRUE TRUE\r\n");
+  EXPECT_EQ(h.code, -1);
+  EXPECT_EQ(h.comment.size(), size_t{1} << 20);
+  EXPECT_EQ(FromFile(std::string(1000000, 'c') + "\r\n3\r\n2\r\nTRUE TRUE TRUE\r\n").code, 0);
 }
 
 }  // namespace

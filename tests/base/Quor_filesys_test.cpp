@@ -12,13 +12,16 @@
 #include <algorithm>
 #include <deque>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
 
 #include "TestSupport.h"
+#include "tests/base/EndlessInput.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/Random.h"
+#include "platform/core/SafeSave.h"
 
 namespace quor {
 namespace {
@@ -491,6 +494,16 @@ TEST_F(FileSys, EnsureCRLFInFile) {
   EXPECT_THROW(EnsureCRLFInFile(P("in"), P("in")), EInOutError);
   EXPECT_EQ(Read(P("in")), "x\ry");
   EXPECT_THROW(EnsureCRLFInFile(P("missing"), P("out")), EInOutError);
+  // An output that fails midway, as on a full disk, raises and keeps the old output whole.
+  Make("big", std::string(100000, '\r'));
+  Make("out", "old");
+  {
+    TSaveByteLimit full(1000);
+    EXPECT_THROW(EnsureCRLFInFile(P("big"), P("out")), EInOutError);
+  }
+  EXPECT_EQ(Read(P("out")), "old");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_),
+                          std::filesystem::directory_iterator()), 3);  // in, big, out
 }
 
 TEST_F(FileSys, SearchingTextFiles) {
@@ -519,6 +532,20 @@ TEST_F(FileSys, SearchingTextFiles) {
   EXPECT_EQ(line, "\xC3\x84RGER da");
   EXPECT_THROW(DetectStringInFile(P("missing"), "x", false, 10), EInOutError);
   EXPECT_THROW(FindFirstMatchInTextFile(P("missing"), "x", false, line), EInOutError);
+  // One line of 17 MiB holds no more than 16 MiB for the search.
+  Make("long.txt", std::string(17 << 20, 'a') + "needle\n");
+  EXPECT_EQ(FindFirstMatchInTextFile(P("long.txt"), "needle", false, line), 0);
+  EXPECT_EQ(DetectStringInFile(P("long.txt"), "aaa", false, 1 << 30), 1);
+}
+
+// Endless input (a device) ends both searches with 0 within a memory and time limit.
+TEST_F(FileSys, SearchingEndlessInputEnds) {
+  if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
+  test::ExpectBounded([] { return DetectStringInFile("/dev/zero", "x", false, 1 << 30); }, 0);
+  test::ExpectBounded([] {
+    std::string line = "stale";
+    return FindFirstMatchInTextFile("/dev/zero", "x", false, line) + (line.empty() ? 0 : 1);
+  }, 0);
 }
 
 // ---- system queries

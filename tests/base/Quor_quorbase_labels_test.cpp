@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "TestSupport.h"
+#include "tests/base/EndlessInput.h"
 #include "base/Quor_univconst.h"
 #include "platform/graphics/Graphics.h"
 
@@ -376,6 +378,32 @@ TEST_F(TextLabelXml, FileEndingInsideTheFragmentStops) {
   // The closing tag at the very end of the file still completes the fragment.
   EXPECT_TRUE(ReadText("<custtextlbl sig=\"QUORSUITE\">\n<layer val=3 />\n</custtextlbl>", l));
   EXPECT_EQ(l.Layer(), 3);
+}
+
+// Endless input fails the read within a memory and time limit; so does a header line, the
+// text between two elements or an element beyond what any real fragment holds.
+TEST_F(TextLabelXml, EndlessOrOverlongInputFailsTheRead) {
+  if (std::filesystem::exists("/dev/zero")) {
+    test::ExpectBounded([] {
+      TCustomTextLabel l;
+      TTextFile f;
+      AssignFile(f, "/dev/zero");
+      Reset(f);
+      return l.ReadFromOpenXMLFile(f, "") ? 1 : 0;
+    }, 0);
+  }
+  const std::string head = "<custtextlbl sig=\"QuorSuite\">\n";
+  const std::string big((1 << 20) + 10, 'x');
+  const std::string blanks((1 << 20) + 10, ' ');
+  for (const std::string& text :
+       {big + head + "<layer val=3 /></custtextlbl>",
+        head + blanks + "<layer val=3 /></custtextlbl>",
+        head + "<caption>" + big + "</caption><layer val=3 /></custtextlbl>",
+        head + "<layer " + big + " val=3 /></custtextlbl>"}) {
+    TCustomTextLabel l;
+    EXPECT_FALSE(ReadText(text, l)) << text.size();
+    EXPECT_EQ(l.Layer(), 1);
+  }
 }
 
 TEST_F(TextLabelXml, ElementsAndValuesAreReadLeniently) {

@@ -7,13 +7,16 @@
 
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <limits>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "TestSupport.h"
+#include "tests/base/EndlessInput.h"
 #include "platform/core/Random.h"
+#include "platform/core/SafeSave.h"
 #include "platform/core/System.h"
 
 namespace quor {
@@ -625,6 +628,10 @@ TEST_F(ColorTableFiles, MalformedFilesLeaveTheTable) {
       "1 5\r\n000000FF\r\n000000FF\r\n000000FF\r\n",
       "1 2000000000\r\n000000FF\r\n000000FF\r\n",
       "-2000000000 3\r\n000000FF\r\n",
+      // 29 bytes asking for 200 million entries, and one asking for 8 GiB.
+      "200000000 200000000\r\n000000FF",
+      "2147483647 2147483647\r\n000000FF\r\n",
+      "70000 70000\r\n000000FF\r\n",
   };
   for (const char* bytes : files) {
     for (bool adjust : {false, true}) {
@@ -642,11 +649,41 @@ TEST_F(ColorTableFiles, FileFailuresGiveFalse) {
   EXPECT_FALSE(a.LoadFromFile(Path("missing.txt"), true));
   EXPECT_FALSE(a.LoadFromFile(dir_, true));
   EXPECT_FALSE(a.StoreOnFile(1, 10, Path("no/such/folder/t.txt")));
-  // The device accepts the open but no byte: the failed write is no success.
-  if (std::filesystem::exists("/dev/full")) {
-    EXPECT_FALSE(a.StoreOnFile(1, 1000, "/dev/full"));
+  // A save that fails midway, as on a full disk, is no success and keeps the old file whole.
+  const std::string kept = Path("kept.txt");
+  ASSERT_TRUE(a.StoreOnFile(1, 2, kept));
+  const std::string old = test::FileContents(kept);
+  for (const int64_t limit : {0, 5, 4096}) {
+    TSaveByteLimit full(limit);
+    EXPECT_FALSE(a.StoreOnFile(1, 1000, kept)) << limit;
   }
+  EXPECT_EQ(test::FileContents(kept), old);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_),
+                          std::filesystem::directory_iterator()), 1);
   EXPECT_EQ(a.Size(), 1000);
+}
+
+// A table grows only a little beyond the colours its file holds: entries before the first
+// stored one are allowed for honest partial tables.
+TEST_F(ColorTableFiles, GrowthBeyondTheStoredColoursIsBounded) {
+  TColorArray a(nullptr);
+  ASSERT_TRUE(a.LoadFromFile(Write("60000 60001\r\n000000FF\r\n0000FF00\r\n"), true));
+  EXPECT_EQ(a.Size(), 60001);
+  EXPECT_EQ(a.ColorElem(60001), 0x0000FF00);
+}
+
+// Endless input fails the read within a memory and time limit, and so does a line longer
+// than any colour line.
+TEST_F(ColorTableFiles, EndlessOrOverlongLinesFailTheRead) {
+  if (std::filesystem::exists("/dev/zero"))
+    test::ExpectBounded([] { TColorArray a(nullptr); return a.LoadFromFile("/dev/zero", true); },
+                        0);
+  for (const std::string& bytes : {"1 1\r\n" + std::string(70000, 'F') + "\r\n",
+                                   "1 1" + std::string(70000, ' ') + "\r\n000000FF\r\n"}) {
+    TColorArray a(nullptr);
+    EXPECT_FALSE(a.LoadFromFile(Write(bytes), true));
+    EXPECT_EQ(a.Size(), 1000);
+  }
 }
 
 TEST_F(ColorTableFiles, SeveralTablesInOneFile) {

@@ -294,7 +294,11 @@ TEST(Quor_streams, ScanForXMLAttrib) {
       {"Width=12 height=7", "HEIGHT", "7"},
       {"a = \"spaced value\"", "a", "spaced value"},
       {"t=\"a = b\" u=1", "u", "1"},
-      {"\n  name=\"n\"", "name", "n"},
+      {"  name=\"n\"  ", "name", "n"},
+      // Only the blank separates: tabs and line ends stay in the name or value.
+      {"a=1\t2 b=3", "a", "1\t2"},
+      {"\n name=\"n\"", "name", ""},
+      {"a=1\tb=2", "b", ""},
       {"x=\"1\"", "z", ""},
       {"x=\"unterminated", "x", "unterminated"},
       {"", "x", ""},
@@ -369,6 +373,8 @@ TEST(Quor_streams, ReadNextTagOddInput) {
       {"<label>a</label >b</label>", 3, "", "a</label >b"}, // only the exact closing tag ends it
       {"<label>caf\xE9</label>", 3, "", "caf\xC3\xA9"},     // bytes as Windows-1252
       {"<!-- only a comment -->", 4, "", ""},
+      {"<point\tx=\"1\"/>", 4, "", ""},                   // a tab does not end the name
+      {"<point  x=1\t />", 2, "x=1\t", ""},               // nor is it stripped
   };
   for (const auto& c : Cases) {
     ByteStream s(c.Input);

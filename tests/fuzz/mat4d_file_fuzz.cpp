@@ -34,7 +34,9 @@ bool Try(F f) {
 // Appends one time slot of known values to a file of small matching dimensions and reads it
 // back as the file's last time slot.
 void CheckAppend(const std::string& name, int nx, int ny, int nz, int nt) {
-  if (nx < 1 || ny < 1 || nz < 1 || nt < 0 || int64_t{nx} * ny * nz > 4096) return;
+  if (nx < 1 || ny < 1 || nz < 1 || nt < 0 || nx > 4096 || ny > 4096 || nz > 4096 ||
+      int64_t{nx} * ny * nz > 4096)
+    return;
   quor::TMat4D m(nullptr);
   m.Resize(nx, ny, nz, 1);
   for (int x = 1; x <= nx; ++x) m.SetVal(x, ny, nz, 1, x + 0.25);

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "tests/base/EndlessInput.h"
 #include "base/Quor_stringl.h"
 #include "math/Quor_datatable.h"
 #include "tests/math/DataTableEvents.h"
 #include "platform/core/Random.h"
+#include "platform/core/SafeSave.h"
 #include "platform/core/TextFile.h"
 
 namespace quor {
@@ -399,11 +401,18 @@ TEST_F(DataTableAsc, ExportFailures) {
   const std::string noDir = Path("no/such/dir.asc");
   EXPECT_NE(t->ExportAsASC(noDir, 2), "");
   EXPECT_FALSE(std::filesystem::exists(noDir));
-  // Write errors after the file was created are raised.
-  if (std::filesystem::exists("/dev/full")) {
-    t->Resize(50, 2000);
-    EXPECT_THROW(t->ExportAsASC("/dev/full", 2), EInOutError);
+  // A write that fails midway raises, keeps the old file and leaves no partial one beside it.
+  const std::string kept = Path("kept.asc");
+  ASSERT_EQ(t->ExportAsASC(kept, 2), "");
+  const std::string old = Contents(kept);
+  t->Resize(50, 2000);
+  {
+    TSaveByteLimit full(4096);
+    EXPECT_THROW(t->ExportAsASC(kept, 2), EInOutError);
   }
+  EXPECT_EQ(Contents(kept), old);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_),
+                          std::filesystem::directory_iterator()), 1);
   // A caller's matrix shrunk behind the table's back: its missing cells are written as 0.
   auto* ext = new TMatrix(&owner_);
   ext->Resize(2, 2);
@@ -423,6 +432,27 @@ TEST_F(DataTableAsc, ExportFailures) {
   ASSERT_EQ(Make(1, 1)->ExportAsASC(odd, 0), "");
   ASSERT_EQ(w->ImportASC(odd), 0);
   EXPECT_EQ(w->Comment(), "Exported by Quor DataTable component: " + dir_ + "line break.asc");
+}
+
+// Endless input (a device) ends the import in its error codes within a memory and time limit,
+// and so does a run of separators or a cell token beyond what any real file holds.
+TEST_F(DataTableAsc, EndlessOrOverlongInputEndsInAnErrorCode) {
+  if (std::filesystem::exists("/dev/zero"))
+    test::ExpectBounded([] { TDataTable t(nullptr); return -t.ImportASC("/dev/zero"); }, 1);
+  const std::string header = "c\r\n2\r\n1\r\nFALSE FALSE FALSE\r\n";
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"separators", header + "1" + std::string((16 << 20) + 10, ' ') + "2\r\n"},
+      {"cell", header + "1 " + std::string((16 << 20) + 10, '7') + "\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TDataTable* t = Make(1, 1);
+    EXPECT_EQ(t->ImportASC(WriteFile(c.text)), -6);
+    EXPECT_EQ(t->Elem(1, 1), 1);
+  }
 }
 
 }  // namespace

@@ -523,7 +523,7 @@ TEST_F(FourierTest, RoundTripIsAccurateAtLargeSize) {
   double worst = 0.0;
   const auto y = Samples(f);
   for (size_t k = 0; k < x.size(); ++k) worst = std::max(worst, std::abs(y[k] - x[k]));
-  EXPECT_LT(worst, 3e-15);
+  EXPECT_LT(worst, 2.2e-15);  // twice what FFTW reaches on such a signal
 }
 
 }  // namespace

@@ -179,13 +179,18 @@ TEST_F(LinalgTest, ProductsOnEveryInstructionPathMatchThePlainLoopsBitForBit) {
       const Cols b = Scrambled(z.cols, z.inner, 0.7);   // inner x cols
       const Cols bt = Scrambled(z.inner, z.cols, 1.3);  // cols x inner
       const Cols at = Scrambled(z.rows, z.inner, 2.9);  // inner x rows
-      TMatrix* res = MakeMatrix(Cols{{0}}, "");
-      ASSERT_TRUE(MakeMatrix(a, "")->Multiply(MakeMatrix(b, ""), res));
-      ExpectSameBits(ColumnsOf(res), PlainProduct(a, b, false, false));
-      ASSERT_TRUE(MakeMatrix(a, "")->MultiplyTransposed(MakeMatrix(bt, ""), res));
-      ExpectSameBits(ColumnsOf(res), PlainProduct(a, bt, false, true));
-      ASSERT_TRUE(MakeMatrix(at, "")->TransposeAndMultiply(MakeMatrix(b, ""), res));
-      ExpectSameBits(ColumnsOf(res), PlainProduct(at, b, true, false));
+      // A result with an OnChange handler takes every element through SetVal, one without
+      // gets its columns written directly.
+      for (bool watched : {true, false}) {
+        TMatrix* res = MakeMatrix(Cols{{0}}, "");
+        if (!watched) res->OnChange = nullptr;
+        ASSERT_TRUE(MakeMatrix(a, "")->Multiply(MakeMatrix(b, ""), res));
+        ExpectSameBits(ColumnsOf(res), PlainProduct(a, b, false, false));
+        ASSERT_TRUE(MakeMatrix(a, "")->MultiplyTransposed(MakeMatrix(bt, ""), res));
+        ExpectSameBits(ColumnsOf(res), PlainProduct(a, bt, false, true));
+        ASSERT_TRUE(MakeMatrix(at, "")->TransposeAndMultiply(MakeMatrix(b, ""), res));
+        ExpectSameBits(ColumnsOf(res), PlainProduct(at, b, true, false));
+      }
 
       // Matrix times vector: the vector as a one-column matrix.
       const Cols x = Scrambled(1, z.inner, 4.1), y = Scrambled(1, z.rows, 5.3);

@@ -18,6 +18,7 @@
 #include "TestSupport.h"
 #include "math/Quor_matrix.h"
 #include "platform/core/Random.h"
+#include "platform/core/SafeSave.h"
 #include "platform/core/TextFile.h"
 
 namespace quor {
@@ -187,7 +188,8 @@ TEST_F(Mat4DFileTest, ProgressInPercent) {
   EXPECT_EQ(percent.back(), 100);
 }
 
-TEST_F(Mat4DFileTest, SavingOutsideTheTimeSlotsTouchesNoFile) {
+// A save outside the time slots touches no file; a failed one keeps the old file.
+TEST_F(Mat4DFileTest, FailedSavesKeepTheOldFile) {
   auto* m = Make(2, 2, 1, 2);
   EXPECT_THROW(m->SaveBinary(Path("none.m4d"), 3, 3), EQuorMatrixError);
   EXPECT_FALSE(std::filesystem::exists(Path("none.m4d")));
@@ -195,7 +197,14 @@ TEST_F(Mat4DFileTest, SavingOutsideTheTimeSlotsTouchesNoFile) {
   const std::string kept = Contents(Path("keep.m4d"));
   EXPECT_THROW(m->SaveBinary(Path("keep.m4d"), 5, 0), EQuorMatrixError);
   EXPECT_EQ(Contents(Path("keep.m4d")), kept);
-  EXPECT_NE(IoCode([&] { m->SaveBinary(Path("no/such/folder.m4d"), 0, 0); }), 0);
+  m->SetVal(1, 1, 1, 1, 42);
+  {
+    TSaveByteLimit fullDisk(5000);  // the disk fills up within the data records
+    EXPECT_THROW(m->SaveBinary(Path("keep.m4d"), 0, 0), EStreamError);
+  }
+  EXPECT_EQ(Contents(Path("keep.m4d")), kept);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
+  EXPECT_THROW(m->SaveBinary(Path("no/such/folder.m4d"), 0, 0), EStreamError);
 }
 
 // Every failure of reading: the error, and the matrix left as it was. A header announcing more

@@ -86,7 +86,7 @@ TEST_F(Mat4DThreadsTest, EveryThreadCountMatchesThePlainLoopBitForBit) {
 TEST_F(Mat4DThreadsTest, EdgeRules) {
   auto* m = Random4D(3, 2, 1, 1);
   for (const Stat& s : kStats)
-    for (int threads : {1, 8}) {  // 8 threads on 3 columns: one worker per column
+    for (int threads : {1, 8}) {  // 8 threads on 2 rows: one worker per row
       std::vector<double> want;
       for (int x = 1; x <= 3; ++x)
         for (int y = 1; y <= 2; ++y) want.push_back(s.kind == lsStdDev ? 0 : m->GetVal(x, y, 1, 1));

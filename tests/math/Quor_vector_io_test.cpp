@@ -1,18 +1,23 @@
 // Tests of the vector stream records and text files: byte layouts, range rules, loads with and
 // without resizing, truncated and forged input, and text round trips in every value layout.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "TestSupport.h"
+#include "tests/base/EndlessInput.h"
 #include "math/Quor_vector.h"
 #include "platform/core/Extended.h"
+#include "platform/core/SafeSave.h"
 #include "platform/core/Streams.h"
 #include "platform/core/System.h"
 
@@ -409,7 +414,6 @@ TEST_F(VectorIo, LoadFromFileCases) {
       {"last beyond int", "1 99999999999\n1", true, {9}, {9}, false, false},
       {"only one token", "1", true, {9}, {9}, false, false},
       {"empty file", "", true, {9}, {9}, false, false},
-      {"LastElem 2e9 in a small file", "1 2000000000\r\n1\r\n", true, {9}, {9}, false, true},
   };
   for (const FileLoadCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -489,7 +493,6 @@ TEST_F(VectorIo, IntVectorTextFiles) {
        {9, 9, std::numeric_limits<int>::min()}, true},
       {"too small", "1 3\n1\n2\n3", false, {9, 9}, {9, 9}, false},
       {"header not integers", "a b\n1", true, {9}, {9}, false},
-      {"LastElem 2e9 in a small file", "1 2000000000\n1", true, {9}, {9}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -497,6 +500,81 @@ TEST_F(VectorIo, IntVectorTextFiles) {
     EXPECT_EQ(iv->LoadFromFile(WriteFile(c.text), c.adjust), c.result);
     EXPECT_EQ(Values(iv), c.after);
   }
+}
+
+// Saves that fail midway, as on a full disk: the result says so and the old file stays whole.
+TEST_F(VectorIo, StoreOnFileFailingMidwayKeepsTheOldFile) {
+  TVector* v = Make(Vec(5000, 1.25));
+  TIntVector* iv = MakeInt(IVec(5000, 7));
+  const std::string name = Path("kept.txt");
+  test::WriteFileBytes(name, "1 1\r\n3\r\n");
+  for (const int64_t limit : {0, 3, 4096}) {
+    SCOPED_TRACE(limit);
+    TSaveByteLimit full(limit);
+    EXPECT_FALSE(v->StoreOnFile(1, 5000, 2, name));
+    EXPECT_FALSE(iv->StoreOnFile(1, 5000, name));
+  }
+  EXPECT_EQ(Contents(name), "1 1\r\n3\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_),
+                          std::filesystem::directory_iterator()), 1);  // no partial file left
+  EXPECT_TRUE(iv->StoreOnFile(1, 2, name));
+  EXPECT_EQ(Contents(name), "1 2\r\n7\r\n7\r\n");
+}
+
+// Bytes a load of N elements of Size bytes needs, and whether this machine's guard refuses it
+// (a quarter of the physical memory).
+bool GuardRefuses(int64_t N, int64_t Size) {
+  const int64_t phys = static_cast<int64_t>(::sysconf(_SC_PHYS_PAGES)) * ::sysconf(_SC_PAGESIZE);
+  return N * Size > phys / 4;
+}
+
+// A short file may name a large vector: the guard is what the machine can hold, not the file.
+TEST_F(VectorIo, GrowthIsBoundByTheMachineNotByTheFile) {
+  const std::string big = WriteFile("2000000 2000000\r\n5\r\n");  // 16 MB of elements
+  TVector* v = Make({9});
+  ASSERT_TRUE(v->LoadFromFile(big, true));
+  EXPECT_EQ(v->NrOfElem(), 2000000);
+  EXPECT_EQ(v->GetVal(2000000), 5);
+  EXPECT_EQ(v->GetVal(1), 9);  // before the stored range: kept
+  EXPECT_EQ(v->GetVal(2), 0);
+  TIntVector* iv = MakeInt({9});
+  ASSERT_TRUE(iv->LoadFromFile(big, true));
+  EXPECT_EQ(iv->NrOfElem(), 2000000);
+  EXPECT_EQ(iv->GetVal(2000000), 5);
+  // The same size from a stream record holding one value.
+  auto rec = IntRecord({2000000, 2000000, 5});
+  TIntVector* sv = MakeInt({9});
+  ASSERT_TRUE(sv->LoadFromStream(rec.get(), true));
+  EXPECT_EQ(sv->NrOfElem(), 2000000);
+
+  // 2^31 - 1 elements are 16 GiB of doubles and 8 GiB of integers: refused, vector unchanged.
+  const std::string absurd = WriteFile("2147483647 2147483647\r\n5\r\n", "absurd.txt");
+  if (!GuardRefuses(2147483647, 4)) GTEST_SKIP() << "this machine could hold 8 GiB vectors";
+  TVector* a = Make({9});
+  EXPECT_FALSE(a->LoadFromFile(absurd, true));
+  EXPECT_EQ(Values(a), (Vec{9}));
+  TIntVector* ia = MakeInt({9});
+  EXPECT_FALSE(ia->LoadFromFile(absurd, true));
+  EXPECT_EQ(Values(ia), (IVec{9}));
+  auto forged = IntRecord({2147483646, 2147483647, 5, 6});
+  EXPECT_FALSE(ia->LoadFromStream(forged.get(), true));
+  EXPECT_EQ(Values(ia), (IVec{9}));
+}
+
+// Endless input (a device such as /dev/zero, whose NULs separate tokens) fails each text
+// loader within a memory and time limit instead of growing or scanning for ever.
+TEST_F(VectorIo, EndlessInputFailsTheTextLoaders) {
+  if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
+  const std::string zero = "/dev/zero";
+  test::ExpectBounded([&] { TVector v(nullptr); return v.LoadFromFile(zero, true) ? 1 : 0; }, 0);
+  test::ExpectBounded(
+      [&] { TVector v(nullptr); return v.LoadFromFile(zero, true, true) ? 1 : 0; }, 0);
+  test::ExpectBounded([&] { TIntVector v(nullptr); return v.LoadFromFile(zero, true) ? 1 : 0; },
+                      0);
+  // A token too long to be a number fails a load from an ordinary file too.
+  TVector* v = Make({9, 9});
+  EXPECT_FALSE(v->LoadFromFile(WriteFile("1 2\n1 " + std::string(2 << 20, '7')), false));
+  EXPECT_EQ(v->GetVal(1), 1);
 }
 
 }  // namespace

@@ -25,3 +25,9 @@ message(STATUS "${out}")
 if(rc)
   message(FATAL_ERROR "the outside program failed: ${rc}")
 endif()
+# The README's first program, headless: it must show its form and write the screenshot.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env QUOR_HEADLESS=1
+  ${WORK_DIR}/build/first_program --screenshot ${WORK_DIR}/first_program.png RESULT_VARIABLE rc)
+if(rc OR NOT EXISTS ${WORK_DIR}/first_program.png)
+  message(FATAL_ERROR "the first program did not write its screenshot: ${rc}")
+endif()

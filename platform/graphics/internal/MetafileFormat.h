@@ -15,6 +15,19 @@ namespace quor::emf {
 
 inline int Clamp32(int64_t V) { return int(std::clamp<int64_t>(V, INT32_MIN, INT32_MAX)); }
 
+// Width and height in 64 bits: a rectangle from a file or a far-off drawing may have its edges
+// at both ends of int, where TRect::Width overflows.
+inline int64_t Width64(const TRect& R) { return int64_t(R.Right) - R.Left; }
+inline int64_t Height64(const TRect& R) { return int64_t(R.Bottom) - R.Top; }
+
+// The frame with Right and Bottom pulled in so that its width and height fit in int, as
+// TMetafile's sizes need.
+inline TRect FitFrame(TRect R) {
+  R.Right = Clamp32(std::clamp<int64_t>(R.Right, int64_t(R.Left) + INT32_MIN, int64_t(R.Left) + INT32_MAX));
+  R.Bottom = Clamp32(std::clamp<int64_t>(R.Bottom, int64_t(R.Top) + INT32_MIN, int64_t(R.Top) + INT32_MAX));
+  return R;
+}
+
 // Little-endian writer of record fields.
 struct TWriter {
   std::vector<uint8_t>& Out;

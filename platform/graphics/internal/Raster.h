@@ -4,7 +4,8 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "platform/graphics/Graphics.h"
@@ -52,36 +53,27 @@ uint32_t Rop3(TCopyMode Code, uint32_t P, uint32_t S, uint32_t D);
 // The brush value at a device pixel; false where a hatch gap is transparent.
 bool InkPixel(const Ink& I, int X, int Y, uint32_t& Value);
 
-// Copies C into the box X0..X1-1, Y0..Y1-1 (inside the surface, not empty). Boxes a few pixels
-// wide, the marks and bars of a dense chart, take a fixed number of stores a row.
+// Copies C into the box X0..X1-1, Y0..Y1-1 (inside the surface, not empty). Boxes of up to 4x4,
+// the marks and bars of a dense chart, take 16 stores and no branch: offsets 0, 1, n-2 and n-1,
+// clamped into the box, cover every row and column of it, so a random mix of sizes costs no
+// mispredictions.
 inline void FillBox(const TPixelSurface& S, int X0, int Y0, int X1, int Y1, uint32_t C) {
   uint32_t* row = S.Row(Y0) + X0;
   const std::ptrdiff_t stride = S.Stride;
-  const int w = X1 - X0;
-  const uint64_t c2 = C | (uint64_t(C) << 32);
-  switch (w) {
-    case 1:
-      for (int y = Y0; y < Y1; ++y, row += stride) row[0] = C;
-      return;
-    case 2:
-      for (int y = Y0; y < Y1; ++y, row += stride) std::memcpy(row, &c2, 8);
-      return;
-    case 3:
-      for (int y = Y0; y < Y1; ++y, row += stride) {
-        std::memcpy(row, &c2, 8);
-        row[2] = C;
-      }
-      return;
-    case 4:
-      for (int y = Y0; y < Y1; ++y, row += stride) {
-        std::memcpy(row, &c2, 8);
-        std::memcpy(row + 2, &c2, 8);
-      }
-      return;
-    default:
-      for (int y = Y0; y < Y1; ++y, row += stride)
-        for (int x = 0; x < w; ++x) row[x] = C;
+  const int w = X1 - X0, h = Y1 - Y0;
+  if (w <= 4 && h <= 4) {
+    const int cx[4] = {0, w > 1 ? 1 : 0, w > 2 ? w - 2 : 0, w - 1};
+    const int ry[4] = {0, h > 1 ? 1 : 0, h > 2 ? h - 2 : 0, h - 1};
+    for (int r : ry) {
+      uint32_t* p = row + r * stride;
+      p[cx[0]] = C;
+      p[cx[1]] = C;
+      p[cx[2]] = C;
+      p[cx[3]] = C;
+    }
+    return;
   }
+  for (int y = Y0; y < Y1; ++y, row += stride) std::fill_n(row, w, C);
 }
 
 // Spans must already lie inside the surface.
@@ -108,6 +100,9 @@ void LineCollect(const TClipBox& Clip, int64_t X0, int64_t Y0, int64_t X1, int64
 // A solid one-pixel polyline (pairs of coordinates), each segment leaving out its end.
 void PolylinePaint(const TPixelSurface& S, const TClipBox& Clip, const int64_t* XY, int N,
                    TPenMode Mode, uint32_t Color);
+// The same from points offset by Origin, with no copy of the path.
+void PolylinePaint(const TPixelSurface& S, const TClipBox& Clip, const TPoint* P, int N,
+                   TPoint Origin, TPenMode Mode, uint32_t Color);
 
 // Pixels whose centres lie inside the polygon (alternate rule); left edges in, right edges out.
 void FillPolygon(const double* X, const double* Y, int N, const TClipBox& Clip, SpanList& Out);

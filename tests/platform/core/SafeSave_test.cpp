@@ -119,6 +119,15 @@ TEST_F(SafeSave, UnwritablePlacesRaiseCreateErrors) {
   }
 }
 
+// A device cannot be replaced: it is written to, and a full one says so.
+TEST_F(SafeSave, DevicesAreWrittenDirectly) {
+  auto text = [](TStream& S) { WriteText(S, "to a device"); };
+  EXPECT_NO_THROW(SaveFileSafely("/dev/null", text));
+  if (::access("/dev/full", W_OK) == 0) {
+    EXPECT_THROW(SaveFileSafely("/dev/full", text), EWriteError);
+  }
+}
+
 TEST_F(SafeSave, WritesThroughASymbolicLink) {
   const std::string real = Path("real.txt"), link = Path("link.txt");
   quor::test::WriteFileBytes(real, "old");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "tests/base/EndlessInput.h"
 #include "platform/core/System.h"
 
 using namespace quor;
@@ -262,6 +263,37 @@ TEST(Streams, TokenReaderMaxLength) {
     EXPECT_FALSE(l.Line(t)) << block;
     EXPECT_FALSE(l.Token(t)) << block;
   }
+}
+
+// Endless input fails each read once it passes MaxLength, whether the bytes would make a word,
+// a line or only separators; the reader has read no more than that and one block.
+TEST(Streams, TokenReaderOnEndlessInput) {
+  constexpr size_t kMax = 100000, kBlock = 4096;
+  for (const uint8_t fill : {uint8_t{0}, uint8_t{' '}, uint8_t{'\n'}, uint8_t{'7'}}) {
+    SCOPED_TRACE(int{fill});
+    // In a child with a time limit: a reader that scans for ever fails the test, not the run.
+    test::ExpectBounded([fill] {
+      test::TEndlessStream s(fill);
+      TStreamTokenReader r(&s, false, kBlock, kMax, kMax);
+      std::string t;
+      const bool failed = !r.Token(t) && r.Failed() && !r.Token(t);
+      return failed && s.BytesRead() <= static_cast<int64_t>(kMax + kBlock) ? 0 : 1;
+    }, 0);
+  }
+  test::TEndlessStream s('x');
+  TStreamTokenReader r(&s, false, kBlock, kMax);
+  std::string line;
+  EXPECT_FALSE(r.Line(line));
+  EXPECT_TRUE(r.Failed());
+  EXPECT_LE(line.size(), kMax);
+  EXPECT_LE(s.BytesRead(), static_cast<int64_t>(kMax + kBlock));
+  // Separators up to their limit are fine, whatever the limit of a word.
+  TStringStream ok(std::string(kMax, ' ') + "word " + std::string(kMax + 1, ' ') + "next");
+  TStreamTokenReader k(&ok, false, kBlock, 4, kMax);
+  ASSERT_TRUE(k.Token(line));
+  EXPECT_EQ(line, "word");
+  EXPECT_FALSE(k.Token(line));
+  EXPECT_TRUE(k.Failed());
 }
 
 TEST_F(StreamFiles, FileStreamModes) {

@@ -1,5 +1,5 @@
 // Tests of the font engine: name substitution, metrics, where the ink of drawn text lands
-// (upright and rotated), clipping, coverage blending and concurrent use.
+// (upright and rotated), clipping, coverage blending, concurrent use and the bounded glyph cache.
 #include "platform/graphics/FontEngine.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <thread>
 #include <vector>
+
+#include "tests/platform/graphics/MemoryProbe.h"
 
 namespace quor {
 namespace {
@@ -337,6 +339,76 @@ TEST(FontEngine, ConcurrentDrawingGivesTheSamePixels) {
     });
   for (std::thread& T : Threads) T.join();
   for (int M : Mismatches) EXPECT_EQ(M, 0);
+}
+
+// Sets the glyph cache's budget for a scope.
+class TBudgetScope {
+ public:
+  explicit TBudgetScope(size_t Bytes) : saved_(fontengine::GlyphCacheBudget()) {
+    fontengine::SetGlyphCacheBudget(Bytes);
+  }
+  ~TBudgetScope() { fontengine::SetGlyphCacheBudget(saved_); }
+
+ private:
+  size_t saved_;
+};
+
+// A "W" of 2000 to 4360 pixels takes 2.6 to 12 MB of coverage; 60 sizes of it would hold 400 MB
+// if every size stayed cached.
+TEST(FontEngine, GlyphCacheKeepsToItsBudget) {
+  const size_t Budget = fontengine::GlyphCacheBudget();
+  TTestSurface S(8, 8);
+  const int64_t Grew = fixtures::PeakGrowth([&] {
+    for (int I = 0; I < 60; ++I)
+      fontengine::DrawText(S.Surface, S.All(), 0, 0, Font("Arial", -2000 - 40 * I), "W", kBlack);
+  });
+  EXPECT_LE(fontengine::GlyphCacheBytes(), Budget);
+  ASSERT_GE(Grew, 0) << "no peak memory figures";
+  EXPECT_LT(Grew, int64_t(Budget) + (int64_t(48) << 20));
+}
+
+// One text of 26 capitals 3000 pixels high (4 MB each) on a small surface: only the A lands on
+// it, and only the A is rendered, held while drawing and kept in the cache.
+TEST(FontEngine, DrawingRendersOnlyTheGlyphsOnTheTarget) {
+  TBudgetScope Emptied(0);
+  fontengine::SetGlyphCacheBudget(size_t(64) << 20);
+  TTestSurface S(64, 64);
+  const int64_t Grew = fixtures::PeakGrowth([&] {
+    fontengine::DrawText(S.Surface, S.All(), -50, -2600, Font("Arial", -3000),
+                         "ABCDEFGHIJKLMNOPQRSTUVWXYZ", kBlack);
+  });
+  EXPECT_NE(InkBox(S).Right, 0) << "the foot of the A covers the surface";
+  EXPECT_LT(fontengine::GlyphCacheBytes(), size_t(12) << 20);
+  ASSERT_GE(Grew, 0) << "no peak memory figures";
+  EXPECT_LT(Grew, int64_t(12 + 48) << 20);
+}
+
+// Glyphs and sizes dropped from the cache are made again exactly as before, and a glyph larger
+// than the whole budget is still drawn.
+TEST(FontEngine, DroppedGlyphsAndSizesComeBackTheSame) {
+  auto Draw = [](const TFontSpec& F, const std::string& Text) {
+    TTestSurface S(200, 80);
+    fontengine::DrawText(S.Surface, S.All(), 4, 4, F, Text, kBlack);
+    return S.Pixels;
+  };
+  const TFontSpec Label = Font("Arial", -24, 300);
+  const std::vector<uint32_t> First = Draw(Label, "Ag 12");
+  const TFontMetrics Metrics = fontengine::Metrics(Label);
+  {
+    TBudgetScope Small(64 << 10);
+    for (int H = 5; H < 700; ++H) fontengine::TextWidth(Font("Arial", -H), "Ag");
+    EXPECT_LE(fontengine::GlyphCacheBytes(), size_t(64) << 10);
+    EXPECT_EQ(Draw(Label, "Ag 12"), First);
+    EXPECT_EQ(fontengine::Metrics(Label).Ascent, Metrics.Ascent);
+    EXPECT_EQ(fontengine::Metrics(Label).AveCharWidth, Metrics.AveCharWidth);
+  }
+  TBudgetScope Tiny(1024);
+  EXPECT_NE(InkBox([&] {
+              TTestSurface S(120, 120);
+              fontengine::DrawText(S.Surface, S.All(), 0, 0, Font("Arial", -100), "W", kBlack);
+              return S;
+            }()).Right, 0);
+  EXPECT_LE(fontengine::GlyphCacheBytes(), 1024u);
 }
 
 }  // namespace

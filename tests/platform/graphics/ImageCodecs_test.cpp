@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "tests/platform/graphics/ImageFixtures.h"
+#include "tests/platform/graphics/MemoryProbe.h"
 
 namespace quor {
 namespace {
@@ -544,6 +545,36 @@ TEST(ImageCodecs, PngWritesAndReadsBack) {
     EXPECT_EQ(R.Pixels, I.Pixels);
   }
   EXPECT_THROW(EncodePNG(TImageData{}), EInvalidGraphic);
+}
+
+// Comment segments of 60000 bytes after the start marker: bulk that the decoder skips.
+TBytes WithComments(TBytes Jpeg, int Count) {
+  TBytes Com = {0xFF, 0xFE, 0xEA, 0x62};  // length 60002 counts its own two bytes
+  Com.resize(60002 + 2, 'c');
+  for (int I = 0; I < Count; ++I) Jpeg.insert(Jpeg.begin() + 2, Com.begin(), Com.end());
+  return Jpeg;
+}
+
+// 16384 x 16384 lies within the limits (1 GB of pixels), so only the data can tell these files
+// from real ones: too little of it is refused at once, and data that passes that check but ends
+// early has cost only the rows it held.
+TEST(ImageCodecs, FilesClaimingMoreThanTheyHoldStaySmall) {
+  const int N = 16384;
+  std::vector<TBytes> Rows1Bit(20, TBytes(N / 8, 0x55));  // 41 KB of stored rows: plausible
+  const std::pair<const char*, TBytes> Files[] = {
+      {"PNG of 72 bytes", MakePng(N, N, 8, 2, {{1, 2, 3}})},
+      {"interlaced PNG", MakePng(N, N, 8, 2, {{1, 2, 3}}, {}, {}, true)},
+      {"1-bit PNG with 20 rows", MakePng(N, N, 1, 0, Rows1Bit)},
+      {"JPEG of a few hundred bytes", JpegClaiming(N, N)},
+      {"JPEG padded to 180 KB", WithComments(JpegClaiming(N, N), 3)},
+  };
+  for (const auto& [Name, File] : Files) {
+    SCOPED_TRACE(Name);
+    const int64_t Grew = fixtures::PeakGrowth(
+        [&] { EXPECT_THROW(DecodeImage(File.data(), File.size()), EInvalidGraphic); });
+    ASSERT_GE(Grew, 0) << "no peak memory figures";
+    EXPECT_LT(Grew, int64_t(64) << 20) << File.size() << " bytes of file";
+  }
 }
 
 // Smooth in every channel: JPEG keeps it well, whatever its chroma subsampling.

@@ -11,8 +11,10 @@
 
 #include "TestSupport.h"
 #include "platform/core/Streams.h"
+#include "platform/graphics/FontEngine.h"
 #include "platform/graphics/Picture.h"
 #include "tests/platform/graphics/ImageFixtures.h"
+#include "tests/platform/graphics/MemoryProbe.h"
 
 namespace quor {
 namespace {
@@ -535,6 +537,72 @@ TEST(Metafile, PlaybackScalesIntoTheTargetRectangle) {
   EXPECT_EQ(bmp.ScanLine(19)[39], blue);
   EXPECT_EQ(bmp.ScanLine(0)[40], white);
   EXPECT_EQ(bmp.ScanLine(20)[0], white);
+}
+
+// Frames, target rectangles and reference sizes at the ends of int: their sizes are worked out
+// in 64 bits and cut to int, never wrapped.
+TEST(Metafile, SizesAtTheIntLimitsDoNotWrap) {
+  auto redThenBlue = [](TCanvas* C) {
+    C->Brush()->SetColor(clRed);
+    C->FillRect(Rect(0, 0, 2, 10));
+    C->Brush()->SetColor(clBlue);
+    C->FillRect(Rect(2, 0, 20, 10));
+  };
+  TBytes file = Record(redThenBlue, TReferenceDevice{96, 100, 100});
+  {
+    SCOPED_TRACE("a target 4e9 pixels wide: the bitmap sees the middle, in blue");
+    TMetafile mf;
+    mf.LoadFromBuffer(file.data(), file.size());
+    TBitmap bmp(8, 4);
+    bmp.Canvas()->StretchDraw(Rect(-2000000000, 0, 2000000000, 4), &mf);
+    EXPECT_EQ(bmp.ScanLine(2)[4], ColorToPixel(clBlue));
+  }
+  const int32_t wide[4] = {-2000000000, -2000000000, 2000000000, 2000000000};
+  std::memcpy(file.data() + 24, wide, sizeof wide);  // the frame, 0.01 mm
+  const int32_t most[2] = {INT32_MAX, INT32_MAX};
+  std::memcpy(file.data() + 100, most, sizeof most);  // the reference size, micrometres
+  {
+    SCOPED_TRACE("a frame 4e9 wide and a reference of INT_MAX micrometres");
+    TMetafile mf;
+    mf.LoadFromBuffer(file.data(), file.size());
+    EXPECT_GT(mf.MMWidth(), 0);
+    EXPECT_GT(mf.MMHeight(), 0);
+    EXPECT_GT(mf.Width(), 0);
+    const TBytes saved = mf.SaveToBuffer();
+    EXPECT_EQ(I32(saved, 80), 2147484);  // (2^31 - 1 + 500) / 1000 millimetres
+    EXPECT_EQ(I32(saved, 84), 2147484);
+  }
+  {
+    SCOPED_TRACE("a drawing 2e9 pixels wide");
+    TMetafile mf;
+    {
+      TMetafileCanvas canvas(&mf);
+      canvas.FillRect(Rect(-1000000000, -1000000000, 1000000000, 1000000000));
+    }
+    EXPECT_GT(mf.MMWidth(), 0);
+    EXPECT_GT(mf.Height(), 0);
+  }
+}
+
+// Forty text records of 2000 to 3950 pixels: recording measures them and playing at the
+// picture's size draws them, and neither may keep every size's glyphs (300 MB).
+TEST(Metafile, LargeTextRecordsHoldLittleMemory) {
+  TMetafile mf;
+  TBitmap bmp(64, 64);
+  const int64_t grew = fixtures::PeakGrowth([&] {
+    {
+      TMetafileCanvas canvas(&mf, TReferenceDevice{96, 4000, 4000});
+      canvas.Font()->SetName("Arial");
+      for (int i = 0; i < 40; ++i) {
+        canvas.Font()->SetHeight(-2000 - 50 * i);
+        canvas.TextOut(0, 0, "W");
+      }
+    }
+    bmp.Canvas()->Draw(0, 0, &mf);
+  });
+  EXPECT_LT(mf.SaveToBuffer().size(), 20000u);
+  ASSERT_GE(grew, 0) << "no peak memory figures";
+  EXPECT_LT(grew, int64_t(fontengine::GlyphCacheBudget()) + (int64_t(48) << 20));
 }
 
 TEST(Metafile, TransparentImagesKeepTheBackground) {

@@ -1,5 +1,6 @@
 // Tests of pictures: choosing the format of a file, conversion to bitmaps, saving in the
-// graphic's own format, JPEG quality, change notices and registered file formats.
+// graphic's own format and keeping the old file when a save fails, JPEG quality, change notices
+// and registered file formats.
 #include "platform/graphics/Picture.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,9 @@
 #include <fstream>
 
 #include "TestSupport.h"
+#include "platform/core/SafeSave.h"
 #include "platform/core/Streams.h"
+#include "platform/graphics/Metafile.h"
 #include "tests/platform/graphics/ImageFixtures.h"
 
 namespace quor {
@@ -139,6 +142,37 @@ TEST_F(Picture, SaveToFileKeepsTheGraphicsFormat) {
   TPicture Empty;
   Empty.SaveToFile(Path("empty.bmp"));
   EXPECT_FALSE(fs::exists(Path("empty.bmp")));
+}
+
+// Every graphic saves through the same whole-or-nothing path: a disk that fills midway leaves
+// the old file and no temporary beside it.
+TEST_F(Picture, AFailedSaveKeepsTheOldFile) {
+  const TImageData I = Smooth(20, 10);
+  TJPEGImage Jpeg;
+  Jpeg.LoadFromFile(Write("in.jpg", EncodeJPEG(I, 70)));
+  TPngImage Png;
+  Png.LoadFromFile(Write("in.png", EncodePNG(I)));
+  TBitmap Bmp(20, 10);
+  TMetafile Emf;
+  {
+    TMetafileCanvas Canvas(&Emf);
+    Canvas.Rectangle(0, 0, 10, 10);
+  }
+  const std::pair<const char*, TGraphic*> Graphics[] = {
+      {"JPEG", &Jpeg}, {"PNG", &Png}, {"bitmap", &Bmp}, {"metafile", &Emf}};
+  const std::string Target = Path("picture");
+  for (const auto& [Name, G] : Graphics) {
+    SCOPED_TRACE(Name);
+    test::WriteFileBytes(Target, "the old picture");
+    {
+      TSaveByteLimit Full(40);
+      EXPECT_THROW(G->SaveToFile(Target), EWriteError);
+    }
+    EXPECT_EQ(Contents(Target), "the old picture");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3);
+    G->SaveToFile(Target);
+    EXPECT_GT(Read(Target).size(), 40u);
+  }
 }
 
 TEST_F(Picture, AssignCopiesTheGraphic) {

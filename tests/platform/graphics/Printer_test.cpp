@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "TestSupport.h"
+#include "platform/core/SafeSave.h"
 #include "platform/core/System.h"
 #include "platform/graphics/ImageCodecs.h"
 #include "platform/graphics/Metafile.h"
@@ -234,6 +235,19 @@ TEST_F(PrinterTest, UnwritableFileRaisesAndClosesTheDocument) {
   EXPECT_FALSE(printer_.Printing());
   printer_.BeginDoc();  // a new document can start
   printer_.Abort();
+}
+
+TEST_F(PrinterTest, AFailedWriteKeepsTheEarlierDocument) {
+  printer_.SetResolution(72);
+  test::WriteFileBytes(file_, "%PDF of an earlier run");
+  printer_.BeginDoc();
+  {
+    TSaveByteLimit full(100);
+    EXPECT_THROW(printer_.EndDoc(), EWriteError);
+  }
+  EXPECT_FALSE(printer_.Printing());
+  EXPECT_EQ(test::FileContents(file_), "%PDF of an earlier run");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.Dir()), fs::directory_iterator()), 1);
 }
 
 // The default file lives in the temporary folder, named after the title without any path.

@@ -1,0 +1,54 @@
+// Feature matrix files come from anywhere: a load must end in one of its result codes, never
+// crash, hang or allocate beyond its limits, and a matrix read once must save and read back
+// to the same file.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "base/Quor_dstruct.h"
+#include "tests/ScratchFile.h"
+
+namespace {
+
+const quor::test::TScratchFile& Input() {
+  static const quor::test::TScratchFile file("quor-featmat-fuzz");
+  return file;
+}
+
+std::string Contents(const std::string& Name) {
+  std::ifstream in(Name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  Input().Write(Data, Size);
+  quor::TFeatureMatrix m(nullptr);
+  const int code = m.Load(Input().Name());
+  if (code != 0 && code != -2 && code != -3) __builtin_trap();
+  const int nf = m.NFeatures(), no = m.NObjects();
+  if (nf < 0 || no < 0 || int64_t{nf} * no > (int64_t{1} << 22)) __builtin_trap();
+  size_t held = 0;
+  for (int f = 1; f <= nf; ++f) {
+    const quor::TFeatProps p = m.FeatProps(f);
+    held += p.FeatName.size();
+    if (p.FeatKind == quor::fkUndefined) continue;
+    for (int o = 1; o <= no; ++o) held += m.FeatVal(f, o).size();
+  }
+  if (held > Size) __builtin_trap();
+  if (code == 0) {
+    const std::string a = Input().Name() + ".a", b = Input().Name() + ".b";
+    m.Save(a);
+    quor::TFeatureMatrix n(nullptr);
+    if (n.Load(a) != 0 || n.NFeatures() != nf || n.NObjects() != no) __builtin_trap();
+    n.Save(b);
+    if (Contents(a) != Contents(b)) __builtin_trap();
+    std::remove(a.c_str());
+    std::remove(b.c_str());
+  }
+  return 0;
+}
