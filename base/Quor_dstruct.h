@@ -589,8 +589,9 @@ class TFeatureMatrix : public TComponent {
   void SaveToOpenFile(TTextFile& F) const;
   // 0 read, -1 no such file, -2 no section found, -3 read or format error.
   int Load(const std::string& FName);
-  // 0 read, -1 no section found, -2 read or format error (what was read stays). Lines hold at
-  // most 64 KiB and a file at most 4 Mi values, so foreign input cannot exhaust memory.
+  // 0 read, -1 no section found, -2 read or format error (what was read stays). A file holds
+  // lines of at most 64 KiB, at most 65536 features and 4 Mi values (features times objects),
+  // so foreign input cannot exhaust memory.
   int LoadFromOpenFile(TTextFile& F);
 
   TNotifyEvent OnChange;

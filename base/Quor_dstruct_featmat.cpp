@@ -15,7 +15,10 @@ namespace quor {
 namespace {
 
 constexpr std::size_t kMaxLine = 65536;
-constexpr int64_t kMaxValues = int64_t{1} << 22;  // features * objects read from a file
+// Sizes a file may ask for: far beyond honest feature matrices, small enough that a short file
+// cannot make the reader take much memory.
+constexpr int64_t kMaxValues = int64_t{1} << 22;  // features * objects
+constexpr int kMaxFileFeatures = 1 << 16;
 constexpr int64_t kMaxCells = int64_t{1} << 28;   // features * objects in memory
 constexpr int kMaxExponent = 4200;
 constexpr std::array<const char*, 5> kKindNames{"fkUndefined", "fkInteger", "fkDouble",
@@ -205,7 +208,7 @@ void TFeatureMatrix::SetFeatProps(int fix, const TFeatProps& Value) {
 bool TFeatureMatrix::Resize(int NFeats, int NObjs) {
   NFeats = std::max(NFeats, 0);
   NObjs = std::max(NObjs, 0);
-  if (int64_t{NFeats} * NObjs > kMaxCells) return false;
+  if (int64_t{std::max(NFeats, 1)} * std::max(NObjs, 1) > kMaxCells) return false;
   try {
     std::vector<TFeatProps> Props = FFeatProps;
     Props.resize(static_cast<std::size_t>(NFeats));
@@ -477,7 +480,7 @@ int TFeatureMatrix::ReadDefinitions(TTextFile& F, const std::string& Numbers) {
   const int n = ReadInt(NextToken(Numbers, Pos));
   const int Version = ReadInt(NextToken(Numbers, Pos));
   if (Version != 1) return -1;
-  if (n < 0) throw TFormatError{};
+  if (n < 0 || n > kMaxFileFeatures) throw TFormatError{};
   std::map<int, TFeatProps> Defs;
   std::string Line;
   for (int64_t k = 0; k < int64_t{6} * n; ++k) {
@@ -487,7 +490,7 @@ int TFeatureMatrix::ReadDefinitions(TTextFile& F, const std::string& Numbers) {
     const std::string KeyVal = Rest(Line, p);
     const std::size_t Blank = std::min(KeyVal.find(' '), KeyVal.size());
     if (i < 1 || i > n) continue;
-    auto [It, New] = Defs.try_emplace(i, EmptyFeatProps());
+    const auto It = Defs.try_emplace(i, EmptyFeatProps()).first;
     ApplyDefinition(It->second, KeyVal.substr(0, Blank), Rest(KeyVal, Blank));
   }
   Clear();
@@ -501,7 +504,8 @@ int TFeatureMatrix::ReadValues(TTextFile& F, const std::string& Numbers) {
   std::size_t Pos = 0;
   const int nf = ReadInt(NextToken(Numbers, Pos));
   const int no = ReadInt(NextToken(Numbers, Pos));
-  if (nf < 0 || no < 0 || int64_t{nf} * no > kMaxValues) throw TFormatError{};
+  if (nf < 0 || no < 0 || nf > kMaxFileFeatures || int64_t{nf} * no > kMaxValues)
+    throw TFormatError{};
   const int OldFeats = FNFeats;
   if (!Resize(nf, no)) throw TFormatError{};
   for (int f = OldFeats + 1; f <= nf; ++f) FFeatProps[static_cast<std::size_t>(f - 1)] = EmptyFeatProps();

@@ -134,8 +134,9 @@ TStream* THtmlProducer::ConvertedHTMLAsStream() {
 
 std::string URLEncode(const std::string& s) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string r;
-  r.resize(s.size() * 3);
+  std::size_t n = s.size();
+  for (char c : s) n += kReserved[static_cast<uint8_t>(c)] ? 2 : 0;
+  std::string r(n, '\0');
   char* o = r.data();
   for (char c : s) {
     const auto b = static_cast<uint8_t>(c);
@@ -148,48 +149,59 @@ std::string URLEncode(const std::string& s) {
       *o++ = c;
     }
   }
-  r.resize(static_cast<size_t>(o - r.data()));
   return r;
 }
 
 namespace {
 
+// One pass over s; each "%XX" becomes its byte. Bytes from 128 on that came from escapes are
+// reported through HighEscapes, since they still need the UTF-8 check.
+std::string DecodeBytes(const std::string& s, bool& HighEscapes) {
+  std::string r(s.size(), '\0');
+  char* o = r.data();
+  const std::size_t n = s.size();
+  uint8_t High = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const char c = s[i];
+    if (c == '%' && i + 2 < n) {
+      const int h = HexValue(s[i + 1]);
+      const int l = h >= 0 ? HexValue(s[i + 2]) : -1;
+      if (l >= 0) {
+        const auto b = static_cast<uint8_t>(h * 16 + l);
+        High |= b;
+        *o++ = static_cast<char>(b);
+        i += 2;
+        continue;
+      }
+    }
+    *o++ = c;
+  }
+  r.resize(static_cast<std::size_t>(o - r.data()));
+  HighEscapes = (High & 0x80) != 0;
+  return r;
+}
+
 // Escaped bytes of one run go in as UTF-8 when they form it, else as Windows-1252 characters.
-void AppendEscapedRun(std::string& Out, const std::string& Run) {
+void AppendEscapedRun(std::string& Out, std::string& Run) {
+  if (Run.empty()) return;
   if (IsValidUtf8(Run))
     Out += Run;
   else
     Out += Cp1252ToUtf8(Run);
+  Run.clear();
 }
 
-}  // namespace
-
-std::string URLDecode(const std::string& s) {
+// The decoding of text with escaped bytes from 128 on, run by run.
+std::string DecodeRuns(const std::string& s) {
   std::string r, Run;
   r.reserve(s.size());
-  const size_t n = s.size();
-  size_t i = 0;
-  while (i < n) {
-    const size_t p = s.find('%', i);
-    const size_t Plain = (p == std::string::npos ? n : p) - i;
-    if (Plain > 0) {
-      if (!Run.empty()) {
-        AppendEscapedRun(r, Run);
-        Run.clear();
-      }
-      r.append(s, i, Plain);
-      i += Plain;
-      continue;
-    }
-    const int h = i + 2 < n ? HexValue(s[i + 1]) : -1;
+  const std::size_t n = s.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const int h = s[i] == '%' && i + 2 < n ? HexValue(s[i + 1]) : -1;
     const int l = h >= 0 ? HexValue(s[i + 2]) : -1;
     if (l < 0) {
-      if (!Run.empty()) {
-        AppendEscapedRun(r, Run);
-        Run.clear();
-      }
-      r += '%';
-      ++i;
+      AppendEscapedRun(r, Run);
+      r += s[i];
       continue;
     }
     const char b = static_cast<char>(h * 16 + l);
@@ -197,10 +209,18 @@ std::string URLDecode(const std::string& s) {
       r += b;
     else
       Run += b;
-    i += 3;
+    i += 2;
   }
-  if (!Run.empty()) AppendEscapedRun(r, Run);
+  AppendEscapedRun(r, Run);
   return r;
+}
+
+}  // namespace
+
+std::string URLDecode(const std::string& s) {
+  bool HighEscapes = false;
+  std::string r = DecodeBytes(s, HighEscapes);
+  return HighEscapes ? DecodeRuns(s) : r;
 }
 
 std::string ExtractHTTPPath(const std::string& URL) {

@@ -89,13 +89,16 @@ void Ours(TMat4D& m, TMatrix& d, bool StdDev, int Threads) {
 // Our layer statistic against the plain single-threaded loop; threads 0 means every core.
 void BM_LayerStatVsPlainLoop(benchmark::State& state) {
   const bool sd = state.range(0) != 0;
-  const int threads = state.range(1) == 0 ? static_cast<int>(CPUCount()) : static_cast<int>(state.range(1));
+  const int threads =
+      state.range(1) == 0 ? static_cast<int>(CPUCount()) : static_cast<int>(state.range(1));
   TMat4D& m = BigMatrix();
   TMatrix d(nullptr);
   std::vector<double> plain;
-  ReportRatio(state, {{}, [&] { Ours(m, d, sd, threads); }}, {{}, [&] { PlainLayerStat(m, sd, plain); }}, 5, 0.0);
+  ReportRatio(state, {{}, [&] { Ours(m, d, sd, threads); }},
+              {{}, [&] { PlainLayerStat(m, sd, plain); }}, 5, 0.0);
   state.counters["threads"] = threads;
-  state.counters["GB/s"] = static_cast<double>(m.Data().size()) * 8 / 1e6 / state.counters["ours_ms"];
+  state.counters["GB/s"] =
+      static_cast<double>(m.Data().size()) * 8 / 1e6 / state.counters["ours_ms"];
 }
 BENCHMARK(BM_LayerStatVsPlainLoop)
     ->ArgsProduct({{0, 1}, {1, 0}})
@@ -110,7 +113,8 @@ void BM_LayerStatSpeedUp(benchmark::State& state) {
   const int cores = static_cast<int>(CPUCount());
   TMat4D& m = BigMatrix();
   TMatrix d(nullptr);
-  ReportRatio(state, {{}, [&] { Ours(m, d, sd, cores); }}, {{}, [&] { Ours(m, d, sd, 1); }}, 5, 0.0);
+  ReportRatio(state, {{}, [&] { Ours(m, d, sd, cores); }}, {{}, [&] { Ours(m, d, sd, 1); }}, 5,
+              0.0);
   state.counters["cores"] = cores;
   state.counters["per_core"] = state.counters["ratio"] / cores;
 }
@@ -156,7 +160,8 @@ void PlainRead(const std::string& Name, std::vector<double>& Data, size_t Count)
 void BM_SaveVsFwrite(benchmark::State& state) {
   TMat4D& m = BigMatrix();
   const std::string ours = FileOf("ours").Name(), plain = FileOf("plain").Name();
-  ReportRatio(state, {{}, [&] { m.SaveBinary(ours, 0, 0); }}, {{}, [&] { PlainWrite(plain, m.Data()); }}, 5, 0.0);
+  ReportRatio(state, {{}, [&] { m.SaveBinary(ours, 0, 0); }},
+              {{}, [&] { PlainWrite(plain, m.Data()); }}, 5, 0.0);
   state.counters["MB"] = static_cast<double>(m.Data().size()) * 8 / 1e6;
 }
 BENCHMARK(BM_SaveVsFwrite)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -289,7 +289,8 @@ double FullScanGrid(const TKnnCase& c) {
     for (int j = 0; j < TKnnCase::kGrid; ++j) {
       const double qx = TKnnCase::Node(i), qy = TKnnCase::Node(j);
       for (size_t p = 0; p < c.px.size(); ++p)
-        d[p] = {std::hypot(c.px[p] - qx, c.py[p] - qy), static_cast<int>(p)};
+        d[p] = {std::sqrt((c.px[p] - qx) * (c.px[p] - qx) + (c.py[p] - qy) * (c.py[p] - qy)),
+                static_cast<int>(p)};
       std::partial_sort(d.begin(), d.begin() + TKnnCase::kK, d.end());
       sum += TKnnCase::Gauss({d.begin(), d.begin() + TKnnCase::kK}, c.pz);
     }

@@ -174,7 +174,18 @@ class TAscReader : public TStreamTokenReader {
   }
 };
 
+// Val's reading of a number. A token that from_chars takes whole in its plain decimal form is
+// one Val would rebuild unchanged and hand to from_chars, so that form is converted directly.
 bool ToNumber(std::string_view T, double& V) {
+  const size_t d = !T.empty() && T[0] == '-';
+  if (T.size() > d && ((T[d] >= '0' && T[d] <= '9') || T[d] == '.')) {
+    double v = 0;
+    const auto r = std::from_chars(T.data(), T.data() + T.size(), v);
+    if (r.ec == std::errc() && r.ptr == T.data() + T.size()) {
+      V = v;
+      return true;
+    }
+  }
   int code = 0;
   Val(T, V, code);
   return code == 0;
@@ -380,12 +391,14 @@ int TDataTable::ImportASCContents(const std::string& FName) {
     for (auto& n : FColName) n = in.Name();
   int code = 0;
   int r = 1;
-  std::string tok, more;
+  // Views of the reader's block; the spares hold words that cross blocks.
+  std::string_view tok, more;
+  std::string spare, spareMore;
   for (; r <= nr && code == 0; ++r) {
     const size_t ri = static_cast<size_t>(r) - 1;
     if (hasAttribs) {
       int a = 0;
-      if (!in.Token(tok) || !ToAttribute(tok, a)) {
+      if (!in.Token(tok, spare) || !ToAttribute(tok, a)) {
         code = -5;
         break;
       }
@@ -393,19 +406,19 @@ int TDataTable::ImportASCContents(const std::string& FName) {
     }
     if (hasRowNames) FRowName[ri] = in.Name();
     for (int c = 1; c <= nc; ++c) {
-      if (!in.Token(tok)) {
+      if (!in.Token(tok, spare)) {
         code = -6;
         break;
       }
       double v = 0;
-      if (tok == "NAN") {
+      if (tok[0] == 'N' && tok == "NAN") {
         SetCellState(c, r, kNotANumber);
-      } else if (tok == "###") {
+      } else if (tok[0] == '#' && tok == "###") {
         SetCellState(c, r, kEmpty);
       } else if (tok[0] == '(') {
         // The imputed form "(", the value padded with blanks, ")".
-        std::string_view inner = std::string_view(tok).substr(1);
-        if (inner.empty() && in.Token(more)) inner = more;
+        std::string_view inner = tok.substr(1);
+        if (inner.empty() && in.Token(more, spareMore)) inner = more;
         if (inner.size() < 2 || inner.back() != ')' ||
             !ToNumber(inner.substr(0, inner.size() - 1), v)) {
           code = -6;

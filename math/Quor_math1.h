@@ -286,6 +286,11 @@ int ScanDecimal(const std::string& Text, int& Position);
 int ScanHex(const std::string& Text, int& Position);
 // A non-empty text of digits with an optional leading sign (a lone sign is not valid).
 bool IsValidDecInt(const std::string& Text);
+// Reads a floating-point number at Position: blanks, an optional sign, digits, one decimal
+// separator (DecSepMode 1 ".", 2 ",", 3 either) and, if AllowExponent, "E" with an optional sign
+// and digits. Position ends on the first character behind the number; with no number there the
+// result is 0 and Position stays. The value is clamped to the largest magnitude a double holds.
+double ScanFPNum(const std::string& Text, bool AllowExponent, int DecSepMode, int& Position);
 // Reads a date and time following a pattern of yyyy, yy, MMMM, MMM, MM, M, dddd, ddd, dd, d,
 // HH, H, hh, h, mm, m, ss, s, t, tt and literals (quoted or plain). ErrorCode: 0 success, -1 a
 // literal does not match, -2 an unknown token, -3 an unreadable number or name; the result is

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/Quor_streams.h"
 #include "math/Quor_math1.h"
+#include "platform/core/Streams.h"
 #include "platform/core/SysUtils.h"
 
 namespace quor {
@@ -188,6 +190,21 @@ class TDateScanner {
 };
 
 }  // namespace
+
+// The stream scanner holds the grammar; a sentinel behind the text makes the byte that completes
+// the number always a real one, so the number ends one byte before where the stream stops.
+double ScanFPNum(const std::string& Text, bool AllowExponent, int DecSepMode, int& Position) {
+  if (!PositionInside(Text, Position)) return 0;
+  const std::string rest = Text.substr(static_cast<size_t>(Position - 1)) + '\x01';
+  TMemoryStream stream;
+  stream.WriteBuffer(rest.data(), static_cast<int64_t>(rest.size()));
+  stream.SetPosition(0);
+  const double value = ScanStreamFPNum(&stream, AllowExponent, DecSepMode);
+  const int64_t used = stream.Position() - 1;
+  if (value == 0 && rest.find_first_of("0123456789") >= static_cast<size_t>(used)) return 0;
+  Position += static_cast<int>(used);
+  return value;
+}
 
 int ScanDecimal(const std::string& Text, int& Position) {
   int digits = 0;

@@ -107,6 +107,8 @@ class TCurveFit : public TComponent {
  private:
   void AddToSums(double x, double y, int Sign);
   void CalcRankCounts();
+  struct TCentredSums;
+  TCentredSums CentredSums() const;
   void MeanVarOfColumn(int Col, double& Mean, double& Variance) const;
   double SkewKurtOfColumn(int Col, bool Kurtosis) const;
   double MeanAngle(int Col) const;

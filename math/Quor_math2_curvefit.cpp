@@ -268,47 +268,49 @@ double TCurveFit::SpearmanRankCorr() const {
 
 // ---- fits
 
+// Sums over the pairs centred on the column means.
+struct TCurveFit::TCentredSums {
+  double mx = 0, my = 0;
+  double su = 0, sv = 0, suu = 0, svv = 0, suv = 0, su2v = 0, su3 = 0, su4 = 0;
+};
+
+TCurveFit::TCentredSums TCurveFit::CentredSums() const {
+  TCentredSums c;
+  double var;
+  MeanVarOfColumn(1, c.mx, var);
+  MeanVarOfColumn(2, c.my, var);
+  for (int i = 1; i <= FNumData; ++i) {
+    const double u = GetDataX(i) - c.mx, v = GetDataY(i) - c.my;
+    c.su += u;
+    c.sv += v;
+    c.suu += u * u;
+    c.svv += v * v;
+    c.suv += u * v;
+    c.su2v += u * u * v;
+    c.su3 += u * u * u;
+    c.su4 += u * u * u * u;
+  }
+  return c;
+}
+
 void TCurveFit::CalcLinFit(double& k, double& d, double& FitQual) const {
   const int n = FNumData;
   if (n < 2) throw EQuorMath2Error("CalcLinFit: not enough data points");
-  double mx, my, var;
-  MeanVarOfColumn(1, mx, var);
-  MeanVarOfColumn(2, my, var);
-  double su = 0, sv = 0, suu = 0, svv = 0, suv = 0;
-  for (int i = 1; i <= n; ++i) {
-    const double u = GetDataX(i) - mx, v = GetDataY(i) - my;
-    su += u;
-    sv += v;
-    suu += u * u;
-    svv += v * v;
-    suv += u * v;
-  }
-  const double det = n * suu - su * su;
+  const TCentredSums c = CentredSums();
+  const double det = n * c.suu - c.su * c.su;
   if (det == 0) throw EQuorMath2Error("CalcLinFit: slope is infinite");
-  k = (n * suv - su * sv) / det;
-  d = (suu * sv - su * suv) / det - k * mx + my;
-  const double den = svv - sv * sv / n;
-  FitQual = den == 0 ? 1 : (sv * d + k * suv - sv * sv / n) / den;
+  k = (n * c.suv - c.su * c.sv) / det;
+  d = (c.suu * c.sv - c.su * c.suv) / det - k * c.mx + c.my;
+  const double den = c.svv - c.sv * c.sv / n;
+  FitQual = den == 0 ? 1 : (c.sv * d + k * c.suv - c.sv * c.sv / n) / den;
 }
 
 void TCurveFit::CalcParabolFit(double& k0, double& k1, double& k2, double& FitQual) const {
   const int n = FNumData;
   if (n < 3) throw EQuorMath2Error("CalcParabolFit: not enough data points");
-  double mx, my, var;
-  MeanVarOfColumn(1, mx, var);
-  MeanVarOfColumn(2, my, var);
-  double su = 0, sv = 0, suu = 0, svv = 0, suv = 0, su2v = 0, su3 = 0, su4 = 0;
-  for (int i = 1; i <= n; ++i) {
-    const double u = GetDataX(i) - mx, v = GetDataY(i) - my;
-    su += u;
-    sv += v;
-    suu += u * u;
-    svv += v * v;
-    suv += u * v;
-    su2v += u * u * v;
-    su3 += u * u * u;
-    su4 += u * u * u * u;
-  }
+  const TCentredSums cs = CentredSums();
+  const double mx = cs.mx, my = cs.my, su = cs.su, sv = cs.sv, suu = cs.suu, svv = cs.svv;
+  const double suv = cs.suv, su2v = cs.su2v, su3 = cs.su3, su4 = cs.su4;
   const double A = n * suu - su * su, B = n * su2v - suu * sv, C = n * su3 - suu * su;
   const double D = n * suv - su * sv, E = n * su4 - suu * suu;
   const double a2 = C * C == A * E ? 0 : (A * B - C * D) / (A * E - C * C);

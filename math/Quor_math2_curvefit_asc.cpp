@@ -16,12 +16,19 @@ namespace quor {
 
 namespace {
 
-// Far beyond any number or name of an honest file.
+// Far beyond any line or number of an honest file; names keep less.
+constexpr size_t kMaxRead = size_t{1} << 20;
 constexpr size_t kMaxWord = 4096;
 
 class TPairReader : public TStreamTokenReader {
  public:
-  explicit TPairReader(TStream& S) : TStreamTokenReader(&S, false, 1 << 16, kMaxWord) {}
+  explicit TPairReader(TStream& S) : TStreamTokenReader(&S, false, 1 << 16, kMaxRead) {}
+
+  // Past the four header lines, which ReadHeaderOfASC has checked already.
+  void SkipHeader() {
+    std::string line;
+    for (int i = 0; i < 4; ++i) Line(line);
+  }
 
   // Skips one name, quoted or plain; the end of the file also ends it.
   void SkipName() {
@@ -77,8 +84,8 @@ int TCurveFit::ImportASC(const std::string& FName) {
   TFileStream file(FName, fmOpenRead | fmShareDenyNone);
   // Each pair takes at least two characters and a separator.
   if (nr < 0 || nr > (file.Size() + 1) / 3) return -2;
-  ReadHeaderOfASC(&file, comment, nc, nr, attribs, colNames, rowNames, scales);
   TPairReader in(file);
+  in.SkipHeader();
   if (colNames)
     for (int c = 0; c < nc; ++c) in.SkipName();
   std::vector<std::pair<double, double>> pairs;

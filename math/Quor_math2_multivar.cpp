@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "math/Quor_math2.h"
+#include "math/internal/Quor_math2_eigen.h"
 #include "math/internal/Quor_math2_svd.h"
 
 namespace quor {
@@ -148,7 +149,9 @@ bool CalcCovar(const TMatrix* InMat, TMatrix* CovMat, int LowCol, int HighCol, i
   return !AbortMathProc;
 }
 
-bool CalcEigVec(TMatrix* SymMat) {
+bool CalcEigVec(TMatrix* SymMat) { return detail::CalcEigVecPasses(SymMat, 100); }
+
+bool detail::CalcEigVecPasses(TMatrix* SymMat, int MaxPasses) {
   const int n = SymMat->NrOfColumns();
   if (n > 10000 || n != SymMat->NrOfRows()) return false;
   TEigenResult& E = Eigen();
@@ -168,7 +171,7 @@ bool CalcEigVec(TMatrix* SymMat) {
   for (int i = 0; i < n; ++i) d[static_cast<size_t>(i)] = a[static_cast<size_t>(i)][i];
   b = d;
   bool converged = false;
-  for (int pass = 1; pass <= 100 && !converged; ++pass) {
+  for (int pass = 1; pass <= MaxPasses && !converged; ++pass) {
     if (MathProcStep()) break;
     const double sum = OffDiagonalSum(a, n);
     if (sum == 0) {
@@ -183,7 +186,7 @@ bool CalcEigVec(TMatrix* SymMat) {
       z[static_cast<size_t>(i)] = 0;
     }
     // The last pass may have finished the work; it counts.
-    if (pass == 100) converged = OffDiagonalSum(a, n) == 0;
+    if (pass == MaxPasses) converged = OffDiagonalSum(a, n) == 0;
   }
   E.values = d;
   SymMat->Changed();

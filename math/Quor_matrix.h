@@ -608,6 +608,8 @@ class TMat4D : public TComponent {
                     int HighLayer, int LowTimeSlot, int HighTimeSlot) const;
   int CountValues(int LowCol, int HighCol, int LowRow, int HighRow, int LowLayer, int HighLayer,
                   int LowTimeSlot, int HighTimeSlot, double RangeLow, double RangeHigh) const;
+  // The value of rank round((n - 1) * prob / 100) among the block's n values, as TMatrix; the
+  // sampled form draws SampleSize elements (0, or the block's size or more: exact).
   double Percentile(double prob, int LowCol, int HighCol, int LowRow, int HighRow, int LowLayer,
                     int HighLayer, int LowTimeSlot, int HighTimeSlot) const;
   double Percentile(double prob, int LowCol, int HighCol, int LowRow, int HighRow, int LowLayer,
@@ -632,9 +634,10 @@ class TMat4D : public TComponent {
   void MirrorTimeSlots();
 
   // ---- the binary file: a 4096-byte header record, then the elements in 4096-byte records.
-  // Time slot ranges below 1 mean all. I/O failures raise EInOutError; a file whose header
-  // promises more data than it holds is refused before anything is allocated, leaving the
-  // matrix as it was.
+  // Time slot ranges below 1 mean all. A save replaces the file whole or not at all (a failure
+  // raises EStreamError and keeps the old file); reading failures raise EInOutError, and a file
+  // whose header promises more data than it holds is refused before anything is allocated,
+  // leaving the matrix as it was.
   void SaveBinary(const std::string& FName, int TSlotStart, int TSlotEnd);
   void AppendToBinaryFile(const std::string& FName, int TSlotStart, int TSlotEnd);
   void LoadBinary(const std::string& FName, int TSlotStart, int TSlotEnd);

@@ -23,9 +23,15 @@ constexpr int kNoLow = std::numeric_limits<int>::max();
 constexpr uint8_t kExchgColumns = 1;
 constexpr uint8_t kExchgRows = 2;
 
-int WrapAdd(int a, int b) { return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
-int WrapSub(int a, int b) { return static_cast<int>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
-int WrapMul(int a, int b) { return static_cast<int>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)); }
+int WrapAdd(int a, int b) {
+  return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+int WrapSub(int a, int b) {
+  return static_cast<int>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+int WrapMul(int a, int b) {
+  return static_cast<int>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
 
 bool KeyLess(const TSpMatElemInt& e, int Nc, int Nr) {
   return e.colidx < Nc || (e.colidx == Nc && e.rowidx < Nr);
@@ -105,7 +111,8 @@ void TIntMatrix::ArrayToSparse(int AllocBy) {
   FAllocBy = std::max(AllocBy, 1);
   size_t count = 0;
   for (int c = 0; c < FNCol; ++c)
-    for (int r = 0; r < FNRow; ++r) count += Mat[static_cast<size_t>(c)][static_cast<size_t>(r)] != 0;
+    for (int r = 0; r < FNRow; ++r)
+      count += Mat[static_cast<size_t>(c)][static_cast<size_t>(r)] != 0;
   FNumAllocated = 0;
   SpMat.clear();
   FIsSparse = true;
@@ -146,8 +153,9 @@ void TIntMatrix::SparseToArray() {
 // ---- element access
 
 size_t TIntMatrix::SparseLowerBound(int Nc, int Nr) const {
-  const auto it = std::lower_bound(SpMat.begin(), SpMat.end(), 0,
-                                   [Nc, Nr](const TSpMatElemInt& e, int) { return KeyLess(e, Nc, Nr); });
+  const auto it =
+      std::lower_bound(SpMat.begin(), SpMat.end(), 0,
+                       [Nc, Nr](const TSpMatElemInt& e, int) { return KeyLess(e, Nc, Nr); });
   return static_cast<size_t>(it - SpMat.begin());
 }
 
@@ -310,8 +318,7 @@ void TIntMatrix::Fill(int value) {
     else
       for (TSpMatElemInt& e : SpMat) e.value = value;
   } else {
-    for (int c = 0; c < FNCol; ++c)
-      std::fill_n(Mat[static_cast<size_t>(c)].begin(), FNRow, value);
+    for (int c = 0; c < FNCol; ++c) std::fill_n(Mat[static_cast<size_t>(c)].begin(), FNRow, value);
   }
   Changed();
 }
@@ -380,12 +387,13 @@ bool TIntMatrix::Subtract(const TIntMatrix* MatB) {
 }
 
 bool TIntMatrix::EMult(const TIntMatrix* MatB, TIntMatrix* MatRes) {
-  if (MatB == nullptr || MatRes == nullptr || FIsSparse || MatB->FIsSparse ||
-      MatRes->FIsSparse || MatB->FNCol != FNCol || MatB->FNRow != FNRow)
+  if (MatB == nullptr || MatRes == nullptr || FIsSparse || MatB->FIsSparse || MatRes->FIsSparse ||
+      MatB->FNCol != FNCol || MatB->FNRow != FNRow)
     return false;
   MatRes->Resize(FNCol, FNRow);
   for (int c = 1; c <= FNCol; ++c)
-    for (int r = 1; r <= FNRow; ++r) MatRes->SetVal(c, r, WrapMul(GetVal(c, r), MatB->GetVal(c, r)));
+    for (int r = 1; r <= FNRow; ++r)
+      MatRes->SetVal(c, r, WrapMul(GetVal(c, r), MatB->GetVal(c, r)));
   Changed();
   return true;
 }
@@ -404,11 +412,13 @@ void StoreResult(TIntMatrix* Res, const TInt2DArray& block, int nc, int nr) {
 // A(r, i) * B(i, c) summed over i with wrapping, for the orientation given by the accessors.
 template <typename A, typename B>
 TInt2DArray Product(int nc, int nr, int inner, A a, B b) {
-  TInt2DArray res(static_cast<size_t>(std::max(nc, 1)), TIntArray(static_cast<size_t>(std::max(nr, 1)), 0));
+  TInt2DArray res(static_cast<size_t>(std::max(nc, 1)),
+                  TIntArray(static_cast<size_t>(std::max(nr, 1)), 0));
   for (int c = 0; c < nc; ++c)
     for (int r = 0; r < nr; ++r) {
       uint32_t s = 0;
-      for (int i = 0; i < inner; ++i) s += static_cast<uint32_t>(a(r, i)) * static_cast<uint32_t>(b(i, c));
+      for (int i = 0; i < inner; ++i)
+        s += static_cast<uint32_t>(a(r, i)) * static_cast<uint32_t>(b(i, c));
       res[static_cast<size_t>(c)][static_cast<size_t>(r)] = static_cast<int>(s);
     }
   return res;
@@ -421,7 +431,8 @@ bool TIntMatrix::Multiply(const TIntMatrix* MatB, TIntMatrix* MatRes) {
       FNCol != MatB->FNRow)
     return false;
   const TInt2DArray res = Product(
-      MatB->FNCol, FNRow, FNCol, [this](int r, int i) { return Mat[static_cast<size_t>(i)][static_cast<size_t>(r)]; },
+      MatB->FNCol, FNRow, FNCol,
+      [this](int r, int i) { return Mat[static_cast<size_t>(i)][static_cast<size_t>(r)]; },
       [MatB](int i, int c) { return MatB->Mat[static_cast<size_t>(c)][static_cast<size_t>(i)]; });
   StoreResult(MatRes, res, MatB->FNCol, FNRow);
   Changed();
@@ -433,7 +444,8 @@ bool TIntMatrix::MultiplyTransposed(const TIntMatrix* MatB, TIntMatrix* MatRes) 
       FNCol != MatB->FNCol)
     return false;
   const TInt2DArray res = Product(
-      MatB->FNRow, FNRow, FNCol, [this](int r, int i) { return Mat[static_cast<size_t>(i)][static_cast<size_t>(r)]; },
+      MatB->FNRow, FNRow, FNCol,
+      [this](int r, int i) { return Mat[static_cast<size_t>(i)][static_cast<size_t>(r)]; },
       [MatB](int i, int c) { return MatB->Mat[static_cast<size_t>(i)][static_cast<size_t>(c)]; });
   StoreResult(MatRes, res, MatB->FNRow, FNRow);
   Changed();
@@ -445,7 +457,8 @@ bool TIntMatrix::TransposeAndMultiply(const TIntMatrix* MatB, TIntMatrix* MatRes
       FNRow != MatB->FNRow)
     return false;
   const TInt2DArray res = Product(
-      MatB->FNCol, FNCol, FNRow, [this](int r, int i) { return Mat[static_cast<size_t>(r)][static_cast<size_t>(i)]; },
+      MatB->FNCol, FNCol, FNRow,
+      [this](int r, int i) { return Mat[static_cast<size_t>(r)][static_cast<size_t>(i)]; },
       [MatB](int i, int c) { return MatB->Mat[static_cast<size_t>(c)][static_cast<size_t>(i)]; });
   StoreResult(MatRes, res, MatB->FNCol, FNCol);
   Changed();
@@ -517,7 +530,8 @@ TDoubleArray TIntMatrix::BlockValues(int LowCol, int LowRow, int HighCol, int Hi
     MakeValidColRange(lc, hc);
     MakeValidRowRange(lr, hr);
     if (FNCol > 0 && FNRow > 0)
-      detail::ReserveValues(values, static_cast<size_t>(hc - lc + 1) * static_cast<size_t>(hr - lr + 1));
+      detail::ReserveValues(values,
+                            static_cast<size_t>(hc - lc + 1) * static_cast<size_t>(hr - lr + 1));
   } catch (const std::bad_alloc&) {
     Error(": not enough memory on heap");
   } catch (const std::length_error&) {
@@ -552,7 +566,8 @@ int TIntMatrix::Trace() const {
     for (const TSpMatElemInt& e : SpMat)
       if (e.colidx == e.rowidx) s += static_cast<uint32_t>(e.value);
   } else {
-    for (int i = 0; i < FNCol; ++i) s += static_cast<uint32_t>(Mat[static_cast<size_t>(i)][static_cast<size_t>(i)]);
+    for (int i = 0; i < FNCol; ++i)
+      s += static_cast<uint32_t>(Mat[static_cast<size_t>(i)][static_cast<size_t>(i)]);
   }
   return static_cast<int>(s);
 }
@@ -615,8 +630,8 @@ void TIntMatrix::SkewKurt(int LowCol, int LowRow, int HighCol, int HighRow, doub
   sums.Moments(n, Skewness, Kurtosis);
 }
 
-void TIntMatrix::SkewKurtSample(int LowCol, int LowRow, int HighCol, int HighRow,
-                                double& Skewness, double& Kurtosis) const {
+void TIntMatrix::SkewKurtSample(int LowCol, int LowRow, int HighCol, int HighRow, double& Skewness,
+                                double& Kurtosis) const {
   double g, k;
   SkewKurt(LowCol, LowRow, HighCol, HighRow, g, k);
   Skewness = 0;
@@ -666,8 +681,8 @@ double TIntMatrix::HarmonicMean(int LowCol, int LowRow, int HighCol, int HighRow
   return n == 0 ? 0 : static_cast<double>(n) / s;
 }
 
-bool TIntMatrix::Quartiles(int LowCol, int LowRow, int HighCol, int HighRow, double& Q1,
-                           double& Q2, double& Q3) const {
+bool TIntMatrix::Quartiles(int LowCol, int LowRow, int HighCol, int HighRow, double& Q1, double& Q2,
+                           double& Q3) const {
   Q1 = Q2 = Q3 = 0;
   TDoubleArray x = BlockValues(LowCol, LowRow, HighCol, HighRow);
   const size_t n = x.size();
@@ -683,8 +698,7 @@ bool TIntMatrix::Quartiles(int LowCol, int LowRow, int HighCol, int HighRow, dou
   return true;
 }
 
-double TIntMatrix::Percentile(double prob, int LowCol, int LowRow, int HighCol,
-                              int HighRow) const {
+double TIntMatrix::Percentile(double prob, int LowCol, int LowRow, int HighCol, int HighRow) const {
   TDoubleArray x = BlockValues(LowCol, LowRow, HighCol, HighRow);
   if (x.empty()) return 0;
   return detail::SelectRank(x, detail::PercentileRankOf(prob, x.size()));
@@ -733,9 +747,8 @@ void TIntMatrix::MeanVec(TDims Dim, TVector* Means) const {
   const bool byCol = Dim == dimX;
   const int lines = byCol ? FNCol : FNRow, across = byCol ? FNRow : FNCol;
   std::vector<double> sums(static_cast<size_t>(lines), 0.0);
-  ForEachInBlock(0, 0, 0, 0, [&](int c, int r, int v) {
-    sums[static_cast<size_t>(byCol ? c : r) - 1] += v;
-  });
+  ForEachInBlock(0, 0, 0, 0,
+                 [&](int c, int r, int v) { sums[static_cast<size_t>(byCol ? c : r) - 1] += v; });
   Means->Resize(lines);
   for (int i = 1; i <= lines; ++i)
     Means->SetVal(i, across == 0 ? 0 : sums[static_cast<size_t>(i) - 1] / across);
@@ -747,8 +760,9 @@ void TIntMatrix::EdgeVector(TOrientation Orient, TEdgeOp EdgeOp, TVector* DestVe
   const int lines = vert ? FNRow : FNCol, across = vert ? FNCol : FNRow;
   DestVec->SetVecSize(lines);
   const double inf = std::numeric_limits<double>::infinity();
-  std::vector<double> acc(static_cast<size_t>(lines),
-                          EdgeOp == eopMin ? inf : EdgeOp == eopMax ? -inf : 0.0);
+  std::vector<double> acc(static_cast<size_t>(lines), EdgeOp == eopMin   ? inf
+                                                      : EdgeOp == eopMax ? -inf
+                                                                         : 0.0);
   ForEachInBlock(0, 0, 0, 0, [&](int c, int r, int v) {
     double& a = acc[static_cast<size_t>(vert ? r : c) - 1];
     if (EdgeOp == eopMin)
@@ -813,7 +827,8 @@ void TIntMatrix::SortRows(int SortColIx, bool Ascending, int LowCol, int LowRow,
   detail::CombSortRange(
       LowRow, HighRow, Ascending, [key](int r) { return key[r]; },
       [&](int i, int j) {
-        for (size_t c : cols) std::swap(Mat[c][static_cast<size_t>(i) - 1], Mat[c][static_cast<size_t>(j) - 1]);
+        for (size_t c : cols)
+          std::swap(Mat[c][static_cast<size_t>(i) - 1], Mat[c][static_cast<size_t>(j) - 1]);
         SortExchange(kExchgRows, i, j, LowCol, HighCol);
       });
   Changed();
@@ -884,7 +899,8 @@ void TIntMatrix::CopyFrom(const TIntMatrix* MatSource, int SourceColLo, int Sour
         block[static_cast<size_t>(c - SourceColLo)].push_back(MatSource->GetVal(c, r));
     for (int c = SourceColLo; c <= SourceColHi; ++c)
       for (int r = SourceRowLo; r <= SourceRowHi; ++r) {
-        const int64_t tc = int64_t{c} + DestCol - SourceColLo, tr = int64_t{r} + DestRow - SourceRowLo;
+        const int64_t tc = int64_t{c} + DestCol - SourceColLo,
+                      tr = int64_t{r} + DestRow - SourceRowLo;
         if (detail::FitsInt(tc) && detail::FitsInt(tr))
           SetVal(static_cast<int>(tc), static_cast<int>(tr),
                  block[static_cast<size_t>(c - SourceColLo)][static_cast<size_t>(r - SourceRowLo)]);
@@ -915,7 +931,8 @@ std::string TIntMatrix::CRCofData() const {
   uint32_t reg[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
   ForEachInBlock(0, 0, 0, 0, [&](int, int, int v) {
     const uint32_t bits = static_cast<uint32_t>(v);
-    for (int j = 0; j < 4; ++j) reg[j] = CalcNextCRC32(static_cast<uint8_t>(bits >> (8 * j)), reg[j]);
+    for (int j = 0; j < 4; ++j)
+      reg[j] = CalcNextCRC32(static_cast<uint8_t>(bits >> (8 * j)), reg[j]);
   });
   std::string s;
   for (uint32_t r : reg) s += Hex(static_cast<int>(r ^ 0xFFFFFFFFu), 8);

@@ -652,6 +652,8 @@ bool TMatrix::Square(TMatrix* MatRes, double Norm, int NThreads) const {
       if (!w->Terminated()) {
         allDone = false;
       } else if (next <= n) {
+        // Terminated is set inside Execute: wait until the thread has left the object.
+        w->WaitFor();
         w.reset();
         w = newWorker();
         w->Start();

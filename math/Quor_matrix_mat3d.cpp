@@ -36,7 +36,8 @@ void TMat3D::CheckLayer(int Layer) const {
 
 bool TMat3D::Resize(int Nc, int Nr, int Nl) {
   if (Nc < 1 || Nr < 1 || Nl < 1 || (Nc == FNumX && Nr == FNumY && Nl == FNumZ)) return true;
-  const size_t nc = static_cast<size_t>(Nc), nr = static_cast<size_t>(Nr), nl = static_cast<size_t>(Nl);
+  const size_t nc = static_cast<size_t>(Nc), nr = static_cast<size_t>(Nr),
+               nl = static_cast<size_t>(Nl);
   TDoubleArray m;
   try {
     if (nc > m.max_size() / nr / nl) throw std::bad_alloc();
@@ -50,8 +51,10 @@ bool TMat3D::Resize(int Nc, int Nr, int Nl) {
   const size_t keepL = std::min<size_t>(nl, static_cast<size_t>(FNumZ));
   for (int x = 1; x <= std::min(Nc, FNumX); ++x)
     for (int y = 1; y <= std::min(Nr, FNumY); ++y)
-      std::copy_n(Mat.begin() + static_cast<std::ptrdiff_t>(Index(x, y, 1)), keepL,
-                  m.begin() + static_cast<std::ptrdiff_t>((static_cast<size_t>(x - 1) * nr + static_cast<size_t>(y - 1)) * nl));
+      std::copy_n(
+          Mat.begin() + static_cast<std::ptrdiff_t>(Index(x, y, 1)), keepL,
+          m.begin() + static_cast<std::ptrdiff_t>(
+                          (static_cast<size_t>(x - 1) * nr + static_cast<size_t>(y - 1)) * nl));
   Mat.swap(m);
   FNumX = Nc;
   FNumY = Nr;
@@ -66,9 +69,15 @@ bool TMat3D::ResizeAndClear(int Nc, int Nr, int Nl) {
   return true;
 }
 
-void TMat3D::MakeValidColRange(int& Low, int& High) const { detail::MakeValidNdRange(Low, High, FNumX); }
-void TMat3D::MakeValidRowRange(int& Low, int& High) const { detail::MakeValidNdRange(Low, High, FNumY); }
-void TMat3D::MakeValidLayerRange(int& Low, int& High) const { detail::MakeValidNdRange(Low, High, FNumZ); }
+void TMat3D::MakeValidColRange(int& Low, int& High) const {
+  detail::MakeValidNdRange(Low, High, FNumX);
+}
+void TMat3D::MakeValidRowRange(int& Low, int& High) const {
+  detail::MakeValidNdRange(Low, High, FNumY);
+}
+void TMat3D::MakeValidLayerRange(int& Low, int& High) const {
+  detail::MakeValidNdRange(Low, High, FNumZ);
+}
 
 void TMat3D::Changed() {
   if (OnChange) OnChange(this);
@@ -112,8 +121,8 @@ void TMat3D::FillRandomGauss(double Mean, double StdDev) {
 
 // ---- layers and matrices
 
-void TMat3D::CopyLayerToMatrix(TMatrix* DestMat, int LowCol, int HighCol, int LowRow,
-                               int HighRow, int Layer) const {
+void TMat3D::CopyLayerToMatrix(TMatrix* DestMat, int LowCol, int HighCol, int LowRow, int HighRow,
+                               int Layer) const {
   if (DestMat == nullptr) return;
   MakeValidColRange(LowCol, HighCol);
   MakeValidRowRange(LowRow, HighRow);
@@ -124,9 +133,8 @@ void TMat3D::CopyLayerToMatrix(TMatrix* DestMat, int LowCol, int HighCol, int Lo
       DestMat->SetVal(x - LowCol + 1, y - LowRow + 1, Mat[Index(x, y, Layer)]);
 }
 
-void TMat3D::CopyMatrixToLayer(const TMatrix* SrcMat, int SrcLowCol, int SrcHighCol,
-                               int SrcLowRow, int SrcHighRow, int Layer, int LayLowCol,
-                               int LayLowRow) {
+void TMat3D::CopyMatrixToLayer(const TMatrix* SrcMat, int SrcLowCol, int SrcHighCol, int SrcLowRow,
+                               int SrcHighRow, int Layer, int LayLowCol, int LayLowRow) {
   if (SrcMat == nullptr) return;
   CheckLayer(Layer);
   for (int c = SrcLowCol; c <= SrcHighCol; ++c)
@@ -159,8 +167,8 @@ void TMat3D::Find(int LowCol, int HighCol, int LowRow, int HighRow, int LowLayer
     }
 }
 
-void TMat3D::MinMax(int LowCol, int HighCol, int LowRow, int HighRow, int LowLayer,
-                    int HighLayer, double& Minimum, double& Maximum) const {
+void TMat3D::MinMax(int LowCol, int HighCol, int LowRow, int HighRow, int LowLayer, int HighLayer,
+                    double& Minimum, double& Maximum) const {
   MakeValidColRange(LowCol, HighCol);
   MakeValidRowRange(LowRow, HighRow);
   MakeValidLayerRange(LowLayer, HighLayer);
@@ -240,7 +248,8 @@ std::string TMat3D::CRCofData() const {
   for (const double v : Mat) {  // storage order is visiting order
     uint64_t bits;
     std::memcpy(&bits, &v, sizeof bits);
-    for (int j = 0; j < 8; ++j) reg[j] = CalcNextCRC32(static_cast<uint8_t>(bits >> (8 * j)), reg[j]);
+    for (int j = 0; j < 8; ++j)
+      reg[j] = CalcNextCRC32(static_cast<uint8_t>(bits >> (8 * j)), reg[j]);
   }
   std::string s;
   for (uint32_t r : reg) s += Hex(static_cast<int>(r ^ 0xFFFFFFFFu), 8);
@@ -268,8 +277,8 @@ bool LayerBoundsInside(const TDouble3DArray& A, int LowX, int HighX, int LowY, i
 
 }  // namespace
 
-void CopyArr3DLayerToMatrix(const TDouble3DArray& A, TMatrix* Mat, int LowX, int HighX,
-                            int LowY, int HighY, int Layer) {
+void CopyArr3DLayerToMatrix(const TDouble3DArray& A, TMatrix* Mat, int LowX, int HighX, int LowY,
+                            int HighY, int Layer) {
   if (Mat == nullptr) return;
   if (!LayerBoundsInside(A, LowX, HighX, LowY, HighY, Layer))
     throw EQuorMatrixError("CopyArr3DLayerToMatrix: bounds outside the array");
@@ -284,7 +293,8 @@ void CopyArr3DLayerToArr2D(const TDouble3DArray& A, TDouble2DArray& B, int LowX,
                            int LowY, int HighY, int Layer) {
   if (!LayerBoundsInside(A, LowX, HighX, LowY, HighY, Layer))
     throw EQuorMatrixError("CopyArr3DLayerToArr2D: bounds outside the array");
-  B.assign(static_cast<size_t>(HighX - LowX + 1), TDoubleArray(static_cast<size_t>(HighY - LowY + 1)));
+  B.assign(static_cast<size_t>(HighX - LowX + 1),
+           TDoubleArray(static_cast<size_t>(HighY - LowY + 1)));
   for (int i = LowX; i <= HighX; ++i)
     for (int j = LowY; j <= HighY; ++j)
       B[static_cast<size_t>(i - LowX)][static_cast<size_t>(j - LowY)] =

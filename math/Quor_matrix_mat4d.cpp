@@ -34,8 +34,8 @@ struct TBlock4 {
   }
 };
 
-TBlock4 MakeBlock(const TMat4D& m, int LowCol, int HighCol, int LowRow, int HighRow,
-                  int LowLayer, int HighLayer, int LowTimeSlot, int HighTimeSlot) {
+TBlock4 MakeBlock(const TMat4D& m, int LowCol, int HighCol, int LowRow, int HighRow, int LowLayer,
+                  int HighLayer, int LowTimeSlot, int HighTimeSlot) {
   m.MakeValidColRange(LowCol, HighCol);
   m.MakeValidRowRange(LowRow, HighRow);
   m.MakeValidLayerRange(LowLayer, HighLayer);
@@ -52,7 +52,8 @@ void ForEachRun(const TMat4D& m, const TBlock4& b, Run run) {
   const size_t Z = static_cast<size_t>(m.NrOfLayers());
   for (int t = b.t0; t <= b.t1; ++t)
     for (int z = b.z0; z <= b.z1; ++z) {
-      const double* plane = base + (static_cast<size_t>(t - 1) * Z + static_cast<size_t>(z - 1)) * Y * X;
+      const double* plane =
+          base + (static_cast<size_t>(t - 1) * Z + static_cast<size_t>(z - 1)) * Y * X;
       for (int y = b.y0; y <= b.y1; ++y)
         run(plane + static_cast<size_t>(y - 1) * X + static_cast<size_t>(b.x0 - 1),
             static_cast<size_t>(b.Cols()), b.x0, y, z, t);
@@ -63,8 +64,7 @@ void ForEachRun(const TMat4D& m, const TBlock4& b, Run run) {
 // the (column, row) pairs they stand for.
 class TRunFeedback {
  public:
-  explicit TRunFeedback(const TBlock4& b)
-      : inner_(int64_t{b.Rows()} * b.Layers() * b.TSlots()) {}
+  explicit TRunFeedback(const TBlock4& b) : inner_(int64_t{b.Rows()} * b.Layers() * b.TSlots()) {}
   void Step() { inner_.Advance(++done_); }
 
  private:
@@ -152,8 +152,11 @@ bool TMat4D::Resize(int Nc, int Nr, int Nl, int Nt) {
   for (int t = 1; t <= std::min(Nt, FNumT); ++t)
     for (int z = 1; z <= std::min(Nl, FNumZ); ++z)
       for (int y = 1; y <= std::min(Nr, FNumY); ++y) {
-        const size_t to = ((static_cast<size_t>(t - 1) * static_cast<size_t>(Nl) + static_cast<size_t>(z - 1)) *
-                               static_cast<size_t>(Nr) + static_cast<size_t>(y - 1)) * static_cast<size_t>(Nc);
+        const size_t to =
+            ((static_cast<size_t>(t - 1) * static_cast<size_t>(Nl) + static_cast<size_t>(z - 1)) *
+                 static_cast<size_t>(Nr) +
+             static_cast<size_t>(y - 1)) *
+            static_cast<size_t>(Nc);
         std::copy_n(&Mat[Index(1, y, z, t)], keepX, &m[to]);
       }
   TakeStorage(m, Nc, Nr, Nl, Nt);
@@ -216,14 +219,15 @@ void TMat4D::CopyFrom(const TMat4D* MatSource, int SrcLowCol, int SrcHighCol, in
                       int SrcHighRow, int SrcLowLayer, int SrcHighLayer, int SrcLowTSlot,
                       int SrcHighTSlot, int DestCol, int DestRow, int DestLayer, int DestTSlot) {
   if (MatSource == nullptr) return;
-  const TBlock4 b = MakeBlock(*MatSource, SrcLowCol, SrcHighCol, SrcLowRow, SrcHighRow,
-                              SrcLowLayer, SrcHighLayer, SrcLowTSlot, SrcHighTSlot);
+  const TBlock4 b = MakeBlock(*MatSource, SrcLowCol, SrcHighCol, SrcLowRow, SrcHighRow, SrcLowLayer,
+                              SrcHighLayer, SrcLowTSlot, SrcHighTSlot);
   // A copy within this matrix reads a snapshot of the block, so overlapping blocks move intact.
   TDoubleArray snapshot;
   if (MatSource == this) {
     snapshot = NewStorage(b.Count());
     double* to = snapshot.data();
-    ForEachRun(*this, b, [&](const double* p, size_t n, int, int, int, int) { to = std::copy_n(p, n, to); });
+    ForEachRun(*this, b,
+               [&](const double* p, size_t n, int, int, int, int) { to = std::copy_n(p, n, to); });
   }
   const double* next = snapshot.data();
   const int64_t dx = int64_t{DestCol} - b.x0, dy = int64_t{DestRow} - b.y0;
@@ -239,7 +243,8 @@ void TMat4D::CopyFrom(const TMat4D* MatSource, int SrcLowCol, int SrcHighCol, in
       for (size_t i = 0; i < n; ++i) {
         const int64_t tx = x0 + static_cast<int64_t>(i) + dx;
         if (detail::FitsInt(tx))
-          SetVal(static_cast<int>(tx), static_cast<int>(ty), static_cast<int>(tz), static_cast<int>(tt), p[i]);
+          SetVal(static_cast<int>(tx), static_cast<int>(ty), static_cast<int>(tz),
+                 static_cast<int>(tt), p[i]);
       }
     feedback.Step();
   });
@@ -248,10 +253,18 @@ void TMat4D::CopyFrom(const TMat4D* MatSource, int SrcLowCol, int SrcHighCol, in
 
 // ---- ranges, addressing, events
 
-void TMat4D::MakeValidColRange(int& Low, int& High) const { detail::MakeValidNdRange(Low, High, FNumX); }
-void TMat4D::MakeValidRowRange(int& Low, int& High) const { detail::MakeValidNdRange(Low, High, FNumY); }
-void TMat4D::MakeValidLayerRange(int& Low, int& High) const { detail::MakeValidNdRange(Low, High, FNumZ); }
-void TMat4D::MakeValidTSlotRange(int& Low, int& High) const { detail::MakeValidNdRange(Low, High, FNumT); }
+void TMat4D::MakeValidColRange(int& Low, int& High) const {
+  detail::MakeValidNdRange(Low, High, FNumX);
+}
+void TMat4D::MakeValidRowRange(int& Low, int& High) const {
+  detail::MakeValidNdRange(Low, High, FNumY);
+}
+void TMat4D::MakeValidLayerRange(int& Low, int& High) const {
+  detail::MakeValidNdRange(Low, High, FNumZ);
+}
+void TMat4D::MakeValidTSlotRange(int& Low, int& High) const {
+  detail::MakeValidNdRange(Low, High, FNumT);
+}
 
 int TMat4D::Lin3DAddr(int ix, int iy, int il) const {
   if (static_cast<double>(FNumX) * FNumY * FNumZ > 2147483647.0) return -2;
@@ -308,9 +321,12 @@ static void FillInVisitingOrder(TMat4D& m, TDoubleArray& storage, Draw draw) {
     for (int y = 1; y <= m.NrOfRows(); ++y)
       for (int z = 1; z <= m.NrOfLayers(); ++z)
         for (int t = 1; t <= m.NrOfTimeSlots(); ++t)
-          storage[((static_cast<size_t>(t - 1) * static_cast<size_t>(m.NrOfLayers()) + static_cast<size_t>(z - 1)) *
-                       static_cast<size_t>(m.NrOfRows()) + static_cast<size_t>(y - 1)) *
-                      static_cast<size_t>(m.NrOfColumns()) + static_cast<size_t>(x - 1)] = draw();
+          storage[((static_cast<size_t>(t - 1) * static_cast<size_t>(m.NrOfLayers()) +
+                    static_cast<size_t>(z - 1)) *
+                       static_cast<size_t>(m.NrOfRows()) +
+                   static_cast<size_t>(y - 1)) *
+                      static_cast<size_t>(m.NrOfColumns()) +
+                  static_cast<size_t>(x - 1)] = draw();
 }
 
 void TMat4D::FillRandomUniform(double RangeLow, double RangeHigh) {
@@ -326,8 +342,8 @@ void TMat4D::FillRandomGauss(double Mean, double StdDev) {
 
 // ---- layers, time slots, pixels
 
-void TMat4D::CopyLayerToMatrix(TMatrix* DestMat, int LowCol, int HighCol, int LowRow,
-                               int HighRow, int Layer, int TimeSlot) const {
+void TMat4D::CopyLayerToMatrix(TMatrix* DestMat, int LowCol, int HighCol, int LowRow, int HighRow,
+                               int Layer, int TimeSlot) const {
   if (DestMat == nullptr) return;
   MakeValidColRange(LowCol, HighCol);
   MakeValidRowRange(LowRow, HighRow);
@@ -349,7 +365,8 @@ void TMat4D::CopyLayerToArray(TDouble2DArray& DestArray, int LowCol, int HighCol
                    TDoubleArray(static_cast<size_t>(HighRow - LowRow + 1)));
   for (int x = LowCol; x <= HighCol; ++x)
     for (int y = LowRow; y <= HighRow; ++y)
-      DestArray[static_cast<size_t>(x - LowCol)][static_cast<size_t>(y - LowRow)] = Mat[Index(x, y, Layer, TimeSlot)];
+      DestArray[static_cast<size_t>(x - LowCol)][static_cast<size_t>(y - LowRow)] =
+          Mat[Index(x, y, Layer, TimeSlot)];
 }
 
 void TMat4D::CopyArrayToLayer(const TDouble2DArray& SrcArray, int Col, int Row, int Layer,
@@ -370,9 +387,9 @@ void TMat4D::CopyArrayToLayer(const TDouble2DArray& SrcArray, int Col, int Row, 
   }
 }
 
-void TMat4D::CopyMatrixToLayer(const TMatrix* SrcMat, int SrcLowCol, int SrcHighCol,
-                               int SrcLowRow, int SrcHighRow, int Layer, int TimeSlot,
-                               int LayLowCol, int LayLowRow) {
+void TMat4D::CopyMatrixToLayer(const TMatrix* SrcMat, int SrcLowCol, int SrcHighCol, int SrcLowRow,
+                               int SrcHighRow, int Layer, int TimeSlot, int LayLowCol,
+                               int LayLowRow) {
   if (SrcMat == nullptr) return;
   CheckLayer(Layer);
   CheckTimeSlot(TimeSlot);
@@ -386,8 +403,8 @@ void TMat4D::CopyMatrixToLayer(const TMatrix* SrcMat, int SrcLowCol, int SrcHigh
     }
 }
 
-void TMat4D::CopyTimeSlotToMat3D(TMat3D* DestMat, int LowCol, int HighCol, int LowRow,
-                                 int HighRow, int LowLay, int HighLay, int TimeSlot) const {
+void TMat4D::CopyTimeSlotToMat3D(TMat3D* DestMat, int LowCol, int HighCol, int LowRow, int HighRow,
+                                 int LowLay, int HighLay, int TimeSlot) const {
   if (DestMat == nullptr) return;
   MakeValidColRange(LowCol, HighCol);
   MakeValidRowRange(LowRow, HighRow);
@@ -397,12 +414,13 @@ void TMat4D::CopyTimeSlotToMat3D(TMat3D* DestMat, int LowCol, int HighCol, int L
   for (int z = LowLay; z <= HighLay; ++z)
     for (int y = LowRow; y <= HighRow; ++y)
       for (int x = LowCol; x <= HighCol; ++x)
-        DestMat->SetVal(x - LowCol + 1, y - LowRow + 1, z - LowLay + 1, Mat[Index(x, y, z, TimeSlot)]);
+        DestMat->SetVal(x - LowCol + 1, y - LowRow + 1, z - LowLay + 1,
+                        Mat[Index(x, y, z, TimeSlot)]);
 }
 
-void TMat4D::CopyMat3DToTimeSlot(const TMat3D* SrcMat, int SrcLowCol, int SrcHighCol,
-                                 int SrcLowRow, int SrcHighRow, int SrcLowLay, int SrcHighLay,
-                                 int TimeSlot, int DestCol, int DestRow, int DestLayer) {
+void TMat4D::CopyMat3DToTimeSlot(const TMat3D* SrcMat, int SrcLowCol, int SrcHighCol, int SrcLowRow,
+                                 int SrcHighRow, int SrcLowLay, int SrcHighLay, int TimeSlot,
+                                 int DestCol, int DestRow, int DestLayer) {
   if (SrcMat == nullptr) return;
   CheckTimeSlot(TimeSlot);
   MakeValidColRange(SrcLowCol, SrcHighCol);
@@ -454,9 +472,8 @@ void TMat4D::Find(int LowCol, int HighCol, int LowRow, int HighRow, int LowLayer
   });
 }
 
-void TMat4D::MinMax(int LowCol, int HighCol, int LowRow, int HighRow, int LowLayer,
-                    int HighLayer, int LowTimeSlot, int HighTimeSlot, double& Minimum,
-                    double& Maximum) const {
+void TMat4D::MinMax(int LowCol, int HighCol, int LowRow, int HighRow, int LowLayer, int HighLayer,
+                    int LowTimeSlot, int HighTimeSlot, double& Minimum, double& Maximum) const {
   const TBlock4 b = MakeBlock(*this, LowCol, HighCol, LowRow, HighRow, LowLayer, HighLayer,
                               LowTimeSlot, HighTimeSlot);
   // Infinite start values, as TMatrix, so that no finite element is missed.
@@ -473,8 +490,8 @@ void TMat4D::MinMax(int LowCol, int HighCol, int LowRow, int HighRow, int LowLay
   Maximum = hi;
 }
 
-double TMat4D::Sum(int LowCol, int HighCol, int LowRow, int HighRow, int LowLayer,
-                   int HighLayer, int LowTimeSlot, int HighTimeSlot) const {
+double TMat4D::Sum(int LowCol, int HighCol, int LowRow, int HighRow, int LowLayer, int HighLayer,
+                   int LowTimeSlot, int HighTimeSlot) const {
   const TBlock4 b = MakeBlock(*this, LowCol, HighCol, LowRow, HighRow, LowLayer, HighLayer,
                               LowTimeSlot, HighTimeSlot);
   double s = 0;
@@ -499,9 +516,8 @@ double TMat4D::SquaredSum(int LowCol, int HighCol, int LowRow, int HighRow, int 
   return s;
 }
 
-void TMat4D::MeanVar(int LowCol, int HighCol, int LowRow, int HighRow, int LowLayer,
-                     int HighLayer, int LowTimeSlot, int HighTimeSlot, double& Mean,
-                     double& Variance) const {
+void TMat4D::MeanVar(int LowCol, int HighCol, int LowRow, int HighRow, int LowLayer, int HighLayer,
+                     int LowTimeSlot, int HighTimeSlot, double& Mean, double& Variance) const {
   const TBlock4 b = MakeBlock(*this, LowCol, HighCol, LowRow, HighRow, LowLayer, HighLayer,
                               LowTimeSlot, HighTimeSlot);
   const double n = static_cast<double>(b.Count());
@@ -641,8 +657,8 @@ void TMat4D::Cut(int LowCol, int HighCol, int LowRow, int HighRow, int LowLayer,
   Changed();
 }
 
-void TMat4D::Resample(int XDiv, int XOffset, int YDiv, int YOffset, int ZDiv, int ZOffset,
-                      int TDiv, int TOffset, bool Average) {
+void TMat4D::Resample(int XDiv, int XOffset, int YDiv, int YOffset, int ZDiv, int ZOffset, int TDiv,
+                      int TOffset, bool Average) {
   const int div[4] = {std::max(XDiv, 1), std::max(YDiv, 1), std::max(ZDiv, 1), std::max(TDiv, 1)};
   const int dims[4] = {FNumX, FNumY, FNumZ, FNumT};
   int off[4] = {XOffset, YOffset, ZOffset, TOffset}, n[4];
@@ -671,7 +687,8 @@ void TMat4D::Resample(int XDiv, int XOffset, int YDiv, int YOffset, int ZDiv, in
           for (int tt = t; tt < t + div[3] && tt <= FNumT; ++tt)
             for (int zz = z; zz < z + div[2] && zz <= FNumZ; ++zz)
               for (int yy = y; yy < y + div[1] && yy <= FNumY; ++yy)
-                for (int xx = x; xx < x + div[0] && xx <= FNumX; ++xx) s += Mat[Index(xx, yy, zz, tt)];
+                for (int xx = x; xx < x + div[0] && xx <= FNumX; ++xx)
+                  s += Mat[Index(xx, yy, zz, tt)];
           *to++ = s / blockSize;
         }
       percent.Advance(++planes);
@@ -720,7 +737,8 @@ void TMat4D::MirrorRows() {
   const size_t X = static_cast<size_t>(FNumX), Y = static_cast<size_t>(FNumY);
   for (size_t p = 0; p < Mat.size() / (X * Y); ++p)
     for (size_t y = 0; y < Y / 2; ++y)
-      std::swap_ranges(&Mat[(p * Y + y) * X], &Mat[(p * Y + y) * X] + X, &Mat[(p * Y + Y - 1 - y) * X]);
+      std::swap_ranges(&Mat[(p * Y + y) * X], &Mat[(p * Y + y) * X] + X,
+                       &Mat[(p * Y + Y - 1 - y) * X]);
   Changed();
 }
 
@@ -734,7 +752,8 @@ void TMat4D::MirrorLayers() {
 }
 
 void TMat4D::MirrorTimeSlots() {
-  const size_t slot = static_cast<size_t>(FNumX) * static_cast<size_t>(FNumY) * static_cast<size_t>(FNumZ);
+  const size_t slot =
+      static_cast<size_t>(FNumX) * static_cast<size_t>(FNumY) * static_cast<size_t>(FNumZ);
   for (int t = 1; t <= FNumT / 2; ++t)
     std::swap_ranges(&Mat[Index(1, 1, 1, t)], &Mat[Index(1, 1, 1, t)] + slot,
                      &Mat[Index(1, 1, 1, FNumT + 1 - t)]);

@@ -193,14 +193,16 @@ static void CheckStoredData(const std::string& FName, const THeader& h, int Last
                             int64_t FileSize, const std::function<void(const char*)>& Refuse) {
   if (h.X < 1 || h.Y < 1 || h.Z < 1 || h.T < 0) Refuse(": invalid dimensions in file header");
   // Four 31-bit factors need up to 124 bits.
-  const unsigned __int128 announced = static_cast<unsigned __int128>(VoxelsOfWide(h)) * static_cast<unsigned>(std::max(LastSlot, 0));
+  const unsigned __int128 announced = static_cast<unsigned __int128>(VoxelsOfWide(h)) *
+                                      static_cast<unsigned>(std::max(LastSlot, 0));
   if (announced > static_cast<unsigned __int128>(std::max<int64_t>(FileSize - kRecord, 0) / 8))
     IoFail(FName, "file ends before the data its header announces", ioReadBeyondEnd);
 }
 
 void TMat4D::SaveBinary(const std::string& FName, int TSlotStart, int TSlotEnd) {
   int S, E;
-  if (!ResolveSlots(FNumT, TSlotStart, TSlotEnd, S, E)) Error(": specified time slot beyond data range");
+  if (!ResolveSlots(FNumT, TSlotStart, TSlotEnd, S, E))
+    Error(": specified time slot beyond data range");
   const THeader h{FNumX, FNumY, FNumZ, E - S + 1, Utf8ToCp1252(FDataID)};
   const int64_t count = VoxelsOf(h) * h.T;
   const double* first = &Mat[Index(1, 1, 1, S)];
@@ -227,7 +229,8 @@ void TMat4D::AppendToBinaryFile(const std::string& FName, int TSlotStart, int TS
   THeader h = ReadHeader(f, rec);
   if (h.X != FNumX || h.Y != FNumY || h.Z != FNumZ) Error(": X,Y,Z of matrices do not match");
   int S, E;
-  if (!ResolveSlots(FNumT, TSlotStart, TSlotEnd, S, E)) Error(": specified time slot beyond data range");
+  if (!ResolveSlots(FNumT, TSlotStart, TSlotEnd, S, E))
+    Error(": specified time slot beyond data range");
   const int n = E - S + 1;
   // The header counts time slots in 32 bits.
   if (h.T < 0 || h.T > std::numeric_limits<int32_t>::max() - n)
@@ -253,7 +256,8 @@ void TMat4D::LoadBinary(const std::string& FName, int TSlotStart, int TSlotEnd) 
   uint8_t rec[kRecord];
   const THeader h = ReadHeader(f, rec);
   int S, E;
-  if (!ResolveSlots(h.T, TSlotStart, TSlotEnd, S, E)) Error(": specified time slot beyond data range");
+  if (!ResolveSlots(h.T, TSlotStart, TSlotEnd, S, E))
+    Error(": specified time slot beyond data range");
   CheckStoredData(FName, h, E, f.Size(), [this](const char* tail) { Error(tail); });
   const int64_t voxels = VoxelsOf(h), count = voxels * (E - S + 1);
   TDoubleArray m;
@@ -279,8 +283,8 @@ void TMat4D::LoadBinary(const std::string& FName, int TSlotStart, int TSlotEnd) 
   FDataID = Cp1252ToUtf8(h.Id);
 }
 
-bool TMat4D::ReadBinaryHeader(const std::string& FName, int& NrColumns, int& NrRows,
-                              int& NrLayers, int& NrTimeSlots, std::string& DataID) {
+bool TMat4D::ReadBinaryHeader(const std::string& FName, int& NrColumns, int& NrRows, int& NrLayers,
+                              int& NrTimeSlots, std::string& DataID) {
   TFileHandle f(FName, "rb");
   uint8_t rec[kRecord];
   const THeader h = ReadHeader(f, rec);
@@ -297,7 +301,8 @@ void TMat4D::ReadBinary(const std::string& FName, int TSlotStart, int TSlotEnd) 
   uint8_t rec[kRecord];
   const THeader h = ReadHeader(f, rec);
   int S, E;
-  if (!ResolveSlots(h.T, TSlotStart, TSlotEnd, S, E)) Error(": specified time slot beyond data range");
+  if (!ResolveSlots(h.T, TSlotStart, TSlotEnd, S, E))
+    Error(": specified time slot beyond data range");
   CheckStoredData(FName, h, E, f.Size(), [this](const char* tail) { Error(tail); });
   const int64_t voxels = VoxelsOf(h), count = voxels * (E - S + 1);
   auto report = [this](int p) { PercDone(this, p); };
@@ -372,7 +377,8 @@ void TMat4D::ReadLayer(const std::string& FName, int Layer, int TSlot, TDouble2D
         result.assign(static_cast<size_t>(h.X), TDoubleArray(static_cast<size_t>(h.Y)));
       },
       [&](const THeader& h, int y, const double* row) {
-        for (int x = 0; x < h.X; ++x) result[static_cast<size_t>(x)][static_cast<size_t>(y) - 1] = row[x];
+        for (int x = 0; x < h.X; ++x)
+          result[static_cast<size_t>(x)][static_cast<size_t>(y) - 1] = row[x];
       });
   Data.swap(result);
 }

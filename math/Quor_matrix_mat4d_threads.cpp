@@ -40,14 +40,19 @@ double StartValue(TLayerStat Kind) {
 // cache; every pixel still adds its values in the same order.
 template <typename Store>
 void ComputeRows(const TLayerJob& j, int Row, int Height, Store store) {
-  const size_t X = static_cast<size_t>(j.Src->NrOfColumns()), Y = static_cast<size_t>(j.Src->NrOfRows());
+  const size_t X = static_cast<size_t>(j.Src->NrOfColumns()),
+               Y = static_cast<size_t>(j.Src->NrOfRows());
   const size_t Z = static_cast<size_t>(j.Src->NrOfLayers());
-  const size_t cols = static_cast<size_t>(j.HighCol - j.LowCol + 1), h = static_cast<size_t>(Height);
-  std::vector<double> acc(cols * h, StartValue(j.Kind)), acc2(j.Kind == lsStdDev ? cols * h : 0, 0.0);
-  const double* base = j.Src->Data().data() + static_cast<size_t>(Row - 1) * X + static_cast<size_t>(j.LowCol - 1);
+  const size_t cols = static_cast<size_t>(j.HighCol - j.LowCol + 1),
+               h = static_cast<size_t>(Height);
+  std::vector<double> acc(cols * h, StartValue(j.Kind)),
+      acc2(j.Kind == lsStdDev ? cols * h : 0, 0.0);
+  const double* base =
+      j.Src->Data().data() + static_cast<size_t>(Row - 1) * X + static_cast<size_t>(j.LowCol - 1);
   for (int z = j.LowLayer; z <= j.HighLayer; ++z)
     for (int t = j.LowTimeSlot; t <= j.HighTimeSlot; ++t) {
-      const double* plane = base + (static_cast<size_t>(t - 1) * Z + static_cast<size_t>(z - 1)) * Y * X;
+      const double* plane =
+          base + (static_cast<size_t>(t - 1) * Z + static_cast<size_t>(z - 1)) * Y * X;
       for (size_t r = 0; r < h; ++r) {
         const double* v = plane + r * X;
         double* a = acc.data() + r * cols;
@@ -88,10 +93,14 @@ void ComputeRows(const TLayerJob& j, int Row, int Height, Store store) {
 
 std::unique_ptr<TLayerStatThread> NewWorker(TLayerStat Kind) {
   switch (Kind) {
-    case lsMean: return std::make_unique<TMeanOfLayersThread>();
-    case lsMaximum: return std::make_unique<TMaximumOfLayersThread>();
-    case lsMinimum: return std::make_unique<TMinimumOfLayersThread>();
-    default: return std::make_unique<TStdDevOfLayersThread>();
+    case lsMean:
+      return std::make_unique<TMeanOfLayersThread>();
+    case lsMaximum:
+      return std::make_unique<TMaximumOfLayersThread>();
+    case lsMinimum:
+      return std::make_unique<TMinimumOfLayersThread>();
+    default:
+      return std::make_unique<TStdDevOfLayersThread>();
   }
 }
 
@@ -115,8 +124,17 @@ TLayerStatThread::~TLayerStatThread() {
 }
 
 void TLayerStatThread::Compute(TLayerStat Kind) {
-  const TLayerJob job{Mat, Kind, LowCol, HighCol, LowRow, HighRow, LowLayer, HighLayer,
-                      LowTimeSlot, HighTimeSlot, static_cast<double>(NTotal)};
+  const TLayerJob job{Mat,
+                      Kind,
+                      LowCol,
+                      HighCol,
+                      LowRow,
+                      HighRow,
+                      LowLayer,
+                      HighLayer,
+                      LowTimeSlot,
+                      HighTimeSlot,
+                      static_cast<double>(NTotal)};
   TDouble2DArray& out = DestMat->Mat;  // only this worker's rows of each column are written
   const size_t r0 = static_cast<size_t>(Row - LowRow);
   try {
@@ -146,15 +164,16 @@ void RunOnCallersThread(const TLayerJob& j, TMatrix* DestMat, int Height) {
     ComputeRows(j, y0, h, [&](size_t c, size_t r, double v) { band[c][r] = v; });
     for (int c = 0; c < cols; ++c)
       for (int r = 0; r < h; ++r) {
-        DestMat->SetVal(c + 1, y0 - j.LowRow + r + 1, band[static_cast<size_t>(c)][static_cast<size_t>(r)]);
+        DestMat->SetVal(c + 1, y0 - j.LowRow + r + 1,
+                        band[static_cast<size_t>(c)][static_cast<size_t>(r)]);
         feedback.Advance(++pixels);
       }
   }
 }
 
 // A new worker for the band from Row on, started.
-std::unique_ptr<TLayerStatThread> Launch(const TLayerJob& j, TMatrix* DestMat, int Row,
-                                         int Height, TCriticalSection& Lock, TEvent& Done) {
+std::unique_ptr<TLayerStatThread> Launch(const TLayerJob& j, TMatrix* DestMat, int Row, int Height,
+                                         TCriticalSection& Lock, TEvent& Done) {
   std::unique_ptr<TLayerStatThread> w = NewWorker(j.Kind);
   w->Row = Row;
   w->Height = std::min(Height, j.HighRow - Row + 1);
@@ -183,9 +202,11 @@ bool RunOnWorkers(const TLayerJob& j, TMatrix* DestMat, int Height, int NThreads
   const int bands = (j.HighRow - j.LowRow + Height) / Height;
   TCriticalSection lock;  // this call's own: concurrent calls do not share it
   TEvent done(false, false);
-  std::vector<std::unique_ptr<TLayerStatThread>> slots(static_cast<size_t>(std::min(NThreads, bands)));
+  std::vector<std::unique_ptr<TLayerStatThread>> slots(
+      static_cast<size_t>(std::min(NThreads, bands)));
   int next = 0;
-  for (auto& slot : slots) slot = Launch(j, DestMat, j.LowRow + next++ * Height, Height, lock, done);
+  for (auto& slot : slots)
+    slot = Launch(j, DestMat, j.LowRow + next++ * Height, Height, lock, done);
   bool failed = false;
   for (bool busy = true; busy;) {
     Feedback();
@@ -212,18 +233,27 @@ bool RunOnWorkers(const TLayerJob& j, TMatrix* DestMat, int Height, int NThreads
 
 }  // namespace
 
-void TMat4D::LayerStatistic(TLayerStat Kind, TMatrix* DestMat, int LowCol, int HighCol,
-                            int LowRow, int HighRow, int LowLayer, int HighLayer,
-                            int LowTimeSlot, int HighTimeSlot, int NThreads) const {
+void TMat4D::LayerStatistic(TLayerStat Kind, TMatrix* DestMat, int LowCol, int HighCol, int LowRow,
+                            int HighRow, int LowLayer, int HighLayer, int LowTimeSlot,
+                            int HighTimeSlot, int NThreads) const {
   if (DestMat == nullptr) return;
   MakeValidColRange(LowCol, HighCol);
   MakeValidRowRange(LowRow, HighRow);
   MakeValidLayerRange(LowLayer, HighLayer);
   MakeValidTSlotRange(LowTimeSlot, HighTimeSlot);
   const int cols = HighCol - LowCol + 1, rows = HighRow - LowRow + 1;
-  const TLayerJob job{this, Kind, LowCol, HighCol, LowRow, HighRow, LowLayer, HighLayer,
-                      LowTimeSlot, HighTimeSlot,
-                      static_cast<double>(HighLayer - LowLayer + 1) * (HighTimeSlot - LowTimeSlot + 1)};
+  const TLayerJob job{
+      this,
+      Kind,
+      LowCol,
+      HighCol,
+      LowRow,
+      HighRow,
+      LowLayer,
+      HighLayer,
+      LowTimeSlot,
+      HighTimeSlot,
+      static_cast<double>(HighLayer - LowLayer + 1) * (HighTimeSlot - LowTimeSlot + 1)};
   DestMat->Resize(cols, rows);
   DestMat->Fill(0);
   NThreads = std::max(NThreads, 1);
@@ -239,17 +269,17 @@ void TMat4D::LayerStatistic(TLayerStat Kind, TMatrix* DestMat, int LowCol, int H
   DestMat->Changed();  // once, on this thread, for all the results the workers stored
 }
 
-#define QUOR_LAYER_STAT(Name, Kind)                                                              \
-  void TMat4D::Name(TMatrix* DestMat, int LowCol, int HighCol, int LowRow, int HighRow,         \
-                    int LowLayer, int HighLayer, int LowTimeSlot, int HighTimeSlot,            \
-                    int NThreads) {                                                             \
-    LayerStatistic(Kind, DestMat, LowCol, HighCol, LowRow, HighRow, LowLayer, HighLayer,        \
-                   LowTimeSlot, HighTimeSlot, NThreads);                                        \
-  }                                                                                             \
-  void TMat4D::Name(TMatrix* DestMat, int LowCol, int HighCol, int LowRow, int HighRow,         \
-                    int LowLayer, int HighLayer, int LowTimeSlot, int HighTimeSlot) {          \
-    LayerStatistic(Kind, DestMat, LowCol, HighCol, LowRow, HighRow, LowLayer, HighLayer,        \
-                   LowTimeSlot, HighTimeSlot, CPUCount);                                        \
+#define QUOR_LAYER_STAT(Name, Kind)                                                      \
+  void TMat4D::Name(TMatrix* DestMat, int LowCol, int HighCol, int LowRow, int HighRow,  \
+                    int LowLayer, int HighLayer, int LowTimeSlot, int HighTimeSlot,      \
+                    int NThreads) {                                                      \
+    LayerStatistic(Kind, DestMat, LowCol, HighCol, LowRow, HighRow, LowLayer, HighLayer, \
+                   LowTimeSlot, HighTimeSlot, NThreads);                                 \
+  }                                                                                      \
+  void TMat4D::Name(TMatrix* DestMat, int LowCol, int HighCol, int LowRow, int HighRow,  \
+                    int LowLayer, int HighLayer, int LowTimeSlot, int HighTimeSlot) {    \
+    LayerStatistic(Kind, DestMat, LowCol, HighCol, LowRow, HighRow, LowLayer, HighLayer, \
+                   LowTimeSlot, HighTimeSlot, CPUCount);                                 \
   }
 
 QUOR_LAYER_STAT(MeanOfLayersToMatrix, lsMean)

@@ -84,7 +84,9 @@ template <typename Report>
 class TPercentCounter {
  public:
   TPercentCounter(int64_t N, Report report)
-      : n_(std::max<int64_t>(N, 1)), step_(std::max<int64_t>(N / 100, 1)), next_(step_),
+      : n_(std::max<int64_t>(N, 1)),
+        step_(std::max<int64_t>(N / 100, 1)),
+        next_(step_),
         report_(report) {}
   void Advance(int64_t Done) {
     for (; Done >= next_ && next_ <= n_; next_ += step_)

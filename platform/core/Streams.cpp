@@ -153,8 +153,7 @@ bool TStreamTokenReader::Move(std::string& S, size_t N) {
   return true;
 }
 
-bool TStreamTokenReader::Token(std::string& T) {
-  T.clear();
+bool TStreamTokenReader::SkipSeparators() {
   if (failed_) return false;
   for (size_t skipped = 0;;) {
     const std::span<const uint8_t> a = Ahead();
@@ -167,8 +166,20 @@ bool TStreamTokenReader::Token(std::string& T) {
       failed_ = true;
       return false;
     }
-    if (blanks < a.size()) break;
+    if (blanks < a.size()) return true;
   }
+}
+
+bool TStreamTokenReader::TokenAcrossBlocks(std::string_view& T, std::string& Spare) {
+  T = {};
+  if (!Token(Spare)) return false;
+  T = Spare;
+  return true;
+}
+
+bool TStreamTokenReader::Token(std::string& T) {
+  T.clear();
+  if (!SkipSeparators()) return false;
   for (;;) {
     const std::span<const uint8_t> a = Ahead();
     const size_t n = static_cast<size_t>(

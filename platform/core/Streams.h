@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Exceptions.h"
@@ -126,12 +127,32 @@ class TStreamTokenReader : public TStreamByteReader {
 
   // The next word, leaving the byte that ends it; false when the stream ends before one.
   bool Token(std::string& T);
+  // The same word without a copy when it lies whole in the block read: T views the block, or
+  // Spare for a word that crosses blocks. T is valid until the next read or change of Spare.
+  bool Token(std::string_view& T, std::string& Spare) {
+    const std::span<const uint8_t> a = Ahead();
+    const uint8_t* const end = a.data() + a.size();
+    const uint8_t* w = a.data();
+    while (w != end && *w <= ' ') ++w;
+    const uint8_t* e = w;
+    while (e != end && *e > ' ') ++e;
+    // Rare cases, each limit and the end of a block go the long way.
+    if (e == end || failed_ || static_cast<size_t>(w - a.data()) > max_separators_ ||
+        static_cast<size_t>(e - w) > max_length_)
+      return TokenAcrossBlocks(T, Spare);
+    T = std::string_view(reinterpret_cast<const char*>(w), static_cast<size_t>(e - w));
+    Skip(static_cast<size_t>(e - a.data()));
+    return true;
+  }
   // The next line without its end, taking the end; false at the end of the stream.
   bool Line(std::string& S);
   // True once a read failed for a word, line or run of separators beyond its limit.
   bool Failed() const { return failed_; }
 
  private:
+  bool TokenAcrossBlocks(std::string_view& T, std::string& Spare);
+  // Takes the separators before the next word; false at the end or past MaxSeparators.
+  bool SkipSeparators();
   // Appends the first N bytes ahead to S and takes them; false once S would grow too long.
   bool Move(std::string& S, size_t N);
 

@@ -1,42 +1,95 @@
-// TThread on std::thread, the synchronisation hook, and the event.
-// A started thread's Run waits for Start to have stored the handle, so a FreeOnTerminate
-// thread cannot delete itself while Start still writes into it.
+// TThread on a pool of reusable OS threads, the synchronisation hook, and the event.
+// A started thread's Run takes the object's lock first, so a FreeOnTerminate thread cannot
+// delete itself while Start still holds it.
 #include "platform/core/Thread.h"
 
+#include <algorithm>
 #include <chrono>
+#include <deque>
 
 namespace quor {
+
+namespace {
+
+// Idle OS threads waiting for the next TThread; one idle for longer than kIdleTime ends. The
+// pool is never destroyed, so no static destructor can run under a thread still idle at exit.
+class ThreadPool {
+ public:
+  static ThreadPool& Get() {
+    static ThreadPool* const pool = new ThreadPool;
+    return *pool;
+  }
+
+  // Job returns whether its OS thread may serve another. Throws std::system_error when no
+  // thread can be created; the job has not run then.
+  void Run(std::function<bool()> Job) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (idle_ > jobs_.size()) {  // every queued job has its own idle thread
+        jobs_.push_back(std::move(Job));
+        wake_.notify_one();
+        return;
+      }
+    }
+    std::thread([this, job = std::move(Job)]() mutable { Serve(std::move(job)); }).detach();
+  }
+
+ private:
+  static constexpr auto kIdleTime = std::chrono::seconds(1);
+
+  void Serve(std::function<bool()> Job) {
+    while (Job()) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      if (idle_ >= max_idle_) return;
+      ++idle_;
+      const bool work = wake_.wait_for(lock, kIdleTime, [this] { return !jobs_.empty(); });
+      --idle_;
+      if (!work) return;
+      Job = std::move(jobs_.front());
+      jobs_.pop_front();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<bool()>> jobs_;
+  size_t idle_ = 0;
+  const size_t max_idle_ = std::max<size_t>(8, 2 * size_t(std::thread::hardware_concurrency()));
+};
+
+}  // namespace
 
 TThread::TThread(bool CreateSuspended) : create_suspended_(CreateSuspended) {}
 
 TThread::~TThread() {
-  std::thread t;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    t = std::move(thread_);
-  }
-  if (!t.joinable()) return;
-  if (t.get_id() == std::this_thread::get_id()) {
-    t.detach();  // FreeOnTerminate: the thread is deleting its own object
-  } else {
-    terminated_ = true;
-    t.join();
-  }
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (!started_ || finished_ || thread_id_ == std::this_thread::get_id()) return;
+  terminated_ = true;
+  done_.wait(lock, [this] { return finished_.load(); });
 }
 
 void TThread::Start() {
   std::lock_guard<std::mutex> lock(mutex_);
   if (started_) throw EThread("Thread already started");
   started_ = true;
-  thread_ = std::thread([this] { Run(); });
+  try {
+    ThreadPool::Get().Run([this] { return Run(); });
+  } catch (...) {
+    started_ = false;
+    throw;
+  }
 }
 
 void TThread::Resume() {
   if (!started_) Start();
 }
 
-void TThread::Run() {
-  { std::lock_guard<std::mutex> lock(mutex_); }
+bool TThread::Run() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    thread_id_ = std::this_thread::get_id();
+    done_.notify_all();
+  }
   kernel_tid_ = CurrentThreadId();
   if (priority_ != tpNormal) quor::SetThreadPriority(priority_);
   std::exception_ptr fatal;
@@ -51,7 +104,8 @@ void TThread::Run() {
     if (!fatal) fatal = std::current_exception();
   }
   const bool free_self = free_on_terminate_;
-  kernel_tid_ = 0;
+  kernel_tid_ = 0;  // before reading priority_applied_: see SetPriority
+  const bool reusable = !priority_applied_;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     fatal_ = fatal;
@@ -59,6 +113,7 @@ void TThread::Run() {
     done_.notify_all();
   }
   if (free_self) delete this;
+  return reusable;
 }
 
 void TThread::DoTerminate() {
@@ -72,8 +127,7 @@ int TThread::WaitFor() {
     Start();
   }
   std::unique_lock<std::mutex> lock(mutex_);
-  if (thread_.get_id() == std::this_thread::get_id())
-    throw EThread("A thread cannot wait for itself");
+  if (thread_id_ == std::this_thread::get_id()) throw EThread("A thread cannot wait for itself");
   done_.wait(lock, [this] { return finished_.load(); });
   return return_value_;
 }
@@ -85,12 +139,16 @@ std::exception_ptr TThread::FatalException() const {
 
 void TThread::SetPriority(TThreadPriority Value) {
   priority_ = Value;
+  // Marked before the running thread is looked up, so that Run, clearing kernel_tid_ first,
+  // cannot hand back to the pool an OS thread whose priority is being changed.
+  priority_applied_ = true;
   if (const int tid = kernel_tid_) quor::SetThreadPriority(Value, tid);
 }
 
 std::thread::id TThread::ThreadID() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return thread_.get_id();
+  std::unique_lock<std::mutex> lock(mutex_);
+  done_.wait(lock, [this] { return !started_ || finished_ || thread_id_ != std::thread::id(); });
+  return thread_id_;
 }
 
 void TThread::Synchronize(TThread*, const std::function<void()>& Method) {

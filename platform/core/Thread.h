@@ -1,5 +1,6 @@
 // Worker threads in the classic shape (TThread with a virtual Execute, Terminate, WaitFor,
-// FreeOnTerminate, Synchronize) plus a critical section and an event. Stands on std::thread.
+// FreeOnTerminate, Synchronize) plus a critical section and an event. Each TThread runs on an
+// OS thread taken from a small process-wide pool of idle ones, so starting one costs a wake-up.
 #pragma once
 
 #include <atomic>
@@ -50,6 +51,7 @@ class TThread : public TObject {
   TThreadPriority Priority() const { return priority_; }
   // Best effort (raising needs privileges); a thread not yet running takes it when it starts.
   void SetPriority(TThreadPriority Value);
+  // The OS thread running Execute; once started, waits until it has been handed one.
   std::thread::id ThreadID() const;
 
   // Runs after Execute, through Synchronize.
@@ -65,11 +67,13 @@ class TThread : public TObject {
   void SetReturnValue(int Value) { return_value_ = Value; }
 
  private:
-  void Run();
+  // Returns whether the OS thread may serve another TThread (not if its priority was changed,
+  // which an unprivileged process cannot undo).
+  bool Run();
 
-  std::thread thread_;
+  std::thread::id thread_id_;  // set when Run begins
   mutable std::mutex mutex_;
-  std::condition_variable done_;
+  mutable std::condition_variable done_;  // thread_id_ set, or finished_
   std::exception_ptr fatal_;
   std::atomic<bool> terminated_{false};
   std::atomic<bool> finished_{false};
@@ -78,6 +82,7 @@ class TThread : public TObject {
   std::atomic<int> return_value_{0};
   std::atomic<TThreadPriority> priority_{tpNormal};
   std::atomic<int> kernel_tid_{0};  // while Execute runs
+  std::atomic<bool> priority_applied_{false};
   bool create_suspended_;
 };
 

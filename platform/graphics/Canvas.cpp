@@ -416,7 +416,11 @@ TCanvas::~TCanvas() = default;
 
 void TCanvas::BrushChanged() {
   brush_plain_ = brush_->Style() == bsSolid && !brush_->Bitmap();
-  brush_pixel_ = ColorToPixel(brush_->Color());
+  // Charts set a new colour before each mark: plain RGB colours skip the call across the library.
+  const TColor color = brush_->Color();
+  const uint32_t c = static_cast<uint32_t>(color);
+  brush_pixel_ = color < 0 ? ColorToPixel(color)
+                           : ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
   if (brush_plain_) {
     bk_mode_ = bkOpaque;
     bk_color_ = brush_->Color();

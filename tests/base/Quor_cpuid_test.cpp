@@ -80,10 +80,19 @@ std::map<std::string, std::string> CpuInfo() {
   return m;
 }
 
+// Number of "processor" entries, one per online logical processor.
+int ProcessorEntries() {
+  std::ifstream in("/proc/cpuinfo");
+  int n = 0;
+  for (std::string line; std::getline(in, line);) n += line.rfind("processor", 0) == 0;
+  return n;
+}
+
 TEST(CpuId, AgreesWithProcCpuinfo) {
   const auto info = CpuInfo();
   if (info.empty()) GTEST_SKIP() << "no /proc/cpuinfo";
   ASSERT_TRUE(CPU_IDSupport());
+  EXPECT_EQ(CPU_Count(), ProcessorEntries());
   EXPECT_EQ(CPU_VendorString(), info.at("vendor_id"));
 
   // The kernel adds the extended family to family 15, and the extended model to the model of

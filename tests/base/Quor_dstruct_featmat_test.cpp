@@ -266,6 +266,8 @@ TEST_F(FeatureMatrixTest, MalformedFiles) {
       {"version 2 ignored", "#featdef 1 2\n1 fplFeatNum x\n", -2},
       {"bad value counts", Def1 + "#featvals 1 x\n", -3},
       {"huge value table", "#featvals 100000 100000\n", -3},
+      {"features without objects", "#featvals 2000000000 0\n", -3},
+      {"too many definitions", "#featdef 70000 1\n", -3},
       {"bad value line", Def1 + "#featvals 1 1\n1 z 5\n", -3},
       {"number beyond 32 bits", Def1 + "#featvals 1 1\n1 4294967297 5\n", -3},
       {"line too long", Def1 + "#featvals 1 1\n1 1 " + std::string(70000, 'x') + "\n", -3},

@@ -3,6 +3,7 @@
 // import and what the table holds after it, and files that lie about their size.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -240,6 +241,52 @@ TEST_F(DataTableAsc, CellValuesAreFormattedAsStrff) {
           << "value " << values[i] << " precision " << precision;
     }
   }
+}
+
+// A table of awkward values and names, exported with precision 6: the bytes are those of an
+// earlier writer kept in tests/math/data, and reading them back gives the values the text holds.
+TEST_F(DataTableAsc, AwkwardTableKeepsItsBytesAndReadsBack) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::string longName =
+      "a \"long\" column name that runs well past the fifty characters kept";
+  TDataTable* t = Make(5, 6);
+  t->SetComment("two\r\nlines");
+  t->SetColName(1, longName);
+  t->SetColName(2, "");
+  t->SetColName(3, "  x  ");
+  t->SetColName(4, "q\"q");
+  t->SetColName(5, std::string(80, 'w'));
+  const int atts[] = {0, -1, INT_MIN, INT_MAX, 7, 12345};
+  for (int r = 1; r <= 6; ++r) {
+    t->SetRowAttrib(r, atts[r - 1]);
+    t->SetRowName(r, r == 2 ? "" : r == 3 ? longName : "row " + std::to_string(r));
+  }
+  // Column by column, six rows each; state 0 cells hold NaN and infinities too.
+  const double values[5][6] = {
+      {-0.0, 1e-300, 1e300, -1e300, 5e-324, 1.7976931348623157e308},
+      {0.5, 2.5, -0.0000004, -0.0000005, 123456.7890125, 999999.9999995},
+      {nan, inf, -inf, 1.0 / 3, -2.0 / 3, 0.1},
+      {1e15, 123456789012.25, -9.9999995, 4.35, 8.345, 1e-6},
+      {0, 1, -1, 2.2250738585072014e-308, 1e22, 0.0000015},
+  };
+  for (int c = 1; c <= 5; ++c)
+    for (int r = 1; r <= 6; ++r) t->NumericData->Mat[c - 1][r - 1] = values[c - 1][r - 1];
+  t->SetCellState(5, 2, kNaN);
+  t->SetCellState(5, 3, kEmpty);
+  t->SetCellState(4, 5, kImputed);
+  t->SetCellState(1, 6, kImputed);
+  t->SetMScaleType(2, stNominal);
+  t->SetNominalID(2, 1, "red");
+  t->SetNominalID(2, 150, "blue sky");
+  t->SetMScaleType(4, stRatio);
+
+  const std::string file = Path("awkward.asc");
+  ASSERT_EQ(t->ExportAsASC(file, 6), "");
+  const std::string pinned = test::FileContents(std::string(QUOR_SOURCE_DIR) +
+                                                "/tests/math/data/datatable_awkward.asc");
+  ASSERT_FALSE(pinned.empty());
+  EXPECT_EQ(Contents(file), pinned);
 }
 
 // Every code, with the state the table is left in.

@@ -55,6 +55,36 @@ TEST(Math1Scan, ScanHex) {
   }
 }
 
+TEST(Math1Scan, ScanFPNum) {
+  struct {
+    std::string Text;
+    bool Exponent;
+    int Mode, Start;
+    double Expected;
+    int End;
+  } const cases[] = {
+      {"  -3.25 x", true, 3, 1, -3.25, 8},
+      {"1,5;2,5", true, 3, 1, 1.5, 4},    // the table editor's call: both separators
+      {"1,5;2,5", true, 3, 5, 2.5, 8},
+      {"1,5", true, 1, 1, 1, 2},          // "," is no separator in mode 1
+      {"2.5E3", true, 3, 1, 2500, 6},
+      {"2.5E3", false, 3, 1, 2.5, 4},     // without exponents the "E" ends the number
+      {"7.", true, 3, 1, 7, 3},
+      {".5", true, 3, 1, 0.5, 3},
+      {"+0", true, 3, 1, 0, 3},           // a zero is a number: the position moves
+      {"abc", true, 3, 1, 0, 1},          // no number: the position stays
+      {"-", true, 3, 1, 0, 1},
+      {"1E999", true, 3, 1, 1.7e308, 6},  // clamped to the largest magnitude
+      {"-1E999", true, 3, 1, -1.7e308, 7},
+      {"12", true, 3, 3, 0, 3},           // outside the text
+  };
+  for (const auto& c : cases) {
+    int pos = c.Start;
+    EXPECT_DOUBLE_EQ(ScanFPNum(c.Text, c.Exponent, c.Mode, pos), c.Expected) << "'" << c.Text << "'";
+    EXPECT_EQ(pos, c.End) << "'" << c.Text << "'";
+  }
+}
+
 TEST(Math1Scan, IsValidDecInt) {
   struct {
     const char* Text;

@@ -199,6 +199,20 @@ TEST_F(Quor_math2_curvefit_asc, ExportImportRoundTripReplacesData) {
   EXPECT_NE(f.cf->ExportAsASC(Path("no/such/dir/x.asc"), "c", 2), "");
 }
 
+TEST_F(Quor_math2_curvefit_asc, ReadsEveryLineEnd) {
+  for (const char* end : {"\r\n", "\n", "\r"}) {
+    const std::string e = end;
+    test::WriteFileBytes(Path("ends.asc"), "comment" + e + "2" + e + "2" + e + "FALSE TRUE TRUE" + e +
+                                               "\"first x\" y" + e + "\"row one\" 1.5 2" + e +
+                                               "r2 -3 4e1" + e);
+    Fit g;
+    ASSERT_EQ(g.cf->ImportASC(Path("ends.asc")), 0) << int(end[0]) << int(end[1]);
+    ASSERT_EQ(g.cf->NumData(), 2);
+    EXPECT_EQ(g.cf->GetDataX(1), 1.5);
+    EXPECT_EQ(g.cf->GetDataY(2), 40);
+  }
+}
+
 TEST_F(Quor_math2_curvefit_asc, BadFilesLeaveTheDataAlone) {
   struct Case {
     const char* body;

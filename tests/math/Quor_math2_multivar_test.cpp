@@ -8,6 +8,7 @@
 
 #include "tests/math/Math2Fixture.h"
 #include "math/Quor_math2.h"
+#include "math/internal/Quor_math2_eigen.h"
 
 namespace quor {
 namespace {
@@ -27,7 +28,8 @@ const Rows kData = {{2.5, 2.4, 1.0}, {0.5, 0.7, 2.1}, {2.2, 2.9, 0.3}, {1.9, 2.2
                     {1.5, 1.6, 1.2}, {1.1, 0.9, 2.8}};
 
 TEST(Quor_math2_multivar, EigenvectorsOfASymmetricMatrixMatchNumpy) {
-  EXPECT_EQ(GetEigenResult(1, 0), 0);  // nothing stored yet
+  RemoveEigenMatrix();
+  EXPECT_EQ(GetEigenResult(1, 0), 0);  // nothing stored
   TMatrix S(nullptr);
   Fill(S, {{4, 1, 2}, {1, 3, 0}, {2, 0, 5}});
   ASSERT_TRUE(CalcEigVec(&S));
@@ -56,6 +58,17 @@ TEST(Quor_math2_multivar, EigenvectorsOfASymmetricMatrixMatchNumpy) {
   EXPECT_EQ(GetEigenResult(1, 2), 0);
   RemoveEigenMatrix();
   EXPECT_EQ(GetEigenSize(), 0);
+}
+
+TEST(Quor_math2_multivar, ConvergenceInTheLastPassCounts) {
+  // A 2 x 2 matrix is diagonal after one rotation: with one pass allowed, that pass converged.
+  TMatrix S(nullptr);
+  Fill(S, {{2, 1}, {1, 2}});
+  EXPECT_TRUE(detail::CalcEigVecPasses(&S, 1));
+  EXPECT_NEAR(GetEigenResult(2, 0), 3, 1e-15);
+  // Three variables need more than one sweep.
+  Fill(S, {{4, 1, 2}, {1, 3, 0}, {2, 0, 5}});
+  EXPECT_FALSE(detail::CalcEigVecPasses(&S, 1));
 }
 
 TEST(Quor_math2_multivar, PrincipalComponentsMatchNumpy) {

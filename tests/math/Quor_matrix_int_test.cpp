@@ -31,19 +31,22 @@ class IntMatrixTest : public test::ComponentTest {
     auto* m = TIntMatrix::CreateSparse(&owner_, 2);
     for (size_t c = 0; c < cols.size(); ++c)
       for (size_t r = 0; r < cols[c].size(); ++r)
-        if (cols[c][r] != 0) m->SetVal(static_cast<int>(c) + 1, static_cast<int>(r) + 1, cols[c][r]);
+        if (cols[c][r] != 0)
+          m->SetVal(static_cast<int>(c) + 1, static_cast<int>(r) + 1, cols[c][r]);
     m->Resize(static_cast<int>(cols.size()), static_cast<int>(cols[0].size()));
     return m;
   }
   static IntCols Values(const TIntMatrix* m) {
     IntCols cols(static_cast<size_t>(m->NrOfColumns()));
     for (int c = 1; c <= m->NrOfColumns(); ++c)
-      for (int r = 1; r <= m->NrOfRows(); ++r) cols[static_cast<size_t>(c) - 1].push_back(m->GetVal(c, r));
+      for (int r = 1; r <= m->NrOfRows(); ++r)
+        cols[static_cast<size_t>(c) - 1].push_back(m->GetVal(c, r));
     return cols;
   }
   static std::vector<int> List(const TIntMatrix* m) {
     std::vector<int> l;
-    for (const TSpMatElemInt& e : m->SparseElems()) l.insert(l.end(), {e.colidx, e.rowidx, e.value});
+    for (const TSpMatElemInt& e : m->SparseElems())
+      l.insert(l.end(), {e.colidx, e.rowidx, e.value});
     return l;
   }
 };
@@ -143,18 +146,72 @@ TEST_F(IntMatrixTest, SparseAndArrayFormsAgree) {
   ASSERT_EQ(Values(s), kMixed);
   using Query = std::function<std::vector<double>(const TIntMatrix*)>;
   const std::vector<std::pair<const char*, Query>> queries = {
-      {"Sum", [](const TIntMatrix* m) { return std::vector<double>{double(m->Sum(0, 0, 0, 0)), double(m->Sum(2, 1, 3, 3))}; }},
-      {"MeanVar", [](const TIntMatrix* m) { double mean, var; m->MeanVar(0, 0, 0, 0, mean, var); return std::vector<double>{mean, var}; }},
-      {"SkewKurt", [](const TIntMatrix* m) { double g, k, gs, ks; m->SkewKurt(0, 0, 0, 0, g, k); m->SkewKurtSample(0, 0, 0, 0, gs, ks); return std::vector<double>{g, k, gs, ks}; }},
-      {"Quartiles", [](const TIntMatrix* m) { double q1, q2, q3; m->Quartiles(0, 0, 0, 0, q1, q2, q3); return std::vector<double>{q1, q2, q3}; }},
-      {"Percentile", [](const TIntMatrix* m) { return std::vector<double>{m->Percentile(0, 0, 0, 0, 0), m->Percentile(50, 0, 0, 0, 0), m->Percentile(100, 0, 0, 0, 0), m->Percentile(90, 3, 1, 4, 3)}; }},
-      {"GeometricMean", [](const TIntMatrix* m) { return std::vector<double>{m->GeometricMean(3, 1, 3, 1), m->GeometricMean(2, 1, 2, 3)}; }},
-      {"CountValues", [](const TIntMatrix* m) { return std::vector<double>{double(m->CountValues(0, 0, 0, 0, 0, 3)), double(m->CountMaskedZeros(0, 0, 0, 0, 1))}; }},
-      {"Find", [](const TIntMatrix* m) { int c, r; m->Find(0, 0, 0, 0, 6, c, r); return std::vector<double>{double(c), double(r)}; }},
-      {"MeanVec", [](const TIntMatrix* m) { TVector v(nullptr); m->MeanVec(dimY, &v); return std::vector<double>{v.GetVal(1), v.GetVal(2), v.GetVal(3)}; }},
-      {"EdgeVector", [](const TIntMatrix* m) { TVector v(nullptr); m->EdgeVector(orHoriz, eopMax, &v); return std::vector<double>{v.GetVal(1), v.GetVal(2), v.GetVal(3), v.GetVal(4)}; }},
-      {"CopyColToVec", [](const TIntMatrix* m) { TIntVector v(nullptr); v.Resize(3); m->CopyColToVec(&v, 3, 0, 0); return std::vector<double>{double(v.GetVal(1)), double(v.GetVal(3))}; }},
-      {"FindInSortedColumn", [](const TIntMatrix* m) { return std::vector<double>{double(m->FindInSortedColumn(3, true, 6))}; }},
+      {"Sum",
+       [](const TIntMatrix* m) {
+         return std::vector<double>{double(m->Sum(0, 0, 0, 0)), double(m->Sum(2, 1, 3, 3))};
+       }},
+      {"MeanVar",
+       [](const TIntMatrix* m) {
+         double mean, var;
+         m->MeanVar(0, 0, 0, 0, mean, var);
+         return std::vector<double>{mean, var};
+       }},
+      {"SkewKurt",
+       [](const TIntMatrix* m) {
+         double g, k, gs, ks;
+         m->SkewKurt(0, 0, 0, 0, g, k);
+         m->SkewKurtSample(0, 0, 0, 0, gs, ks);
+         return std::vector<double>{g, k, gs, ks};
+       }},
+      {"Quartiles",
+       [](const TIntMatrix* m) {
+         double q1, q2, q3;
+         m->Quartiles(0, 0, 0, 0, q1, q2, q3);
+         return std::vector<double>{q1, q2, q3};
+       }},
+      {"Percentile",
+       [](const TIntMatrix* m) {
+         return std::vector<double>{m->Percentile(0, 0, 0, 0, 0), m->Percentile(50, 0, 0, 0, 0),
+                                    m->Percentile(100, 0, 0, 0, 0), m->Percentile(90, 3, 1, 4, 3)};
+       }},
+      {"GeometricMean",
+       [](const TIntMatrix* m) {
+         return std::vector<double>{m->GeometricMean(3, 1, 3, 1), m->GeometricMean(2, 1, 2, 3)};
+       }},
+      {"CountValues",
+       [](const TIntMatrix* m) {
+         return std::vector<double>{double(m->CountValues(0, 0, 0, 0, 0, 3)),
+                                    double(m->CountMaskedZeros(0, 0, 0, 0, 1))};
+       }},
+      {"Find",
+       [](const TIntMatrix* m) {
+         int c, r;
+         m->Find(0, 0, 0, 0, 6, c, r);
+         return std::vector<double>{double(c), double(r)};
+       }},
+      {"MeanVec",
+       [](const TIntMatrix* m) {
+         TVector v(nullptr);
+         m->MeanVec(dimY, &v);
+         return std::vector<double>{v.GetVal(1), v.GetVal(2), v.GetVal(3)};
+       }},
+      {"EdgeVector",
+       [](const TIntMatrix* m) {
+         TVector v(nullptr);
+         m->EdgeVector(orHoriz, eopMax, &v);
+         return std::vector<double>{v.GetVal(1), v.GetVal(2), v.GetVal(3), v.GetVal(4)};
+       }},
+      {"CopyColToVec",
+       [](const TIntMatrix* m) {
+         TIntVector v(nullptr);
+         v.Resize(3);
+         m->CopyColToVec(&v, 3, 0, 0);
+         return std::vector<double>{double(v.GetVal(1)), double(v.GetVal(3))};
+       }},
+      {"FindInSortedColumn",
+       [](const TIntMatrix* m) {
+         return std::vector<double>{double(m->FindInSortedColumn(3, true, 6))};
+       }},
   };
   for (const auto& [name, query] : queries) EXPECT_EQ(query(a), query(s)) << name;
   EXPECT_EQ(a->CRCofData(), s->CRCofData());
@@ -190,7 +247,8 @@ TEST_F(IntMatrixTest, MinMaxCoversTheWholeIntegerRange) {
 // A distance of opposite signs overflowed 32 bits and made the farthest element the nearest.
 TEST_F(IntMatrixTest, FindMeasuresDistancesWithoutOverflow) {
   int c, r;
-  Array({{std::numeric_limits<int>::max()}, {100}})->Find(0, 0, 0, 0, std::numeric_limits<int>::min(), c, r);
+  Array({{std::numeric_limits<int>::max()}, {100}})
+      ->Find(0, 0, 0, 0, std::numeric_limits<int>::min(), c, r);
   EXPECT_EQ(c, 2);
   EXPECT_EQ(r, 1);
 }
@@ -211,7 +269,7 @@ TEST_F(IntMatrixTest, ArithmeticWrapsAroundIn32Bits) {
   EXPECT_EQ(Values(m), (IntCols{{0, -65536}}));
   m->SAdd(-2147483647 - 1);
   EXPECT_EQ(m->GetVal(1, 2), 2147418112);  // -65536 - 2^31 + 2^32
-  auto* a = Array({{1, 3}, {2, 4}});  // rows (1, 2) and (3, 4)
+  auto* a = Array({{1, 3}, {2, 4}});       // rows (1, 2) and (3, 4)
   auto* b = TIntMatrix::CreateSparse(&owner_, 1);
   b->SetVal(2, 2, 10);
   EXPECT_TRUE(a->Add(b));

@@ -33,8 +33,15 @@ TEST_F(Mat3DTest, AddressingAtTheCornersAndOutside) {
     int x, y, z;
     double v;
   };
-  for (const Case& c : std::vector<Case>{{1, 1, 1, 111}, {3, 4, 2, 342}, {3, 1, 1, 311}, {1, 4, 2, 142},
-                                         {0, 1, 1, 0}, {4, 1, 1, 0}, {1, 5, 1, 0}, {1, 1, 3, 0}, {1, 1, -1, 0}}) {
+  for (const Case& c : std::vector<Case>{{1, 1, 1, 111},
+                                         {3, 4, 2, 342},
+                                         {3, 1, 1, 311},
+                                         {1, 4, 2, 142},
+                                         {0, 1, 1, 0},
+                                         {4, 1, 1, 0},
+                                         {1, 5, 1, 0},
+                                         {1, 1, 3, 0},
+                                         {1, 1, -1, 0}}) {
     EXPECT_EQ(m->GetVal(c.x, c.y, c.z), c.v) << c.x << "," << c.y << "," << c.z;
     m->SetVal(c.x, c.y, c.z, -1);  // outside: ignored
     EXPECT_EQ(m->GetVal(c.x, c.y, c.z), c.v == 0 ? 0 : -1);

@@ -49,7 +49,8 @@ class Mat4DFileTest : public test::TempFolderTest {
   template <typename E>
   void ExpectRefused(TMat4D* m, const std::function<void()>& Call, const std::string& Tail) {
     const std::vector<double> before = m->Data();
-    const int shape = m->NrOfColumns() * 1000 + m->NrOfRows() * 100 + m->NrOfLayers() * 10 + m->NrOfTimeSlots();
+    const int shape =
+        m->NrOfColumns() * 1000 + m->NrOfRows() * 100 + m->NrOfLayers() * 10 + m->NrOfTimeSlots();
     try {
       Call();
       ADD_FAILURE() << "no exception, expected one ending in " << Tail;
@@ -57,7 +58,9 @@ class Mat4DFileTest : public test::TempFolderTest {
       const std::string msg = e.what();
       EXPECT_EQ(msg.substr(msg.size() - std::min(msg.size(), Tail.size())), Tail);
     }
-    EXPECT_EQ(m->NrOfColumns() * 1000 + m->NrOfRows() * 100 + m->NrOfLayers() * 10 + m->NrOfTimeSlots(), shape);
+    EXPECT_EQ(
+        m->NrOfColumns() * 1000 + m->NrOfRows() * 100 + m->NrOfLayers() * 10 + m->NrOfTimeSlots(),
+        shape);
     EXPECT_EQ(m->Data(), before);
   }
   static int IoCode(const std::function<void()>& Call) {
@@ -96,7 +99,10 @@ TEST_F(Mat4DFileTest, WholeRecordsOnly) {
     int nx, ny, nz, nt;
     size_t bytes;
   };
-  for (const Case& c : std::vector<Case>{{512, 1, 1, 1, 8192}, {513, 1, 1, 1, 12288}, {8, 8, 8, 2, 4096 * 3}, {1, 1, 1, 1, 8192}}) {
+  for (const Case& c : std::vector<Case>{{512, 1, 1, 1, 8192},
+                                         {513, 1, 1, 1, 12288},
+                                         {8, 8, 8, 2, 4096 * 3},
+                                         {1, 1, 1, 1, 8192}}) {
     Make(c.nx, c.ny, c.nz, c.nt)->SaveBinary(Path("r.m4d"), 0, 0);
     EXPECT_EQ(Contents(Path("r.m4d")).size(), c.bytes) << c.nx;
   }
@@ -136,8 +142,9 @@ TEST_F(Mat4DFileTest, AppendEqualsSavingAtOnce) {
   m->AppendToBinaryFile(Path("parts.m4d"), 3, 3);
   EXPECT_EQ(Contents(Path("parts.m4d")), Contents(Path("once.m4d")));
   auto* other = Make(5, 4, 7, 1);
-  ExpectRefused<EQuorMatrixError>(other, [&] { other->AppendToBinaryFile(Path("parts.m4d"), 0, 0); },
-                                  ": X,Y,Z of matrices do not match");
+  ExpectRefused<EQuorMatrixError>(
+      other, [&] { other->AppendToBinaryFile(Path("parts.m4d"), 0, 0); },
+      ": X,Y,Z of matrices do not match");
 }
 
 TEST_F(Mat4DFileTest, LayersAndStreaming) {
@@ -167,12 +174,13 @@ TEST_F(Mat4DFileTest, LayersAndStreaming) {
   EXPECT_EQ(streamed.size(), 36u);
   EXPECT_EQ(last, 4331);
   auto* small = Make(3, 3, 3, 2);
-  ExpectRefused<EQuorMatrixError>(small, [&] { small->ReadLayer(Path("l.m4d"), 1, 1); },
-                                  ": X,Y,Z of matrices do not match");
-  ExpectRefused<EQuorMatrixError>(into, [&] { into->ReadLayer(Path("l.m4d"), 4, 1); },
-                                  ": specified layer beyond data range");
-  ExpectRefused<EQuorMatrixError>(into, [&] { into->ReadLayer(Path("l.m4d"), 1, 3); },
-                                  ": specified time slot beyond data range");
+  ExpectRefused<EQuorMatrixError>(
+      small, [&] { small->ReadLayer(Path("l.m4d"), 1, 1); }, ": X,Y,Z of matrices do not match");
+  ExpectRefused<EQuorMatrixError>(
+      into, [&] { into->ReadLayer(Path("l.m4d"), 4, 1); }, ": specified layer beyond data range");
+  ExpectRefused<EQuorMatrixError>(
+      into, [&] { into->ReadLayer(Path("l.m4d"), 1, 3); },
+      ": specified time slot beyond data range");
 }
 
 TEST_F(Mat4DFileTest, ProgressInPercent) {
@@ -216,15 +224,19 @@ TEST_F(Mat4DFileTest, BrokenFilesAreRefused) {
   const std::string good = Contents(Path("good.m4d"));
   test::WriteFileBytes(Path("short-header.m4d"), good.substr(0, 100));
   test::WriteFileBytes(Path("short-data.m4d"), good.substr(0, 4096 + 23 * 8));
-  test::WriteFileBytes(Path("oversized.m4d"), HeaderBytes(2147483647, 2147483647, 2147483647, 2147483647, "") + good.substr(4096));
+  test::WriteFileBytes(
+      Path("oversized.m4d"),
+      HeaderBytes(2147483647, 2147483647, 2147483647, 2147483647, "") + good.substr(4096));
   test::WriteFileBytes(Path("negative.m4d"), HeaderBytes(-3, 2, 2, 1, "") + good.substr(4096));
   test::WriteFileBytes(Path("zero.m4d"), HeaderBytes(3, 0, 2, 1, ""));
   test::WriteFileBytes(Path("no-slots.m4d"), HeaderBytes(3, 2, 2, 0, "empty"));
   auto* target = Make(4, 4, 1, 1, 7);
   for (const char* name : {"short-header.m4d", "short-data.m4d", "oversized.m4d", "missing.m4d"}) {
     SCOPED_TRACE(name);
-    ExpectRefused<EInOutError>(target, [&] { target->LoadBinary(Path(name), 0, 0); }, "");
-    ExpectRefused<EInOutError>(target, [&] { target->ReadBinary(Path(name), 0, 0); }, "");
+    ExpectRefused<EInOutError>(
+        target, [&] { target->LoadBinary(Path(name), 0, 0); }, "");
+    ExpectRefused<EInOutError>(
+        target, [&] { target->ReadBinary(Path(name), 0, 0); }, "");
   }
   EXPECT_EQ(IoCode([&] { target->LoadBinary(Path("missing.m4d"), 0, 0); }), ioFileNotFound);
   EXPECT_EQ(IoCode([&] { target->LoadBinary(Path("short-header.m4d"), 0, 0); }), ioReadBeyondEnd);
@@ -235,21 +247,26 @@ TEST_F(Mat4DFileTest, BrokenFilesAreRefused) {
   EXPECT_TRUE(data.empty());
   EXPECT_EQ(IoCode([&] { target->AppendToBinaryFile(Path("missing.m4d"), 0, 0); }), ioFileNotFound);
   for (const char* name : {"negative.m4d", "zero.m4d"})
-    ExpectRefused<EQuorMatrixError>(target, [&] { target->LoadBinary(Path(name), 0, 0); },
-                                    ": invalid dimensions in file header");
-  ExpectRefused<EQuorMatrixError>(target, [&] { target->LoadBinary(Path("no-slots.m4d"), 0, 0); },
-                                  ": specified time slot beyond data range");
-  ExpectRefused<EQuorMatrixError>(target, [&] { target->LoadBinary(Path("good.m4d"), 3, 3); },
-                                  ": specified time slot beyond data range");
+    ExpectRefused<EQuorMatrixError>(
+        target, [&] { target->LoadBinary(Path(name), 0, 0); },
+        ": invalid dimensions in file header");
+  ExpectRefused<EQuorMatrixError>(
+      target, [&] { target->LoadBinary(Path("no-slots.m4d"), 0, 0); },
+      ": specified time slot beyond data range");
+  ExpectRefused<EQuorMatrixError>(
+      target, [&] { target->LoadBinary(Path("good.m4d"), 3, 3); },
+      ": specified time slot beyond data range");
   int nx, ny, nz, nt;
   std::string id;
   EXPECT_FALSE(target->ReadBinaryHeader(Path("no-slots.m4d"), nx, ny, nz, nt, id));
   EXPECT_EQ(nx * 1000 + ny * 100 + nz * 10 + nt, 3220);
   EXPECT_EQ(id, "empty");
-  EXPECT_EQ(IoCode([&] { target->ReadBinaryHeader(Path("short-header.m4d"), nx, ny, nz, nt, id); }), ioReadBeyondEnd);
+  EXPECT_EQ(IoCode([&] { target->ReadBinaryHeader(Path("short-header.m4d"), nx, ny, nz, nt, id); }),
+            ioReadBeyondEnd);
   // Appending to a file whose data is short would leave a hole: refused, the file unchanged.
   auto* like = Make(3, 2, 2, 1);
-  EXPECT_EQ(IoCode([&] { like->AppendToBinaryFile(Path("short-data.m4d"), 0, 0); }), ioReadBeyondEnd);
+  EXPECT_EQ(IoCode([&] { like->AppendToBinaryFile(Path("short-data.m4d"), 0, 0); }),
+            ioReadBeyondEnd);
   EXPECT_EQ(Contents(Path("short-data.m4d")).size(), 4096u + 23 * 8);
 }
 
@@ -257,8 +274,9 @@ TEST_F(Mat4DFileTest, BrokenFilesAreRefused) {
 TEST_F(Mat4DFileTest, AppendBeyondTheHeadersCountIsRefused) {
   test::WriteFileBytes(Path("full.m4d"), HeaderBytes(1, 1, 1, 2147483647, ""));
   auto* m = Make(1, 1, 1, 1);
-  ExpectRefused<EQuorMatrixError>(m, [&] { m->AppendToBinaryFile(Path("full.m4d"), 0, 0); },
-                                  ": too many time slots for the file format");
+  ExpectRefused<EQuorMatrixError>(
+      m, [&] { m->AppendToBinaryFile(Path("full.m4d"), 0, 0); },
+      ": too many time slots for the file format");
   EXPECT_EQ(Contents(Path("full.m4d")).size(), 4096u);
 }
 

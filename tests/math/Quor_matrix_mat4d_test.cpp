@@ -40,8 +40,8 @@ class Mat4DTest : public test::ComponentTest {
     return m;
   }
   // Values of a block, visiting column, row, layer, then time slot fastest.
-  static std::vector<double> Block(const TMat4D* m, int x0, int x1, int y0, int y1, int z0,
-                                   int z1, int t0, int t1) {
+  static std::vector<double> Block(const TMat4D* m, int x0, int x1, int y0, int y1, int z0, int z1,
+                                   int t0, int t1) {
     std::vector<double> v;
     for (int x = x0; x <= x1; ++x)
       for (int y = y0; y <= y1; ++y)
@@ -57,10 +57,10 @@ TEST_F(Mat4DTest, AddressingAtTheCornersAndOutside) {
     int x, y, z, t;
     bool inside;
   };
-  const std::vector<Case> cases = {{1, 1, 1, 1, true},  {3, 2, 4, 2, true},  {3, 1, 1, 1, true},
-                                   {1, 2, 1, 2, true},  {1, 1, 4, 1, true},  {0, 1, 1, 1, false},
-                                   {4, 1, 1, 1, false}, {1, 3, 1, 1, false}, {1, 1, 5, 1, false},
-                                   {1, 1, 1, 3, false}, {1, 1, 1, 0, false}, {-1, -1, -1, -1, false}};
+  const std::vector<Case> cases = {
+      {1, 1, 1, 1, true},  {3, 2, 4, 2, true},  {3, 1, 1, 1, true},  {1, 2, 1, 2, true},
+      {1, 1, 4, 1, true},  {0, 1, 1, 1, false}, {4, 1, 1, 1, false}, {1, 3, 1, 1, false},
+      {1, 1, 5, 1, false}, {1, 1, 1, 3, false}, {1, 1, 1, 0, false}, {-1, -1, -1, -1, false}};
   for (const Case& c : cases) {
     const double before = m->GetVal(c.x, c.y, c.z, c.t);
     EXPECT_EQ(before, c.inside ? Code(c.x, c.y, c.z, c.t) : 0);
@@ -76,7 +76,8 @@ TEST_F(Mat4DTest, VoxelAddressesAndMemory) {
   struct Case {
     int x, y, z, addr;
   };
-  for (const Case& c : std::vector<Case>{{1, 1, 1, 0}, {1, 1, 2, 1}, {2, 1, 1, 4}, {1, 2, 1, 12}, {3, 2, 4, 23}}) {
+  for (const Case& c :
+       std::vector<Case>{{1, 1, 1, 0}, {1, 1, 2, 1}, {2, 1, 1, 4}, {1, 2, 1, 12}, {3, 2, 4, 23}}) {
     EXPECT_EQ(m->Lin3DAddr(c.x, c.y, c.z), c.addr);
     int x, y, z;
     ASSERT_TRUE(m->ConvertLinTo3DAddr(c.addr, x, y, z));
@@ -144,7 +145,8 @@ TEST_F(Mat4DTest, CopiesOfLayersTimeSlotsAndPixels) {
   auto* ten = new TMat4D(&owner_);
   ten->Resize(1, 1, 10, 1);
   ten->Copy1DArrayToPixel({1, 2, 3, 4, 5}, 1, 1, 9, 1);
-  EXPECT_EQ(Block(ten, 1, 1, 1, 1, 1, 10, 1, 1), (std::vector<double>{0, 0, 0, 0, 0, 0, 0, 0, 1, 2}));
+  EXPECT_EQ(Block(ten, 1, 1, 1, 1, 1, 10, 1, 1),
+            (std::vector<double>{0, 0, 0, 0, 0, 0, 0, 0, 1, 2}));
 }
 
 TEST_F(Mat4DTest, CloneAssignAndCopyFrom) {
@@ -204,7 +206,7 @@ TEST_F(Mat4DTest, BlockStatisticsMatchPlainLoops) {
 TEST_F(Mat4DTest, PercentileEqualsTheFullComputation) {
   auto* m = new TMat4D(&owner_);
   m->Resize(10, 10, 1, 1);
-  m->Fill(5);  // a background of 5 ...
+  m->Fill(5);                                               // a background of 5 ...
   for (int x = 1; x <= 10; ++x) m->SetVal(x, 1, 1, 1, -x);  // ... above ten smaller values
   for (int x = 1; x <= 5; ++x) m->SetVal(x, 2, 1, 1, 10 + x);
   std::vector<double> sorted = m->Data();
@@ -225,7 +227,9 @@ TEST_F(Mat4DTest, CutKeepsTheBlock) {
   int events = 0;
   m->OnChange = [&](TObject*) { ++events; };
   m->Cut(2, 3, 0, 0, 2, 2, 3, 2);
-  ASSERT_EQ(m->NrOfColumns() * 1000 + m->NrOfRows() * 100 + m->NrOfLayers() * 10 + m->NrOfTimeSlots(), 2212);
+  ASSERT_EQ(
+      m->NrOfColumns() * 1000 + m->NrOfRows() * 100 + m->NrOfLayers() * 10 + m->NrOfTimeSlots(),
+      2212);
   EXPECT_EQ(Block(m, 1, 2, 1, 2, 1, 1, 1, 2), Block(ref, 2, 3, 1, 2, 2, 2, 2, 3));
   EXPECT_GE(events, 1);
 }

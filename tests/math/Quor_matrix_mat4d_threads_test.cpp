@@ -43,10 +43,14 @@ double PlainPixel(const TMat4D& m, TLayerStat kind, int x, int y, int z0, int z1
     }
   const double n = double(z1 - z0 + 1) * (t1 - t0 + 1);
   switch (kind) {
-    case lsMean: return s / n;
-    case lsMaximum: return hi;
-    case lsMinimum: return lo;
-    default: return std::sqrt(std::max(0.0, q / n - (s / n) * (s / n)));
+    case lsMean:
+      return s / n;
+    case lsMaximum:
+      return hi;
+    case lsMinimum:
+      return lo;
+    default:
+      return std::sqrt(std::max(0.0, q / n - (s / n) * (s / n)));
   }
 }
 

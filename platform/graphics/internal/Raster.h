@@ -53,25 +53,32 @@ uint32_t Rop3(TCopyMode Code, uint32_t P, uint32_t S, uint32_t D);
 // The brush value at a device pixel; false where a hatch gap is transparent.
 bool InkPixel(const Ink& I, int X, int Y, uint32_t& Value);
 
+// A W x H box from P, as straight-line stores.
+template <int W, int H>
+inline void FillSmallBox(uint32_t* P, std::ptrdiff_t Stride, uint32_t C) {
+  for (int y = 0; y < H; ++y, P += Stride)
+    for (int x = 0; x < W; ++x) P[x] = C;
+}
+
 // Copies C into the box X0..X1-1, Y0..Y1-1 (inside the surface, not empty). Boxes of up to 4x4,
-// the marks and bars of a dense chart, take 16 stores and no branch: offsets 0, 1, n-2 and n-1,
-// clamped into the box, cover every row and column of it, so a random mix of sizes costs no
-// mispredictions.
+// the marks and bars of a dense chart, take one jump on their size and then exactly their
+// stores, instead of a mispredicted branch on the width and another on the height.
 inline void FillBox(const TPixelSurface& S, int X0, int Y0, int X1, int Y1, uint32_t C) {
   uint32_t* row = S.Row(Y0) + X0;
   const std::ptrdiff_t stride = S.Stride;
   const int w = X1 - X0, h = Y1 - Y0;
   if (w <= 4 && h <= 4) {
-    const int cx[4] = {0, w > 1 ? 1 : 0, w > 2 ? w - 2 : 0, w - 1};
-    const int ry[4] = {0, h > 1 ? 1 : 0, h > 2 ? h - 2 : 0, h - 1};
-    for (int r : ry) {
-      uint32_t* p = row + r * stride;
-      p[cx[0]] = C;
-      p[cx[1]] = C;
-      p[cx[2]] = C;
-      p[cx[3]] = C;
+#define QUOR_BOX_CASE(W, H) \
+  case (W - 1) * 4 + H - 1: \
+    return FillSmallBox<W, H>(row, stride, C);
+    switch ((w - 1) * 4 + h - 1) {
+      QUOR_BOX_CASE(1, 1) QUOR_BOX_CASE(1, 2) QUOR_BOX_CASE(1, 3) QUOR_BOX_CASE(1, 4)
+      QUOR_BOX_CASE(2, 1) QUOR_BOX_CASE(2, 2) QUOR_BOX_CASE(2, 3) QUOR_BOX_CASE(2, 4)
+      QUOR_BOX_CASE(3, 1) QUOR_BOX_CASE(3, 2) QUOR_BOX_CASE(3, 3) QUOR_BOX_CASE(3, 4)
+      QUOR_BOX_CASE(4, 1) QUOR_BOX_CASE(4, 2) QUOR_BOX_CASE(4, 3) QUOR_BOX_CASE(4, 4)
+      default: return;
     }
-    return;
+#undef QUOR_BOX_CASE
   }
   for (int y = Y0; y < Y1; ++y, row += stride) std::fill_n(row, w, C);
 }

@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 
 #include <atomic>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -160,6 +161,51 @@ TEST(Thread, PriorityReachesTheRunningThread) {
   const int base = getpriority(PRIO_PROCESS, 0);
   EXPECT_TRUE(at_start == 5 || (base > 5 && at_start == base)) << at_start;
   EXPECT_TRUE(later == 10 || (base > 10 && later == base)) << later;
+}
+
+// Threads run on reused OS threads: one finished and idle serves the next, with its own id,
+// state and exceptions; one whose priority was changed is not handed on with that priority.
+TEST(Thread, FinishedOsThreadsServeLaterThreadsAsNew) {
+  std::thread::id first;
+  bool reused = false;
+  for (int i = 0; i < 10 && !reused; ++i) {
+    OneShot t([] {});
+    t.Start();
+    t.WaitFor();
+    if (i == 0) first = t.ThreadID();
+    else reused = t.ThreadID() == first;
+    Sleep(20);  // lets it go back to the idle ones
+  }
+  EXPECT_TRUE(reused);
+
+  OneShot lowered([] {});
+  lowered.SetPriority(tpLowest);
+  lowered.Start();
+  lowered.WaitFor();
+  Sleep(20);
+  std::atomic<int> nice{-100};
+  OneShot next([&] { nice = getpriority(PRIO_PROCESS, static_cast<id_t>(CurrentThreadId())); });
+  next.Start();
+  next.WaitFor();
+  EXPECT_EQ(nice.load(), getpriority(PRIO_PROCESS, 0));
+  EXPECT_EQ(next.FatalException(), nullptr);
+}
+
+TEST(Thread, ManyStartedAtOnceAllRunOnce) {
+  std::atomic<int> runs{0};
+  std::vector<std::unique_ptr<OneShot>> threads;
+  for (int i = 0; i < 64; ++i) {
+    threads.push_back(std::make_unique<OneShot>([&, i] {
+      ++runs;
+      if (i % 8 == 0) throw std::runtime_error("odd one");
+    }));
+    threads.back()->Start();
+  }
+  for (size_t i = 0; i < threads.size(); ++i) {
+    threads[i]->WaitFor();
+    EXPECT_EQ(threads[i]->FatalException() != nullptr, i % 8 == 0) << i;
+  }
+  EXPECT_EQ(runs.load(), 64);
 }
 
 TEST(Thread, DestroyingARunningThreadStopsIt) {

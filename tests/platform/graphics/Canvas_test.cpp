@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -913,6 +914,71 @@ TEST_F(CanvasTest, FastCopiesMatchTheGeneralPath) {
           << Show(Box{k.Source.Left, k.Source.Top, k.Source.Right, k.Source.Bottom})
           << (clipped ? " clipped" : "");
     }
+}
+
+// Lines and boxes by the rules written out pixel by pixel, into a plain copy of the pixels:
+// step i of a line has minor offset floor((2·i·dmin + dmaj) / (2·dmaj)), its end left out.
+struct PlainRaster {
+  int W, H;
+  std::vector<uint32_t> Px;
+  void Put(int X, int Y, uint32_t C, bool Xor) {
+    if (X < 0 || Y < 0 || X >= W || Y >= H) return;
+    uint32_t& p = Px[size_t(Y) * W + X];
+    p = Xor ? p ^ C : C;
+  }
+  void Line(TPoint A, TPoint B, uint32_t C, bool Xor) {
+    const int dx = B.X - A.X, dy = B.Y - A.Y, sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+    const int64_t adx = std::abs(dx), ady = std::abs(dy);
+    const int64_t dmaj = std::max(adx, ady), dmin = std::min(adx, ady);
+    for (int64_t i = 0; i < dmaj; ++i) {
+      const int n = int((2 * i * dmin + dmaj) / (2 * dmaj));
+      if (adx >= ady) Put(A.X + sx * int(i), A.Y + sy * n, C, Xor);
+      else Put(A.X + sx * n, A.Y + sy * int(i), C, Xor);
+    }
+  }
+  void Box(const TRect& R, uint32_t C) {
+    for (int y = R.Top; y < R.Bottom; ++y)
+      for (int x = R.Left; x < R.Right; ++x) Put(x, y, C, false);
+  }
+};
+
+// A long walk of mostly one-pixel steps (many repeated points, a few long jumps, some leaving
+// the bitmap) and thousands of small boxes, each its own colour: the canvas's fast paths must
+// give exactly the pixels of the plain rules.
+TEST_F(CanvasTest, LongPolylineAndSmallBoxesKeepThePlainRules) {
+  Reset(160, 100);
+  std::mt19937 rng(11);
+  std::normal_distribution<double> step(0, 0.5);
+  std::uniform_int_distribution<int> jump(-60, 60), pct(0, 99);
+  std::vector<TPoint> walk{Point(80, 50)};
+  for (int i = 0; i < 40000; ++i) {
+    TPoint p = walk.back();
+    if (pct(rng) == 0) p = Point(p.X + jump(rng), p.Y + jump(rng));
+    else p = Point(p.X + int(std::lround(step(rng))), p.Y + int(std::lround(step(rng))));
+    walk.push_back(Point(std::clamp(p.X, -20, 180), std::clamp(p.Y, -20, 120)));
+  }
+  for (TPenMode mode : {pmCopy, pmXor}) {
+    Noise();
+    PlainRaster plain{160, 100, Snapshot()};
+    c->Pen()->SetColor(clTeal);
+    c->Pen()->SetMode(mode);
+    c->Polyline(walk);
+    for (size_t i = 1; i < walk.size(); ++i)
+      plain.Line(walk[i - 1], walk[i], ColorToPixel(clTeal), mode == pmXor);
+    EXPECT_EQ(Snapshot(), plain.Px) << (mode == pmXor ? "xor" : "copy");
+  }
+  Noise();
+  PlainRaster plain{160, 100, Snapshot()};
+  std::uniform_int_distribution<int> x(-5, 160), y(-5, 100), side(1, 6), colour(0, 0xFFFFFF);
+  for (int i = 0; i < 5000; ++i) {
+    const int l = x(rng), t = y(rng);
+    const TRect r = Rect(l, t, l + side(rng), t + side(rng));
+    const TColor col = colour(rng);
+    c->Brush()->SetColor(col);
+    c->FillRect(r);
+    plain.Box(r, ColorToPixel(col));
+  }
+  EXPECT_EQ(Snapshot(), plain.Px);
 }
 
 TEST_F(CanvasTest, CopyRectWithinOneCanvasOverlapping) {
