@@ -40,6 +40,23 @@ constexpr int kFastDecimals = 18;
 
 // ---- writing
 
+// The common case of AppendCellValue: at most 12 digits shown, the first of them not zero, and
+// the digits beyond them clearly away from a half. Then rounding to 18 digits cannot reach the
+// half, and the direct rounding of to_chars gives strff's text. False for the other cases.
+bool AppendPlainCellValue(std::string& Out, double x, int Decimals) {
+  static const double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                  1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+  // Exact powers, one rounding: t is off by less than 1.2e-4, the 18 digits by 5e-7.
+  const double t = std::fabs(x) * kPow10[Decimals];
+  if (!(t >= 1 && t < 1e12) || std::fabs(t - std::floor(t) - 0.5) < 1e-3) return false;
+  char buf[48];
+  const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, Decimals);
+  const size_t n = static_cast<size_t>(res.ptr - buf);
+  if (n < kCellWidth) Out.append(kCellWidth - n, ' ');
+  Out.append(buf, n);
+  return true;
+}
+
 // strff(x, 12, Decimals) for finite x and 0 <= Decimals <= 18, without strff's exact decimal
 // expansion: the 18 significant digits rounded half to even come from to_chars (the same digits
 // the classic conversion keeps), then the rounding half up to the decimals shown follows it.
@@ -48,6 +65,7 @@ void AppendCellValue(std::string& Out, double x, int Decimals) {
     Out += strff(x, kCellWidth, Decimals);
     return;
   }
+  if (AppendPlainCellValue(Out, x, Decimals)) return;
   char dig[20];
   int nd = 0;   // significant digits in dig, none for zero
   int exp = 0;  // |x| = 0.dig * 10^exp

@@ -243,7 +243,7 @@ double CanonicalAngleRadians(double angle);
 double CanonicalAngleDegrees(double angle);
 // 1 counter-clockwise, -1 clockwise, 0 collinear.
 int CcwTriangle(TPointDouble p1, TPointDouble p2, TPointDouble p3);
-// True when the segments p1-p2 and p3-p4 touch or cross; collinear segments always count.
+// True when the segments p1-p2 and p3-p4 touch or cross; collinear ones only when they share a point.
 bool SegmentsIntersect(TPointDouble p1, TPointDouble p2, TPointDouble p3, TPointDouble p4);
 double DistanceToSegment(TPointDouble p, TPointDouble a, TPointDouble b);
 double EuclideanDistance(TPointDouble p1, TPointDouble p2);

@@ -49,6 +49,18 @@ int RoundedDistance(int64_t dx, int64_t dy) {
   return d >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(d);
 }
 
+// Where (px, py) projects onto the line along (dx, dy), as a multiple of (dx, dy); -1 for a
+// zero direction. Both are scaled by a power of two near the direction's length first, so the
+// squares neither overflow nor underflow, and the scaling itself is exact.
+double ProjectionOnto(double px, double py, double dx, double dy) {
+  const double big = std::max(std::fabs(dx), std::fabs(dy));
+  if (big == 0) return -1;
+  const int e = std::isfinite(big) ? std::ilogb(big) : 0;
+  dx = std::scalbn(dx, -e), dy = std::scalbn(dy, -e);
+  px = std::scalbn(px, -e), py = std::scalbn(py, -e);
+  return (px * dx + py * dy) / (dx * dx + dy * dy);
+}
+
 template <typename T>
 double InterpolEquidistant(double x, double FirstX, double LastX, std::span<const T> Table) {
   const size_t n = Table.size();
@@ -110,8 +122,7 @@ bool SegmentsIntersect(TPointDouble p1, TPointDouble p2, TPointDouble p3, TPoint
 
 double DistanceToSegment(TPointDouble p, TPointDouble a, TPointDouble b) {
   const double dx = b.X - a.X, dy = b.Y - a.Y;
-  const double L = dx * dx + dy * dy;
-  const double t = L == 0 ? -1 : ((p.X - a.X) * dx + (p.Y - a.Y) * dy) / L;
+  const double t = ProjectionOnto(p.X - a.X, p.Y - a.Y, dx, dy);
   TPointDouble nearest = a;
   if (t > 1)
     nearest = b;
@@ -125,7 +136,7 @@ double EuclideanDistance(TPointDouble p1, TPointDouble p2) {
 }
 
 double EuclideanDistance(double x1, double y1, double x2, double y2) {
-  return std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
+  return std::hypot(x2 - x1, y2 - y1);
 }
 
 int DistFromRect(TPoint p, TRect r) {

@@ -225,6 +225,13 @@ TEST_F(DataTableAsc, CellValuesAreFormattedAsStrff) {
     values.push_back(std::ldexp(m, static_cast<int>(Random() * 140) - 70));
     values.push_back(std::round(m * 1e6) / 1000 + 0.0005);  // near halves of the last decimal
   }
+  // Just either side of a half in the digit after the last shown, at the distances where the
+  // writer changes its way of rounding, and at the widest fields it rounds directly.
+  for (double d : {2e-3, 1.001e-3, 0.999e-3, 1e-6, 1e-9, 1e-12})
+    for (double scale : {1.0, 1e3, 1e8})
+      for (double sign : {1.0, -1.0}) values.push_back(sign * (12345.5 + d * sign) / scale);
+  for (double v : {999999999999.4, 999999999999.5, 999999999999.6, 99999999999.96, 0.96, 1.04})
+    values.push_back(v);
   TDataTable* t = Make(1, static_cast<int>(values.size()));
   t->SetRowName(1, "r");
   for (size_t i = 0; i < values.size(); ++i) t->NumericData->Mat[0][i] = values[i];
@@ -287,6 +294,62 @@ TEST_F(DataTableAsc, AwkwardTableKeepsItsBytesAndReadsBack) {
                                                 "/tests/math/data/datatable_awkward.asc");
   ASSERT_FALSE(pinned.empty());
   EXPECT_EQ(Contents(file), pinned);
+
+  TDataTable* u = Make(1, 1);
+  ASSERT_EQ(u->ImportASC(file), 0);
+  EXPECT_EQ(u->Comment(), "twolines");
+  EXPECT_EQ(u->ColName(1), longName.substr(0, 50));
+  EXPECT_EQ(u->ColName(2), "");
+  EXPECT_EQ(u->ColName(3), "x");
+  EXPECT_EQ(u->ColName(4), "q\"q");
+  EXPECT_EQ(u->ColName(5), std::string(50, 'w'));
+  EXPECT_EQ(u->RowName(2), "");
+  EXPECT_EQ(u->RowName(3), longName.substr(0, 50));
+  for (int r = 1; r <= 6; ++r) EXPECT_EQ(u->RowAttrib(r), atts[r - 1]);
+  // Texts of 18 digits read back as the doubles they came from; six decimals lose the rest.
+  const struct {
+    int c, r;
+    double v;
+    uint8_t state;
+  } cells[] = {
+      {1, 1, 0, 0},       {1, 2, 0, 0},        {1, 3, 1e300, 0},     {1, 4, -1e300, 0},
+      {1, 5, 0, 0},       {1, 6, 1.7976931348623157e308, kImputed},  {2, 1, 0.5, 0},
+      {2, 3, 0, 0},       {2, 5, 123456.789012, 0},                  {3, 2, inf, 0},
+      {3, 3, -inf, 0},    {3, 4, 0.333333, 0}, {4, 5, 8.345, kImputed}, {5, 2, 0, kNaN},
+      {5, 3, 0, kEmpty},  {5, 5, 1e22, 0},     {5, 6, 0.000002, 0},
+  };
+  for (const auto& c : cells) {
+    SCOPED_TRACE(std::to_string(c.c) + "," + std::to_string(c.r));
+    EXPECT_EQ(u->NumericData->GetVal(c.c, c.r), c.v);
+    EXPECT_FALSE(std::signbit(u->NumericData->GetVal(c.c, c.r)) && c.v == 0);
+    EXPECT_EQ(u->CellState(c.c, c.r), c.state);
+  }
+  EXPECT_TRUE(std::isnan(u->NumericData->GetVal(3, 1)));
+  EXPECT_EQ(u->CellState(3, 1), 0);
+  EXPECT_EQ(u->MScaleType(2), stNominal);
+  EXPECT_EQ(u->NominalID(2, 150), "blue sky");
+  EXPECT_EQ(u->MScaleType(4), stRatio);
+  // What was read writes the same bytes again.
+  const std::string again = Path("again.asc");
+  ASSERT_EQ(u->ExportAsASC(again, 6), "");
+  EXPECT_EQ(Contents(again), pinned);
+}
+
+// The reader takes its file in blocks of 64 KiB; words cut by a block's end read whole.
+TEST_F(DataTableAsc, CellsAcrossBlockEndsReadWhole) {
+  constexpr int kCells = 14000;
+  std::string cells;
+  for (int i = 0; i < kCells; ++i) cells += std::to_string(i) + (i % 3 ? " " : "\r\n");
+  ASSERT_GT(cells.size(), 70000u);
+  for (int shift = 0; shift < 8; ++shift) {
+    SCOPED_TRACE(shift);
+    const std::string text = "c\r\n1\r\n" + std::to_string(kCells) +
+                             "\r\nFALSE FALSE FALSE FALSE\r\n" + std::string(shift, ' ') + cells;
+    TDataTable* t = Make(1, 1);
+    ASSERT_EQ(t->ImportASC(WriteFile(text)), 0);
+    ASSERT_EQ(t->NrOfRows(), kCells);
+    for (int i = 0; i < kCells; ++i) ASSERT_EQ(t->Elem(1, i + 1), i) << i;
+  }
 }
 
 // Every code, with the state the table is left in.

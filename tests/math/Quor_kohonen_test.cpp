@@ -51,6 +51,11 @@ TEST(Kohonen, TrainingReportsEveryEpoch) {
   EXPECT_EQ(reports.front(), 0);  // round(0.5): halves to even
   EXPECT_EQ(reports.back(), 100);  // round(99.5)
   EXPECT_EQ(reports[1], 1);
+  // Without a schedule (no steps) there is nothing to train, and nothing divides by zero.
+  reports.clear();
+  k.SetNrOfTrnSteps(0);
+  k.Trainit();
+  EXPECT_TRUE(reports.empty());
 }
 
 TEST(Kohonen, AbortAndResume) {

@@ -90,6 +90,15 @@ TEST(Math1Geometry, Distances) {
   };
   for (const auto& c : seg) EXPECT_DOUBLE_EQ(DistanceToSegment(c.p, c.a, c.b), c.Expected);
 
+  // Squares of such coordinates overflow or underflow; the distances themselves do not.
+  for (const double k : {1e200, 1e-200}) {
+    auto at = [k](TPointDouble q) { return TPointDouble{q.X * k, q.Y * k}; };
+    EXPECT_DOUBLE_EQ(EuclideanDistance(at({0, 0}), at({3, 4})), 5 * k) << k;
+    EXPECT_DOUBLE_EQ(EuclideanDistance(k, k, 4 * k, -3 * k), 5 * k) << k;
+    for (const auto& c : seg)
+      EXPECT_DOUBLE_EQ(DistanceToSegment(at(c.p), at(c.a), at(c.b)), c.Expected * k) << k;
+  }
+
   const TRect r{0, 0, 10, 10};
   struct {
     TPoint p;

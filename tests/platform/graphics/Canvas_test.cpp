@@ -11,6 +11,7 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,8 +27,9 @@ struct Box {
 };
 
 std::string Show(const Box& B) {
-  return "(" + std::to_string(B.Left) + "," + std::to_string(B.Top) + ")-(" +
-         std::to_string(B.Right) + "," + std::to_string(B.Bottom) + ")";
+  std::ostringstream s;
+  s << '(' << B.Left << ',' << B.Top << ")-(" << B.Right << ',' << B.Bottom << ')';
+  return s.str();
 }
 
 // A white bitmap and ways to look at what was drawn on it.
@@ -721,7 +723,8 @@ TEST_F(CanvasTest, WidePenRectanglesAreEvenBands) {
       EXPECT_EQ(Ink(), band) << int(style) << " width " << w << ": " << Show(Ink());
       // Every row of the side edges ends at the band's right edge; the right side is w thick.
       const int mid = (band.Top + band.Bottom) / 2;
-      EXPECT_EQ(Row(mid, band.Right - w - 1, band.Right + 1), "." + std::string(w, '#') + ".") << w;
+      const std::string edge = '.' + std::string(w, '#') + '.';
+      EXPECT_EQ(Row(mid, band.Right - w - 1, band.Right + 1), edge) << w;
       for (int y = band.Top + w; y < band.Bottom - w; ++y)
         EXPECT_TRUE(Set(band.Right - 1, y) && !Set(band.Right, y)) << w << " row " << y;
     }
@@ -1051,7 +1054,8 @@ struct RecordingCanvas : TCanvas {
   RecordingCanvas() : TCanvas(ckMetafile) {}
   void LineTo(int X, int Y) override { log += "L"; TCanvas::LineTo(X, Y); }
   void DrawSurface(const TRect&, const TPixelSurface& S, const TRect&, bool, TColor) override {
-    log += "S" + std::to_string(S.Width);
+    log += 'S';
+    log += std::to_string(S.Width);
   }
   std::string log;
 };

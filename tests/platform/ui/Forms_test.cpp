@@ -18,6 +18,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
+#include "tests/ReferenceImage.h"
 #include "tests/platform/ui/UiFixture.h"
 
 namespace quor::test {
@@ -832,40 +833,11 @@ TEST_F(WidgetForm, ClicksAndKeysReachTheirHandlers) {
   EXPECT_FALSE(F->Visible());
 }
 
-// Pixels within this distance per channel count as equal (anti-aliased text may differ by a
-// few levels between font library versions); this share of pixels may differ beyond it.
-constexpr int kChannelTolerance = 40;
-constexpr double kPixelShare = 0.005;
-
 TEST_F(WidgetForm, ScreenshotMatchesTheReference) {
-  const std::string reference =
-      std::string(QUOR_SOURCE_DIR) + "/tests/platform/ui/data/widget_form.png";
   const ScopedTempFolder dir("quor-widget-form");
   const std::string shot = dir.Path("shot.png");
   H->SaveScreenshot(F.get(), shot);
-  if (std::getenv("QUOR_UPDATE_REFERENCES") != nullptr) {
-    std::filesystem::copy_file(shot, reference, std::filesystem::copy_options::overwrite_existing);
-    GTEST_SKIP() << "reference written to " << reference;
-  }
-  ASSERT_TRUE(std::filesystem::exists(reference)) << reference;
-  TBitmap want, got;
-  want.LoadFromFile(reference);
-  got.LoadFromFile(shot);
-  ASSERT_EQ(got.Width(), want.Width());
-  ASSERT_EQ(got.Height(), want.Height());
-  int differing = 0;
-  for (int y = 0; y < got.Height(); ++y) {
-    const uint32_t* a = got.ScanLine(y);
-    const uint32_t* b = want.ScanLine(y);
-    for (int x = 0; x < got.Width(); ++x) {
-      int d = 0;
-      for (int shift : {0, 8, 16})
-        d = std::max(d, std::abs(int((a[x] >> shift) & 0xFF) - int((b[x] >> shift) & 0xFF)));
-      differing += d > kChannelTolerance;
-    }
-  }
-  EXPECT_LE(differing, int(kPixelShare * got.Width() * got.Height()))
-      << "the screenshot differs from " << reference;
+  ExpectFileMatchesReference(shot, "platform/ui/data/widget_form.png");
 }
 
 }  // namespace

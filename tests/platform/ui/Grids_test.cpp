@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "TestSupport.h"
+#include "tests/ReferenceImage.h"
 #include "tests/platform/ui/UiFixture.h"
 
 namespace quor::test {
@@ -406,10 +407,8 @@ TEST_F(GridTest, AMillionRowsScrollToTheEndAndBack) {
   EXPECT_LT(Grid->RowCount(), 2000000000);
 }
 
-// A 3-row, 2-column heading block with captions, a selected block and a focused cell. Pixels
-// more than 40 levels apart in a channel differ; anti-aliased text may move a few of them.
+// A 3-row, 2-column heading block with captions, a selected block and a focused cell.
 TEST_F(GridTest, ScreenshotOfFixedRowsAndColumnsMatchesTheReference) {
-  const std::string reference = std::string(QUOR_SOURCE_DIR) + "/tests/platform/ui/data/grid_fixed.png";
   Grid->SetFixedCols(2);
   Grid->SetFixedRows(3);
   Grid->SetColWidths(0, 24);
@@ -421,25 +420,7 @@ TEST_F(GridTest, ScreenshotOfFixedRowsAndColumnsMatchesTheReference) {
   const ScopedTempFolder dir("quor-grid");
   const std::string shot = dir.Path("shot.png");
   H->SaveScreenshot(Form.get(), shot);
-  if (std::getenv("QUOR_UPDATE_REFERENCES") != nullptr) {
-    std::filesystem::copy_file(shot, reference, std::filesystem::copy_options::overwrite_existing);
-    GTEST_SKIP() << "reference written to " << reference;
-  }
-  ASSERT_TRUE(std::filesystem::exists(reference)) << reference;
-  TBitmap want, got;
-  want.LoadFromFile(reference);
-  got.LoadFromFile(shot);
-  ASSERT_EQ(got.Width(), want.Width());
-  ASSERT_EQ(got.Height(), want.Height());
-  int differing = 0;
-  for (int y = 0; y < got.Height(); ++y)
-    for (int x = 0; x < got.Width(); ++x) {
-      const TColor a = PixelToColor(got.ScanLine(y)[x]), b = PixelToColor(want.ScanLine(y)[x]);
-      differing += std::abs(int(GetRValue(a)) - int(GetRValue(b))) > 40 ||
-                   std::abs(int(GetGValue(a)) - int(GetGValue(b))) > 40 ||
-                   std::abs(int(GetBValue(a)) - int(GetBValue(b))) > 40;
-    }
-  EXPECT_LE(differing, got.Width() * got.Height() / 200) << "the screenshot differs from " << reference;
+  ExpectFileMatchesReference(shot, "platform/ui/data/grid_fixed.png");
 }
 
 // ---- sizing by mouse

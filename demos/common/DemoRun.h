@@ -1,0 +1,33 @@
+// The program block the demos share: initialise the application, create the main form, run
+// the loop. Where there is no display (or QUOR_HEADLESS=1) and no --screenshot FILE was given,
+// the form's picture goes to "<program>.png" and the program exits.
+#pragma once
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Application.h"
+
+namespace quor::demo {
+
+template <class TMainForm>
+int Run(int argc, char** argv, const std::string& Program) {
+  std::vector<std::string> args(argv, argv + argc);
+  const char* headless = std::getenv("QUOR_HEADLESS");
+  const bool noDisplay =
+      std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr;
+  bool shot = false;
+  for (const auto& a : args) shot = shot || a.rfind("--screenshot", 0) == 0;
+  if (!shot && (noDisplay || (headless != nullptr && std::string(headless) == "1")))
+    args.insert(args.end(), {"--screenshot", Program + ".png"});
+  std::vector<char*> argp;
+  for (auto& a : args) argp.push_back(a.data());
+  Application().Initialize(int(argp.size()), argp.data());
+  TMainForm* form = nullptr;
+  Application().CreateForm(form);
+  Application().Run();
+  return 0;
+}
+
+}  // namespace quor::demo
