@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/Quor_stringl.h"
+#include "platform/core/SafeSave.h"
 #include "platform/core/TextFile.h"
 #include "platform/core/Utf8.h"
 
@@ -583,9 +584,7 @@ void TGrep::PrintRegExp(const std::string& FName) {
     const TGrepToken& T = FregExp[static_cast<size_t>(t)];
     return std::string(T.Params.begin() + 1, T.Params.begin() + 1 + std::max(T.NumChars, 0));
   };
-  TTextFile F;
-  AssignFile(F, FName);
-  Rewrite(F);
+  std::string Out;
   for (int t = 1; t <= FLengRegExp; ++t) {
     const TGrepToken& T = FregExp[static_cast<size_t>(t)];
     std::string Line = Labels[T.Action];
@@ -604,10 +603,19 @@ void TGrep::PrintRegExp(const std::string& FName) {
         break;
       default: break;
     }
-    WriteLn(F, Line);
+    Out += Line + "\r\n";
   }
-  WriteLn(F, ErrorText(FError));
-  CloseFile(F);
+  Out += ErrorText(FError) + "\r\n";
+  // Written whole or the old file kept; failures raise as the text-file functions' do.
+  try {
+    SaveFileSafely(FName, [&](TStream& S) {
+      S.WriteBuffer(Out.data(), static_cast<int64_t>(Out.size()));
+    });
+  } catch (const EFCreateError& e) {
+    throw EInOutError(e.Message(), ioAccessDenied);
+  } catch (const EWriteError& e) {
+    throw EInOutError(e.Message(), ioDiskWrite);
+  }
 }
 
 }  // namespace quor

@@ -305,6 +305,71 @@ class TJointLayers : public TPersistent {
   // another layer itself, or a layer that others follow. D = N releases the join silently.
   void SetXControlledBy(int N, int D);
   void SetYControlledBy(int N, int D);
+  // The same under the published names, one per layer and axis.
+  int L01xControlledBy() const { return XControlledBy(1); }
+  void SetL01xControlledBy(int D) { SetXControlledBy(1, D); }
+  int L02xControlledBy() const { return XControlledBy(2); }
+  void SetL02xControlledBy(int D) { SetXControlledBy(2, D); }
+  int L03xControlledBy() const { return XControlledBy(3); }
+  void SetL03xControlledBy(int D) { SetXControlledBy(3, D); }
+  int L04xControlledBy() const { return XControlledBy(4); }
+  void SetL04xControlledBy(int D) { SetXControlledBy(4, D); }
+  int L05xControlledBy() const { return XControlledBy(5); }
+  void SetL05xControlledBy(int D) { SetXControlledBy(5, D); }
+  int L06xControlledBy() const { return XControlledBy(6); }
+  void SetL06xControlledBy(int D) { SetXControlledBy(6, D); }
+  int L07xControlledBy() const { return XControlledBy(7); }
+  void SetL07xControlledBy(int D) { SetXControlledBy(7, D); }
+  int L08xControlledBy() const { return XControlledBy(8); }
+  void SetL08xControlledBy(int D) { SetXControlledBy(8, D); }
+  int L09xControlledBy() const { return XControlledBy(9); }
+  void SetL09xControlledBy(int D) { SetXControlledBy(9, D); }
+  int L10xControlledBy() const { return XControlledBy(10); }
+  void SetL10xControlledBy(int D) { SetXControlledBy(10, D); }
+  int L11xControlledBy() const { return XControlledBy(11); }
+  void SetL11xControlledBy(int D) { SetXControlledBy(11, D); }
+  int L12xControlledBy() const { return XControlledBy(12); }
+  void SetL12xControlledBy(int D) { SetXControlledBy(12, D); }
+  int L13xControlledBy() const { return XControlledBy(13); }
+  void SetL13xControlledBy(int D) { SetXControlledBy(13, D); }
+  int L14xControlledBy() const { return XControlledBy(14); }
+  void SetL14xControlledBy(int D) { SetXControlledBy(14, D); }
+  int L15xControlledBy() const { return XControlledBy(15); }
+  void SetL15xControlledBy(int D) { SetXControlledBy(15, D); }
+  int L16xControlledBy() const { return XControlledBy(16); }
+  void SetL16xControlledBy(int D) { SetXControlledBy(16, D); }
+  int L01yControlledBy() const { return YControlledBy(1); }
+  void SetL01yControlledBy(int D) { SetYControlledBy(1, D); }
+  int L02yControlledBy() const { return YControlledBy(2); }
+  void SetL02yControlledBy(int D) { SetYControlledBy(2, D); }
+  int L03yControlledBy() const { return YControlledBy(3); }
+  void SetL03yControlledBy(int D) { SetYControlledBy(3, D); }
+  int L04yControlledBy() const { return YControlledBy(4); }
+  void SetL04yControlledBy(int D) { SetYControlledBy(4, D); }
+  int L05yControlledBy() const { return YControlledBy(5); }
+  void SetL05yControlledBy(int D) { SetYControlledBy(5, D); }
+  int L06yControlledBy() const { return YControlledBy(6); }
+  void SetL06yControlledBy(int D) { SetYControlledBy(6, D); }
+  int L07yControlledBy() const { return YControlledBy(7); }
+  void SetL07yControlledBy(int D) { SetYControlledBy(7, D); }
+  int L08yControlledBy() const { return YControlledBy(8); }
+  void SetL08yControlledBy(int D) { SetYControlledBy(8, D); }
+  int L09yControlledBy() const { return YControlledBy(9); }
+  void SetL09yControlledBy(int D) { SetYControlledBy(9, D); }
+  int L10yControlledBy() const { return YControlledBy(10); }
+  void SetL10yControlledBy(int D) { SetYControlledBy(10, D); }
+  int L11yControlledBy() const { return YControlledBy(11); }
+  void SetL11yControlledBy(int D) { SetYControlledBy(11, D); }
+  int L12yControlledBy() const { return YControlledBy(12); }
+  void SetL12yControlledBy(int D) { SetYControlledBy(12, D); }
+  int L13yControlledBy() const { return YControlledBy(13); }
+  void SetL13yControlledBy(int D) { SetYControlledBy(13, D); }
+  int L14yControlledBy() const { return YControlledBy(14); }
+  void SetL14yControlledBy(int D) { SetYControlledBy(14, D); }
+  int L15yControlledBy() const { return YControlledBy(15); }
+  void SetL15yControlledBy(int D) { SetYControlledBy(15, D); }
+  int L16yControlledBy() const { return YControlledBy(16); }
+  void SetL16yControlledBy(int D) { SetYControlledBy(16, D); }
 
   TNotifyEvent OnChange;
 
@@ -618,6 +683,7 @@ class TCustomRChart : public TCustomControl {
   // Store internals (Quor_rchart_items.cpp).
   void NewStore();
   void CopyStore(const TCustomRChart& S);  // an own copy of S's items
+  void AdoptCopy(const TItemBuffer& From, int Count, const std::array<int, NumItemKinds>& Kinds);
   TChartItem& NewItem(uint8_t Kind);
   void SyncShared();
   void AdoptBuffer(const std::shared_ptr<TItemBuffer>& Buffer, int Count,

@@ -59,6 +59,7 @@ struct TCustomRChart::TItemBuffer {
     return true;
   }
 
+  // The first Count items as a buffer of their own; empty when the memory is not there.
   std::shared_ptr<TItemBuffer> Copy(int Count) const {
     auto b = std::make_shared<TItemBuffer>();
     if (Count > 0 && b->Grow(Count))
@@ -75,10 +76,18 @@ void TCustomRChart::NewStore() { buffer_ = std::make_shared<TItemBuffer>(); }
 
 void TCustomRChart::CopyStore(const TCustomRChart& S) {
   LeaveSource();
-  buffer_ = S.buffer_->Copy(S.item_count_);
-  item_count_ = S.item_count_;
-  kind_count_ = S.kind_count_;
+  AdoptCopy(*S.buffer_, S.item_count_, S.kind_count_);
   SyncShared();
+}
+
+// A copy that could not get its memory leaves an empty store rather than counts beyond it.
+void TCustomRChart::AdoptCopy(const TItemBuffer& From, int Count,
+                              const std::array<int, NumItemKinds>& Kinds) {
+  buffer_ = From.Copy(Count);
+  const bool ok = buffer_->Capacity >= Count;
+  item_count_ = ok ? Count : 0;
+  kind_count_ = Kinds;
+  if (!ok) kind_count_.fill(0);
 }
 int TCustomRChart::Capacity() const { return buffer_->Capacity; }
 
@@ -401,7 +410,8 @@ void TCustomRChart::LeaveSource() {
     break;
   }
   source_ = nullptr;
-  buffer_ = buffer_->Copy(item_count_);
+  const std::shared_ptr<TItemBuffer> shown = buffer_;
+  AdoptCopy(*shown, item_count_, kind_count_);
 }
 
 void TCustomRChart::SetUseDataOf(TCustomRChart* S) {

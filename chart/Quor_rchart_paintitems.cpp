@@ -633,7 +633,7 @@ void TCustomRChart::DrawLabels(TCanvas* C, int OffsetX, int OffsetY) {
     const int n = int(lines.size());
     int w = 0;
     for (const auto& l : lines) w = std::max(w, C->TextWidth(l));
-    const int h = C->TextHeight(t->Caption());
+    const int h = C->TextHeight("Ag");  // one line's height
     if (t->VerticalAlignment() == vaTop) a.Y += n * h;
     if (t->VerticalAlignment() == vaCenter) a.Y += (n * h) / 2;
     if (t->Alignment() == taRightJustify) a.X -= w;

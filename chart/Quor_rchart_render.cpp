@@ -48,10 +48,10 @@ void TCustomRChart::DrawFrameAndScales(TCanvas* C) {
   C->SetFont(Font());
   DrawCaption(C);
   RecalcScaling();
+  ApplyAllScales();
   for (bool horiz : {true, false})
     for (int L = 1; L <= MaxChartLayers; ++L) {
       TScale* a = horiz ? axis_x_[L] : axis_y_[L];
-      ApplyLayerScales(L);
       a->SetExternalCanvas(C, 0, 0);
       a->ForcePaint();
       a->SetExternalCanvas(full_.Canvas(), 0, 0);

@@ -2,26 +2,22 @@
 #include "controls/Quor_NumLab.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "base/Quor_quorbase_draw.h"
+#include "controls/internal/Quor_setters.h"
 #include "math/Quor_math1.h"
 #include "platform/core/DateTime.h"
-#include "platform/core/Exceptions.h"
 #include "platform/core/MathRtl.h"
 #include "platform/core/SysUtils.h"
 
 namespace quor {
 
-namespace {
+using detail::ChangeField;
 
-// Stores a changed value; true when it changed.
-template <class T>
-bool Change(T& Field, const T& Value) {
-  if (Field == Value) return false;
-  Field = Value;
-  return true;
-}
+namespace {
 
 // The 32-bit pattern of the rounded value, as the radix routines take it; false for values
 // outside -2^31..2^32-1 (NaN included).
@@ -35,7 +31,47 @@ std::string LastChars(const std::string& S, size_t N) {
   return S.size() <= N ? S : S.substr(S.size() - N);
 }
 
+constexpr double kFirstDay = -693593.0;      // 0001-01-01 as days since 1899-12-30
+constexpr double kDayAfterLast = 2958466.0;  // 10000-01-01
+
 constexpr const char* kSampleText = "(8g]}\xC3\x9C\xC3\x84\xC2\xA7";  // "(8g]}ÜÄ§"
+
+// The integer notations: the rounded value where it has a text in that notation, else nothing.
+std::optional<std::string> IntegerText(TDisplay Type, double V, int P) {
+  int pattern = 0;
+  switch (Type) {
+    case dtHex: {
+      if (!Rounded32(V, pattern)) return std::nullopt;
+      const int digits = std::min(P, 8);
+      return LastChars(Format("%*.*x", {1, digits, Round(V)}), size_t(digits));
+    }
+    case dtZeroInt:
+      if (!(V >= -2147483648.0 && V <= 2147483647.0)) return std::nullopt;
+      return Format("%*.*d", {1, P, Round(V)});
+    case dtInt:
+      // The nearest integer exists only inside the 64-bit range; NaN has none.
+      if (!(V >= -9223372036854775808.0 && V < 9223372036854775808.0)) return std::nullopt;
+      return Format("%*.*d", {1, 0, Round(V)});
+    case dtBin:
+      if (!Rounded32(V, pattern)) return std::nullopt;
+      return LastChars(Bin(pattern, uint8_t(std::min(P, 32))), size_t(std::min(P, 32)));
+    default:  // dtOct
+      if (!Rounded32(V, pattern)) return std::nullopt;
+      return LastChars(Octal(pattern, uint8_t(std::min(P, 12))), size_t(std::min(P, 12)));
+  }
+}
+
+// Angles and engineering texts; empty for values they cannot write.
+std::string AngleOrEngText(TDisplay Type, double V, int P) {
+  if (!std::isfinite(V)) return {};
+  switch (Type) {
+    case dtDeg: return DegreeToStr(V, dfDeg, P);
+    case dtDegMin: return DegreeToStr(V, dfDegMin, P);
+    case dtDegMinSec: return DegreeToStr(V, dfDegMinSec, P);
+    case dtEEng: return EEngStr(V, P);
+    default: return EEngStr(V, -P);  // dtEEngNoDP: the prefix stands for the point
+  }
+}
 
 }  // namespace
 
@@ -44,44 +80,66 @@ TNumLab::TNumLab(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(0, 0,
 // ---- setters
 
 void TNumLab::SetValue(double Value) {
-  // Written as a bit comparison would miss NaN -> NaN; any NaN is the same shown value.
+  // NaN never equals itself; a NaN over a NaN changes nothing shown.
   if (value_ == Value || (IsNan(value_) && IsNan(Value))) return;
   value_ = Value;
   RequestPaint();
 }
 
-void TNumLab::SetDisplayType(TDisplay Value) { if (Change(display_type_, Value)) RequestPaint(); }
+void TNumLab::SetDisplayType(TDisplay Value) {
+  if (ChangeField(display_type_, Value)) RequestPaint();
+}
 
 void TNumLab::SetPrecision(int Value) {
   if (Value < 0) return;
-  if (Change(precision_, std::min(Value, 15))) RequestPaint();
+  if (ChangeField(precision_, std::min(Value, 15))) RequestPaint();
 }
 
-void TNumLab::SetComma(bool Value) { if (Change(comma_, Value)) RequestPaint(); }
-void TNumLab::SetForcePlusSign(bool Value) { if (Change(force_plus_sign_, Value)) RequestPaint(); }
-void TNumLab::SetEmpty(bool Value) { if (Change(empty_, Value)) RequestPaint(); }
-void TNumLab::SetDTFormat(const std::string& Value) { if (Change(dt_format_, Value)) RequestPaint(); }
-void TNumLab::SetStateText(const std::string& Value) { if (Change(state_text_, Value)) RequestPaint(); }
-void TNumLab::SetOverflowIndicator(const std::string& Value) {
-  if (Change(overflow_indicator_, Value)) RequestPaint();
+void TNumLab::SetComma(bool Value) {
+  if (ChangeField(comma_, Value)) RequestPaint();
 }
-void TNumLab::SetLeftText(const std::string& Value) { if (Change(left_text_, Value)) RequestPaint(); }
-void TNumLab::SetRightText(const std::string& Value) { if (Change(right_text_, Value)) RequestPaint(); }
+void TNumLab::SetForcePlusSign(bool Value) {
+  if (ChangeField(force_plus_sign_, Value)) RequestPaint();
+}
+void TNumLab::SetEmpty(bool Value) {
+  if (ChangeField(empty_, Value)) RequestPaint();
+}
+void TNumLab::SetDTFormat(const std::string& Value) {
+  if (ChangeField(dt_format_, Value)) RequestPaint();
+}
+void TNumLab::SetStateText(const std::string& Value) {
+  if (ChangeField(state_text_, Value)) RequestPaint();
+}
+void TNumLab::SetOverflowIndicator(const std::string& Value) {
+  if (ChangeField(overflow_indicator_, Value)) RequestPaint();
+}
+void TNumLab::SetLeftText(const std::string& Value) {
+  if (ChangeField(left_text_, Value)) RequestPaint();
+}
+void TNumLab::SetRightText(const std::string& Value) {
+  if (ChangeField(right_text_, Value)) RequestPaint();
+}
 
 void TNumLab::SetLeftSpace(int Value) {
   if (Value < 0) return;
-  if (Change(left_space_, std::min(Value, Width()))) RequestPaint();
+  if (ChangeField(left_space_, std::min(Value, Width()))) RequestPaint();
 }
 
-void TNumLab::SetLabelWidth(int Value) { if (Change(label_width_, std::max(Value, 0))) RequestPaint(); }
-void TNumLab::SetAlignment(TAlignment Value) { if (Change(alignment_, Value)) RequestPaint(); }
+void TNumLab::SetLabelWidth(int Value) {
+  if (ChangeField(label_width_, std::max(Value, 0))) RequestPaint();
+}
+void TNumLab::SetAlignment(TAlignment Value) {
+  if (ChangeField(alignment_, Value)) RequestPaint();
+}
 void TNumLab::SetLeftTextAlignment(TAlignment Value) {
-  if (Change(left_text_alignment_, Value)) RequestPaint();
+  if (ChangeField(left_text_alignment_, Value)) RequestPaint();
 }
 void TNumLab::SetRightTextAlignment(TAlignment Value) {
-  if (Change(right_text_alignment_, Value)) RequestPaint();
+  if (ChangeField(right_text_alignment_, Value)) RequestPaint();
 }
-void TNumLab::SetFrameStyle(TFrameStyle Value) { if (Change(frame_style_, Value)) RequestPaint(); }
+void TNumLab::SetFrameStyle(TFrameStyle Value) {
+  if (ChangeField(frame_style_, Value)) RequestPaint();
+}
 
 void TNumLab::SetColorScheme(TColorScheme Value) {
   color_scheme_ = Value;
@@ -90,13 +148,21 @@ void TNumLab::SetColorScheme(TColorScheme Value) {
   RequestPaint();
 }
 
-void TNumLab::SetColorLabText(TColor Value) { if (Change(color_lab_text_, Value)) RequestPaint(); }
-void TNumLab::SetColorLabBakG(TColor Value) { if (Change(color_lab_bakg_, Value)) RequestPaint(); }
-void TNumLab::SetColorOutText(TColor Value) { if (Change(color_out_text_, Value)) RequestPaint(); }
-void TNumLab::SetColorOutBakG(TColor Value) { if (Change(color_out_bakg_, Value)) RequestPaint(); }
+void TNumLab::SetColorLabText(TColor Value) {
+  if (ChangeField(color_lab_text_, Value)) RequestPaint();
+}
+void TNumLab::SetColorLabBakG(TColor Value) {
+  if (ChangeField(color_lab_bakg_, Value)) RequestPaint();
+}
+void TNumLab::SetColorOutText(TColor Value) {
+  if (ChangeField(color_out_text_, Value)) RequestPaint();
+}
+void TNumLab::SetColorOutBakG(TColor Value) {
+  if (ChangeField(color_out_bakg_, Value)) RequestPaint();
+}
 
 void TNumLab::SetTransparent(bool Value) {
-  if (!Change(transparent_, Value)) return;
+  if (!ChangeField(transparent_, Value)) return;
   if (Value)
     Invalidate();
   else
@@ -119,47 +185,25 @@ void TNumLab::RequestPaint() {
 std::string TNumLab::FormatValue() const {
   const int p = precision_;
   const double v = value_;
-  int pattern = 0;
   switch (display_type_) {
     case dtFloat: return Format("%*.*g", {1, p, v});
     case dtFixP: return Format("%*.*f", {1, p, v});
     case dtExp: return Format("%*.*e", {1, p, v});
-    case dtHex: {
-      if (!Rounded32(v, pattern)) return overflow_indicator_;
-      const int digits = std::min(p, 8);
-      return LastChars(Format("%*.*x", {1, digits, Round(v)}), size_t(digits));
-    }
+    case dtHex:
     case dtZeroInt:
-      if (!(v >= -2147483648.0 && v <= 2147483647.0)) return overflow_indicator_;
-      return Format("%*.*d", {1, p, Round(v)});
     case dtInt:
-      // The nearest integer exists only inside the 64-bit range; NaN has none.
-      if (!(v >= -9223372036854775808.0 && v < 9223372036854775808.0)) return overflow_indicator_;
-      return Format("%*.*d", {1, 0, Round(v)});
-    case dtDateTime:
-      try {
-        return FormatDateTime(dt_format_, v);
-      } catch (const Exception&) {
-        return overflow_indicator_;  // no calendar date for that value
-      }
-    case dtState: return state_text_;
     case dtBin:
-      if (!Rounded32(v, pattern)) return overflow_indicator_;
-      return LastChars(Bin(pattern, uint8_t(std::min(p, 32))), size_t(std::min(p, 32)));
-    case dtOct:
-      if (!Rounded32(v, pattern)) return overflow_indicator_;
-      return LastChars(Octal(pattern, uint8_t(std::min(p, 12))), size_t(std::min(p, 12)));
-    case dtDeg: case dtDegMin: case dtDegMinSec: {
-      const TDegreeFormat f = display_type_ == dtDeg ? dfDeg : display_type_ == dtDegMin ? dfDegMin : dfDegMinSec;
-      std::string s = DegreeToStr(v, f, p);
-      return s.empty() ? overflow_indicator_ : s;
-    }
-    case dtEEng: case dtEEngNoDP: {
-      std::string s = EEngStr(v, display_type_ == dtEEng ? p : -p);
+    case dtOct: return IntegerText(display_type_, v, p).value_or(overflow_indicator_);
+    case dtDateTime:
+      // Calendar dates run from 0001-01-01 to 9999-12-31.
+      if (!(v >= kFirstDay && v < kDayAfterLast)) return overflow_indicator_;
+      return FormatDateTime(dt_format_, v);
+    case dtState: return state_text_;
+    default: {
+      std::string s = AngleOrEngText(display_type_, v, p);
       return s.empty() ? overflow_indicator_ : s;
     }
   }
-  return overflow_indicator_;
 }
 
 // Separator, sign, the application's rewrite, then the width check against the box.
@@ -195,8 +239,9 @@ void TNumLab::Paint() {
   c->Brush()->SetColor(transparent_ ? clWhite : color_out_bakg_);
   c->FillRect(Rect(0, 0, Width(), Height()));
   PaintOuterTexts(c, y);
-  c->Pen()->SetColor(frame_style_ == fsNone ? color_lab_bakg_
-                     : frame_style_ == fsEmbossed ? color_light_ : color_dark_);
+  c->Pen()->SetColor(frame_style_ == fsNone       ? color_lab_bakg_
+                     : frame_style_ == fsEmbossed ? color_light_
+                                                  : color_dark_);
   c->Brush()->SetColor(color_lab_bakg_);
   DrawFrame(c, frame_style_, left_space_ + 1, 0, left_space_ + label_width_, Height() - 2, clWhite,
             clSilver, clGray, clBlack, clBlack);
@@ -207,12 +252,13 @@ void TNumLab::Paint() {
 void TNumLab::PaintOuterTexts(TCanvas* C, int Y) {
   const int wl = C->TextWidth(left_text_), wr = C->TextWidth(right_text_);
   const int boxEnd = left_space_ + label_width_;
-  const int xl = left_text_alignment_ == taLeftJustify ? 7
+  const int xl = left_text_alignment_ == taLeftJustify    ? 7
                  : left_text_alignment_ == taRightJustify ? left_space_ - wl - 5
                                                           : (left_space_ - wl) / 2;
   const int xr = right_text_alignment_ == taLeftJustify ? boxEnd + 7
-                 : right_text_alignment_ == taRightJustify ? Width() - wr - 6
-                                                           : (Width() - boxEnd - wr) / 2 + boxEnd + 1;
+                 : right_text_alignment_ == taRightJustify
+                     ? Width() - wr - 6
+                     : (Width() - boxEnd - wr) / 2 + boxEnd + 1;
   C->Brush()->SetStyle(bsClear);
   if (Enabled()) {
     C->Font()->SetColor(color_out_text_);
@@ -232,7 +278,7 @@ void TNumLab::PaintNumber(TCanvas* C, int Y) {
   C->Brush()->SetColor(color_lab_bakg_);
   const std::string s = FinalText(C);
   const int w = C->TextWidth(s);
-  const int x = alignment_ == taLeftJustify ? left_space_ + 4
+  const int x = alignment_ == taLeftJustify    ? left_space_ + 4
                 : alignment_ == taRightJustify ? left_space_ + label_width_ - w - 2
                                                : left_space_ + (label_width_ - w) / 2 + 2;
   C->Font()->SetColor(Enabled() ? color_lab_text_ : clBtnShadow);

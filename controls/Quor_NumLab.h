@@ -13,8 +13,21 @@
 namespace quor {
 
 enum TDisplay : uint8_t {
-  dtFloat, dtFixP, dtExp, dtHex, dtZeroInt, dtInt, dtDateTime, dtState, dtBin, dtOct, dtDeg,
-  dtDegMin, dtDegMinSec, dtEEng, dtEEngNoDP
+  dtFloat,
+  dtFixP,
+  dtExp,
+  dtHex,
+  dtZeroInt,
+  dtInt,
+  dtDateTime,
+  dtState,
+  dtBin,
+  dtOct,
+  dtDeg,
+  dtDegMin,
+  dtDegMinSec,
+  dtEEng,
+  dtEEngNoDP
 };
 
 // Called with the formatted text just before it is measured and drawn; the handler may change it.

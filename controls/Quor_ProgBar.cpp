@@ -8,11 +8,14 @@
 
 #include "base/Quor_quorbase_draw.h"
 #include "base/Quor_stringl.h"
+#include "controls/internal/Quor_setters.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/MathRtl.h"
 #include "platform/ui/Application.h"
 
 namespace quor {
+
+using detail::ChangeField;
 
 // The hidden window that receives timer 1 for the bar; it never shows.
 class TProgBarTimerWindow : public TWinControl {
@@ -31,13 +34,6 @@ class TProgBarTimerWindow : public TWinControl {
 namespace {
 
 constexpr uintptr_t kTimerID = 1;
-
-template <class T>
-bool Change(T& Field, const T& Value) {
-  if (Field == Value) return false;
-  Field = Value;
-  return true;
-}
 
 TColor Interpolate(TColor A, TColor B, int I, int N) {
   auto channel = [&](int Shift) {
@@ -63,15 +59,23 @@ TProgBar::~TProgBar() = default;
 
 // ---- value, range and look
 
-void TProgBar::SetValue(double Value) { if (Change(value_, Value)) RequestPaint(); }
-void TProgBar::SetMin(double Value) { if (Change(min_, Value)) RequestPaint(); }
-void TProgBar::SetMax(double Value) { if (Change(max_, Value)) RequestPaint(); }
-void TProgBar::SetDirection(TDirection Value) { if (Change(direction_, Value)) RequestPaint(); }
+void TProgBar::SetValue(double Value) {
+  if (ChangeField(value_, Value)) RequestPaint();
+}
+void TProgBar::SetMin(double Value) {
+  if (ChangeField(min_, Value)) RequestPaint();
+}
+void TProgBar::SetMax(double Value) {
+  if (ChangeField(max_, Value)) RequestPaint();
+}
+void TProgBar::SetDirection(TDirection Value) {
+  if (ChangeField(direction_, Value)) RequestPaint();
+}
 void TProgBar::SetShowColorGradient(bool Value) {
-  if (Change(show_color_gradient_, Value)) RequestPaint();
+  if (ChangeField(show_color_gradient_, Value)) RequestPaint();
 }
 void TProgBar::SetColorMapMode(TColorMapping Value) {
-  if (Change(color_map_mode_, Value)) RequestPaint();
+  if (ChangeField(color_map_mode_, Value)) RequestPaint();
 }
 
 void TProgBar::SetColorMin(TColor Value) {
@@ -96,24 +100,39 @@ void TProgBar::SetColorMap(int Index, TColor Value) {
 
 void TProgBar::SpreadColorMap() {
   for (int i = 1; i < ColorMapSize - 1; ++i)
-    color_map_[size_t(i)] = Interpolate(color_map_[0], color_map_[ColorMapSize - 1], i, ColorMapSize - 1);
+    color_map_[size_t(i)] =
+        Interpolate(color_map_[0], color_map_[ColorMapSize - 1], i, ColorMapSize - 1);
 }
 
-void TProgBar::SetColorBackGnd(TColor Value) { if (Change(color_backgnd_, Value)) RequestPaint(); }
-void TProgBar::SetColorMargin(TColor Value) { if (Change(color_margin_, Value)) RequestPaint(); }
-void TProgBar::SetColorGrid(TColor Value) { if (Change(color_grid_, Value)) RequestPaint(); }
-void TProgBar::SetGridDist(int Value) { if (Change(grid_dist_, std::max(Value, 0))) RequestPaint(); }
-void TProgBar::SetMarginLeft(int Value) { if (Change(margin_left_, std::max(Value, 0))) RequestPaint(); }
-void TProgBar::SetMarginRight(int Value) { if (Change(margin_right_, std::max(Value, 0))) RequestPaint(); }
-void TProgBar::SetMarginTop(int Value) { if (Change(margin_top_, std::max(Value, 0))) RequestPaint(); }
+void TProgBar::SetColorBackGnd(TColor Value) {
+  if (ChangeField(color_backgnd_, Value)) RequestPaint();
+}
+void TProgBar::SetColorMargin(TColor Value) {
+  if (ChangeField(color_margin_, Value)) RequestPaint();
+}
+void TProgBar::SetColorGrid(TColor Value) {
+  if (ChangeField(color_grid_, Value)) RequestPaint();
+}
+void TProgBar::SetGridDist(int Value) {
+  if (ChangeField(grid_dist_, std::max(Value, 0))) RequestPaint();
+}
+void TProgBar::SetMarginLeft(int Value) {
+  if (ChangeField(margin_left_, std::max(Value, 0))) RequestPaint();
+}
+void TProgBar::SetMarginRight(int Value) {
+  if (ChangeField(margin_right_, std::max(Value, 0))) RequestPaint();
+}
+void TProgBar::SetMarginTop(int Value) {
+  if (ChangeField(margin_top_, std::max(Value, 0))) RequestPaint();
+}
 void TProgBar::SetMarginBottom(int Value) {
-  if (Change(margin_bottom_, std::max(Value, 0))) RequestPaint();
+  if (ChangeField(margin_bottom_, std::max(Value, 0))) RequestPaint();
 }
 void TProgBar::SetFrameStyleOuter(TFrameStyle Value) {
-  if (Change(frame_style_outer_, Value)) RequestPaint();
+  if (ChangeField(frame_style_outer_, Value)) RequestPaint();
 }
 void TProgBar::SetFrameStyleInner(TFrameStyle Value) {
-  if (Change(frame_style_inner_, Value)) RequestPaint();
+  if (ChangeField(frame_style_inner_, Value)) RequestPaint();
 }
 
 void TProgBar::SetColorScheme(TColorScheme Value) {
@@ -137,19 +156,23 @@ void TProgBar::SetBackGroundImg(const std::string& Value) {
   RequestPaint();
 }
 
-void TProgBar::SetTextVisible(bool Value) { if (Change(text_visible_, Value)) RequestPaint(); }
+void TProgBar::SetTextVisible(bool Value) {
+  if (ChangeField(text_visible_, Value)) RequestPaint();
+}
 void TProgBar::SetTextPosX(int Value) {
-  if (Change(text_pos_x_, std::clamp(Value, 0, std::max(Width(), 0)))) RequestPaint();
+  if (ChangeField(text_pos_x_, std::clamp(Value, 0, std::max(Width(), 0)))) RequestPaint();
 }
 void TProgBar::SetTextPosY(int Value) {
-  if (Change(text_pos_y_, std::clamp(Value, 0, std::max(Height(), 0)))) RequestPaint();
+  if (ChangeField(text_pos_y_, std::clamp(Value, 0, std::max(Height(), 0)))) RequestPaint();
 }
 void TProgBar::SetTextAlignment(TAlignment Value) {
-  if (Change(text_alignment_, Value)) RequestPaint();
+  if (ChangeField(text_alignment_, Value)) RequestPaint();
 }
-void TProgBar::SetTextAngle(int Value) { if (Change(text_angle_, std::clamp(Value, 0, 360))) RequestPaint(); }
+void TProgBar::SetTextAngle(int Value) {
+  if (ChangeField(text_angle_, std::clamp(Value, 0, 360))) RequestPaint();
+}
 void TProgBar::SetTextDecPlaces(int Value) {
-  if (Change(text_dec_places_, std::clamp(Value, -2, 10))) RequestPaint();
+  if (ChangeField(text_dec_places_, std::clamp(Value, -2, 10))) RequestPaint();
 }
 
 // Drawn at once: the bar covers its whole rectangle, so no composition is needed.
@@ -208,8 +231,10 @@ void TProgBar::Tick() {
 
 // ---- painting
 
+// Margins wider than the control leave an empty track, never one with its corners swapped.
 TRect TProgBar::Track() const {
-  return Rect(margin_left_, margin_top_, Width() - margin_right_, Height() - margin_bottom_);
+  return Rect(margin_left_, margin_top_, std::max(margin_left_, Width() - margin_right_),
+              std::max(margin_top_, Height() - margin_bottom_));
 }
 
 // The filled share of the track, limited to 0..1 so that a value outside the range never draws
@@ -269,12 +294,7 @@ void TProgBar::PaintBar(TCanvas* C) {
       if (color_map_mode_ == cgmStretch) k = Round((long double)d * 1023 / bar);
       if (color_map_mode_ == cgmMove) k = k - Round((long double)(bar - 1) * 1023 / len) + 1023;
       C->Pen()->SetColor(color_map_[size_t(std::clamp<long double>(k, 0, 1023))]);
-      switch (direction_) {
-        case dirRightward: C->MoveTo(t.Left + d, t.Top); C->LineTo(t.Left + d, t.Bottom); break;
-        case dirLeftward: C->MoveTo(t.Right - d - 1, t.Top); C->LineTo(t.Right - d - 1, t.Bottom); break;
-        case dirDownward: C->MoveTo(t.Left, t.Top + d); C->LineTo(t.Right, t.Top + d); break;
-        case dirUpward: C->MoveTo(t.Left, t.Bottom - d - 1); C->LineTo(t.Right, t.Bottom - d - 1); break;
-      }
+      CrossLine(C, Along(d, 1));
     }
   }
   if (grid_dist_ > 1) PaintGrid(C, bar);
@@ -282,17 +302,34 @@ void TProgBar::PaintBar(TCanvas* C) {
 
 // Grid lines from the bar's start, every GridDist pixels up to its end.
 void TProgBar::PaintGrid(TCanvas* C, int BarLength) {
-  const TRect t = Track();
   C->Pen()->SetColor(color_grid_);
   // The upward grid starts one pixel inside the track and so ends one pixel earlier.
   const int last = direction_ == dirUpward ? BarLength - 1 : BarLength;
-  for (int d = 0; d <= last; d += grid_dist_) {
-    switch (direction_) {
-      case dirRightward: C->MoveTo(t.Left + d, t.Top); C->LineTo(t.Left + d, t.Bottom); break;
-      case dirLeftward: C->MoveTo(t.Right - d, t.Top); C->LineTo(t.Right - d, t.Bottom); break;
-      case dirDownward: C->MoveTo(t.Left, t.Top + d); C->LineTo(t.Right, t.Top + d); break;
-      case dirUpward: C->MoveTo(t.Left, t.Bottom - d - 1); C->LineTo(t.Right, t.Bottom - d - 1); break;
-    }
+  for (int d = 0; d <= last; d += grid_dist_)
+    CrossLine(C, Along(d, direction_ == dirUpward ? 1 : 0));
+}
+
+// The coordinate along the track of line D from the bar's start; a bar that grows from the far
+// end counts its lines back from there, Back pixels further in.
+int TProgBar::Along(int D, int Back) const {
+  const TRect t = Track();
+  switch (direction_) {
+    case dirRightward: return t.Left + D;
+    case dirDownward: return t.Top + D;
+    case dirLeftward: return t.Right - D - Back;
+    default: return t.Bottom - D - Back;  // dirUpward
+  }
+}
+
+// A line across the track at that coordinate along it.
+void TProgBar::CrossLine(TCanvas* C, int At) {
+  const TRect t = Track();
+  if (Horizontal()) {
+    C->MoveTo(At, t.Top);
+    C->LineTo(At, t.Bottom);
+  } else {
+    C->MoveTo(t.Left, At);
+    C->LineTo(t.Right, At);
   }
 }
 

@@ -124,6 +124,8 @@ class TProgBar : public TGraphicControl {
   void PaintTrack(TCanvas* C);
   void PaintBar(TCanvas* C);
   void PaintGrid(TCanvas* C, int BarLength);
+  int Along(int D, int Back) const;
+  void CrossLine(TCanvas* C, int At);
   void PaintFrame(TCanvas* C, TFrameStyle Style, int L, int T, int R, int B);
   void PaintValueText(TCanvas* C);
   double Fraction() const;

@@ -192,9 +192,16 @@ class TAscReader : public TStreamTokenReader {
   }
 };
 
+// Out of line, so that the plain path below is inlined into the cell loop.
+[[gnu::noinline]] bool ToNumberByVal(std::string_view T, double& V) {
+  int code = 0;
+  Val(T, V, code);
+  return code == 0;
+}
+
 // Val's reading of a number. A token that from_chars takes whole in its plain decimal form is
 // one Val would rebuild unchanged and hand to from_chars, so that form is converted directly.
-bool ToNumber(std::string_view T, double& V) {
+inline bool ToNumber(std::string_view T, double& V) {
   const size_t d = !T.empty() && T[0] == '-';
   if (T.size() > d && ((T[d] >= '0' && T[d] <= '9') || T[d] == '.')) {
     double v = 0;
@@ -204,9 +211,7 @@ bool ToNumber(std::string_view T, double& V) {
       return true;
     }
   }
-  int code = 0;
-  Val(T, V, code);
-  return code == 0;
+  return ToNumberByVal(T, V);
 }
 
 // A row attribute: a number rounded half to even, which must fit an Integer.

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "math/Quor_vector.h"
+#include "math/internal/Quor_statcore.h"
 #include "math/internal/Quor_vector_impl.h"
 
 namespace quor {
@@ -20,6 +21,18 @@ double ExactMean(const int* p, size_t n) {
   int64_t total = 0;
   for (size_t i = 0; i < n; ++i) total += p[i];
   return static_cast<double>(total) / static_cast<double>(n);
+}
+
+// Hands the n values at p, converted to double, to use(run, count, offset) in runs of a block.
+template <class Use>
+void ForEachDoubleRun(const int* p, size_t n, Use use) {
+  constexpr size_t kBlock = 256;
+  double run[kBlock];
+  for (size_t start = 0; start < n; start += kBlock) {
+    const size_t nb = std::min(kBlock, n - start);
+    std::copy(p + start, p + start + nb, run);
+    use(static_cast<const double*>(run), nb, start);
+  }
 }
 
 // Value at 1-based position k of sorted values s, plus f times the step to the next one.
@@ -127,23 +140,18 @@ void TIntVector::MinMax(int LowElem, int HighElem, int& Minimum, int& Maximum) c
 void TIntVector::MinMax(int LowElem, int HighElem, int& Minimum, int& Maximum, int& MinIx,
                         int& MaxIx) const {
   MakeValidElemRange(LowElem, HighElem);
-  // The first value of the range starts both extremes, so a range holding only -2147483648
-  // has that maximum too; later values replace them only when strictly beyond.
-  Minimum = std::numeric_limits<int>::max();
-  Maximum = std::numeric_limits<int>::min();
-  MinIx = 0;
-  MaxIx = 0;
-  for (int e = LowElem; e <= HighElem; ++e) {
-    const int x = FVec[static_cast<size_t>(e) - 1];
-    if (MinIx == 0 || x < Minimum) {
-      Minimum = x;
-      MinIx = e;
-    }
-    if (MaxIx == 0 || x > Maximum) {
-      Maximum = x;
-      MaxIx = e;
-    }
-  }
+  // Every integer is strictly inside the infinite start values, so the first value of the range
+  // starts both extremes: a range holding only -2147483648 has that maximum too.
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  detail::Extremes e(inf, -inf);
+  ForEachDoubleRun(FVec.data() + (LowElem - 1), static_cast<size_t>(HighElem - LowElem + 1),
+                   [&](const double* run, size_t nb, size_t offset) {
+                     e.AddRun(run, nb, LowElem + static_cast<int64_t>(offset));
+                   });
+  Minimum = static_cast<int>(e.Min);
+  Maximum = static_cast<int>(e.Max);
+  MinIx = static_cast<int>(e.MinAt);
+  MaxIx = static_cast<int>(e.MaxAt);
 }
 
 int TIntVector::Sum(int LowElem, int HighElem) const {
@@ -157,21 +165,13 @@ void TIntVector::MeanVar(int LowElem, int HighElem, double& Mean, double& Varian
   MakeValidElemRange(LowElem, HighElem);
   const size_t n = static_cast<size_t>(HighElem - LowElem + 1);
   const int* p = FVec.data() + (LowElem - 1);
-  // The deviations from the exact mean are summed in double.
-  Mean = ExactMean(p, n);
-  const double dn = static_cast<double>(n);
-  // One value has no sample variance; it keeps the stand-in 1.
-  if (n < 2) {
-    Variance = 1;
-    return;
-  }
-  double sd = 0, sdd = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const double d = p[i] - Mean;
-    sd += d;
-    sdd += d * d;
-  }
-  Variance = std::max(0.0, (sdd - sd * sd / dn) / (dn - 1));
+  // The deviations from the exact mean are summed in double; the mean stays the exact one.
+  const double exact = ExactMean(p, n);
+  detail::Deviations dev(exact);
+  ForEachDoubleRun(p, n, [&](const double* run, size_t nb, size_t) { dev.AddRun(run, nb); });
+  detail::Moments m = dev.Result(n);
+  m.mean = exact;
+  detail::MeanVarResult(m, 1, Mean, Variance);
 }
 
 double TIntVector::GeometricMean(int LowElem, int HighElem) const {

@@ -806,6 +806,24 @@ bool TMatrix::Balance() {
 
 // ---- norms
 
+namespace {
+
+// The exponent that brings Largest near 1 when it lies beyond 2^+-400, else 0.
+int PowerOfTwoOutsideRange(double Largest) {
+  if (!(Largest > 0) || std::isinf(Largest)) return 0;
+  const int e = std::ilogb(Largest);
+  return e > 400 || e < -400 ? e : 0;
+}
+
+double MaxAbsElement(const TDouble2DArray& Columns) {
+  double m = 0.0;
+  for (const auto& col : Columns)
+    for (double x : col) m = std::max(m, std::fabs(x));
+  return m;
+}
+
+}  // namespace
+
 double TMatrix::Norm(TNormType nt) const {
   switch (nt) {
     case ntColwise: {
@@ -829,13 +847,21 @@ double TMatrix::Norm(TNormType nt) const {
       return best;
     }
     case ntFrobenius: {
-      double s = 0.0;
-      for (int c = 0; c < FNCol; ++c)
-        for (int r = 0; r < FNRow; ++r) {
-          const double x = Mat[static_cast<size_t>(c)][static_cast<size_t>(r)];
-          s += x * x;
-        }
-      return std::sqrt(s);
+      // Squares of entries beyond about 1e154 overflow and those below 1e-154 vanish: then the
+      // sum is taken again over entries scaled by an exact power of two.
+      const auto sumOfSquares = [this](double Scale) {
+        double s = 0.0;
+        for (int c = 0; c < FNCol; ++c)
+          for (int r = 0; r < FNRow; ++r) {
+            const double x = Mat[static_cast<size_t>(c)][static_cast<size_t>(r)] * Scale;
+            s += x * x;
+          }
+        return s;
+      };
+      const double s = sumOfSquares(1.0);
+      const int e = PowerOfTwoOutsideRange(MaxAbsElement(Mat));
+      if (e == 0 || !(std::isinf(s) || s < 0x1p-900)) return std::sqrt(s);
+      return std::ldexp(std::sqrt(sumOfSquares(std::ldexp(1.0, -e))), e);
     }
     case ntSpectral: {
       const int m = FNRow, n = FNCol;
@@ -844,6 +870,11 @@ double TMatrix::Norm(TNormType nt) const {
       for (int r = 0; r < m; ++r)
         for (int c = 0; c < n; ++c)
           a[static_cast<size_t>(r) * n + c] = Mat[static_cast<size_t>(c)][static_cast<size_t>(r)];
+      // Entries far from 1 are scaled by an exact power of two first, so the decomposition's
+      // squares neither overflow nor vanish; ordinary matrices are taken as they are.
+      const int e = PowerOfTwoOutsideRange(MaxAbsElement(Mat));
+      if (e != 0)
+        for (double& x : a) x = std::ldexp(x, -e);
       Svd svd(a, m, n);
       try {
         svd.Run();
@@ -852,7 +883,7 @@ double TMatrix::Norm(TNormType nt) const {
       }
       double best = 0.0;
       for (double x : svd.w) best = std::max(best, x);
-      return best;
+      return std::ldexp(best, e);
     }
   }
   return 0.0;

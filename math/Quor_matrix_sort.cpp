@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "math/Quor_matrix.h"
+#include "math/internal/Quor_vector_impl.h"
 
 namespace quor {
 
@@ -17,27 +18,6 @@ constexpr uint8_t kExchgColumns = 1;
 constexpr uint8_t kExchgRows = 2;
 
 bool ValidIndex(int ix, int count) { return ix >= 1 && ix <= count; }
-
-// The comb sort of the containers: shrink factor 1.3, equal keys never exchanged. Exchange(i, j)
-// is called for every exchange, positions counted from First.
-template <typename Key, typename Exchange>
-void CombSort(int First, int Last, bool Ascending, Key key, Exchange exchange) {
-  int gap = Last - First;
-  if (gap <= 0) return;
-  bool swapped;
-  do {
-    gap = static_cast<int>(gap / 1.3);
-    if (gap == 0) gap = 1;
-    swapped = false;
-    for (int i = First; i + gap <= Last; ++i) {
-      const double a = key(i), b = key(i + gap);
-      if (Ascending ? a > b : a < b) {
-        exchange(i, i + gap);
-        swapped = true;
-      }
-    }
-  } while (gap != 1 || swapped);
-}
 
 // The same sequence of comparisons and exchanges on a copy of the keys, carrying the original
 // positions along: perm[i] is the offset of the row (column) that ends at offset i.
@@ -85,7 +65,7 @@ void TMatrix::SortRows(int SortColIx, bool Ascending, int LowCol, int LowRow, in
 
   if (OnSortExchange) {
     // A handler sees every exchange as it happens, with the matrix in step.
-    CombSort(
+    detail::CombSortRange(
         LowRow, HighRow, Ascending, [key](int r) { return key[r]; },
         [&](int i, int j) {
           for (size_t c : cols)
@@ -115,7 +95,7 @@ void TMatrix::SortCols(int SortRowIx, bool Ascending, int LowCol, int LowRow, in
   if (HighCol - LowCol <= 0) return;
   const size_t keyRow = static_cast<size_t>(SortRowIx) - 1;
   const bool keyOutside = SortRowIx < LowRow || SortRowIx > HighRow;
-  CombSort(
+  detail::CombSortRange(
       LowCol, HighCol, Ascending, [&](int c) { return Mat[static_cast<size_t>(c) - 1][keyRow]; },
       [&](int i, int j) {
         auto& a = Mat[static_cast<size_t>(i) - 1];

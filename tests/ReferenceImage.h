@@ -21,7 +21,7 @@ inline constexpr int kChannelTolerance = 40;
 inline constexpr double kPixelShare = 0.005;
 
 // Reference is relative to the source tree's tests/ folder, e.g. "chart/data/axes.png".
-inline void ExpectMatchesReference(TBitmap& Got, const std::string& Reference) {
+inline void ExpectPictureMatches(TBitmap& Got, const std::string& Reference) {
   const std::string path = std::string(QUOR_SOURCE_DIR) + "/tests/" + Reference;
   if (std::getenv("QUOR_UPDATE_REFERENCES") != nullptr) {
     const std::vector<uint8_t> png = EncodePNG(Got.ToImage());
@@ -51,7 +51,7 @@ inline void ExpectMatchesReference(TBitmap& Got, const std::string& Reference) {
 inline void ExpectFileMatchesReference(const std::string& Shot, const std::string& Reference) {
   TBitmap got;
   got.LoadFromFile(Shot);
-  ExpectMatchesReference(got, Reference);
+  ExpectPictureMatches(got, Reference);
 }
 
 }  // namespace quor::test

@@ -1,10 +1,12 @@
 // The program block the demos share: initialise the application, create the main form, run
 // the loop. Where there is no display (or QUOR_HEADLESS=1) and no --screenshot FILE was given,
-// the form's picture goes to "<program>.png" and the program exits.
+// the form's picture goes to screenshots/<program>.png beside the program, and it exits.
 #pragma once
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/ui/Application.h"
@@ -19,8 +21,12 @@ int Run(int argc, char** argv, const std::string& Program) {
       std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr;
   bool shot = false;
   for (const auto& a : args) shot = shot || a.rfind("--screenshot", 0) == 0;
-  if (!shot && (noDisplay || (headless != nullptr && std::string(headless) == "1")))
-    args.insert(args.end(), {"--screenshot", Program + ".png"});
+  if (!shot && (noDisplay || (headless != nullptr && std::string(headless) == "1"))) {
+    std::error_code ec;
+    const auto dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "screenshots";
+    std::filesystem::create_directories(dir, ec);
+    args.insert(args.end(), {"--screenshot", (dir / (Program + ".png")).string()});
+  }
   std::vector<char*> argp;
   for (auto& a : args) argp.push_back(a.data());
   Application().Initialize(int(argp.size()), argp.data());

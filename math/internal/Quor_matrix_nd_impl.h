@@ -1,7 +1,6 @@
-// Pieces the integer, three- and four-dimensional matrices share: the range rule, the comb sort
-// with exchange notification, progress counters for the feedback hooks and for percentages, and
-// the order statistics over a copy of values. Internal to the matrix unit: include it only from
-// its .cpp files.
+// Pieces the integer, three- and four-dimensional matrices share: the range rule, progress
+// counters for the feedback hooks and for percentages, and the order statistics over a copy of
+// values. Internal to the matrix unit: include it only from its .cpp files.
 #pragma once
 
 #include <algorithm>
@@ -39,27 +38,6 @@ inline void NormaliseCopyRange(int& Low, int& High, int Count) {
 
 inline bool FitsInt(int64_t x) {
   return x >= std::numeric_limits<int>::min() && x <= std::numeric_limits<int>::max();
-}
-
-// The comb sort of the containers: shrink factor 1.3, equal keys never exchanged; exchange(i, j)
-// is called for each exchange.
-template <typename Key, typename Exchange>
-void CombSortRange(int First, int Last, bool Ascending, Key key, Exchange exchange) {
-  int gap = Last - First;
-  if (gap <= 0) return;
-  bool swapped;
-  do {
-    gap = static_cast<int>(gap / 1.3);
-    if (gap == 0) gap = 1;
-    swapped = false;
-    for (int i = First; i + gap <= Last; ++i) {
-      const auto a = key(i), b = key(i + gap);
-      if (Ascending ? a > b : a < b) {
-        exchange(i, i + gap);
-        swapped = true;
-      }
-    }
-  } while (gap != 1 || swapped);
 }
 
 // Feedback over the (column, row) pairs of a block: one step of ProcStat and MathFeedBackProc

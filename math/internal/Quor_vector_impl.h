@@ -1,5 +1,5 @@
 // The code TVector and TIntVector share, as templates over the vector class and its element
-// type, and the histogram binning they share with TMatrix. Internal to the vector and matrix
+// type, and the histogram binning and comb sort they share with the matrices. Internal to the vector and matrix
 // units: include it only from their .cpp files.
 //
 // What differs between the element types on purpose is spelled out in ElemRules: integer
@@ -26,6 +26,27 @@
 #include "platform/core/Random.h"
 
 namespace quor::detail {
+
+// The comb sort of the containers: shrink factor 1.3, equal keys never exchanged; exchange(i, j)
+// is called for each exchange.
+template <typename Key, typename Exchange>
+void CombSortRange(int First, int Last, bool Ascending, Key key, Exchange exchange) {
+  int gap = Last - First;
+  if (gap <= 0) return;
+  bool swapped;
+  do {
+    gap = static_cast<int>(gap / 1.3);
+    if (gap == 0) gap = 1;
+    swapped = false;
+    for (int i = First; i + gap <= Last; ++i) {
+      const auto a = key(i), b = key(i + gap);
+      if (Ascending ? a > b : a < b) {
+        exchange(i, i + gap);
+        swapped = true;
+      }
+    }
+  } while (gap != 1 || swapped);
+}
 
 template <typename T>
 struct ElemRules;
@@ -252,20 +273,12 @@ struct VecImpl {
     }
     if (RangeLast - RangeFirst <= 0) return;
     Elem<V>* e = v.FVec.data() - 1;  // 1-based view
-    int gap = RangeLast - RangeFirst;
-    bool swapped;
-    do {
-      gap = static_cast<int>(gap / 1.3);
-      if (gap == 0) gap = 1;
-      swapped = false;
-      for (int i = RangeFirst; i + gap <= RangeLast; ++i) {
-        const bool outOfOrder = Ascending ? e[i] > e[i + gap] : e[i] < e[i + gap];
-        if (!outOfOrder) continue;
-        std::swap(e[i], e[i + gap]);
-        swapped = true;
-        if (v.OnSortExchange) v.OnSortExchange(&v, 0, i, i + gap, 0, 0);
-      }
-    } while (gap != 1 || swapped);
+    CombSortRange(
+        RangeFirst, RangeLast, Ascending, [e](int i) { return e[i]; },
+        [&](int i, int j) {
+          std::swap(e[i], e[j]);
+          if (v.OnSortExchange) v.OnSortExchange(&v, 0, i, j, 0, 0);
+        });
     v.Changed();
   }
 

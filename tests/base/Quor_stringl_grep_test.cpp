@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 #include "base/Quor_stringl.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/SafeSave.h"
 
 namespace quor {
 
@@ -355,6 +356,14 @@ TEST(Quor_stringl_grep, PrintRegExp) {
             "  taMult0: (string) a\r\n"
             "*, ?, + have to be applied to groups or sets only\r\n");
   EXPECT_THROW(g.PrintRegExp(Dir.Path("missing/y.txt")), EInOutError);
+  // A dump cut short, as by a full disk, raises and keeps the old file whole.
+  const std::string Old = test::FileContents(Name);
+  g.SetRegExp("^a[bc]x*[de]+.?(fg)*$");
+  {
+    TSaveByteLimit Full(20);
+    EXPECT_THROW(g.PrintRegExp(Name), EInOutError);
+  }
+  EXPECT_EQ(test::FileContents(Name), Old);
 }
 
 }  // namespace

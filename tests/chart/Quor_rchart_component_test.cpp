@@ -1,5 +1,7 @@
 // The TRChart component: its defaults, the core's own defaults, the minimum size, the repaint
 // rule, the standard layouts, copying, and the cursors it takes from the program.
+#include <algorithm>
+
 #include "platform/graphics/Screen.h"
 #include "tests/chart/RChartFixture.h"
 
@@ -140,6 +142,24 @@ TEST_F(RChartComponent, AssignCopiesSettingsAndAnOwnStore) {
   int px, py;
   d.DataToPixel(1, 10, 10, px, py);
   EXPECT_EQ(Point(px, py), Point(60, 210));
+}
+
+// The axis engines' notifications reach the chart's events with the chart as sender.
+TEST_F(RChartComponent, AxisEventsComeFromTheChart) {
+  std::vector<double> ticks;
+  TObject* sender = nullptr;
+  C->OnScaleTickDrawn = [&](TObject* S, TCanvas*, TScaleType T, double V, int, int) {
+    sender = S;
+    if (T == sctXT) ticks.push_back(V);
+  };
+  C->OnBeforeTickLabel = [&](TObject*, TScaleType T, double V, std::string& Text) {
+    if (T == sctXT && V == 100) Text = "hundred";
+  };
+  Render();
+  EXPECT_EQ(sender, C.get());
+  EXPECT_NE(std::find(ticks.begin(), ticks.end(), 100.0), ticks.end());
+  // The replaced label is drawn below its tick at x = 150.
+  EXPECT_LT(InkBox(Rect(120, 222, 180, 240)).Left, 140);
 }
 
 // The program registers drawn cursors under their names; the chart fills its slots from them.

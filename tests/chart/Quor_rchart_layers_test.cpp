@@ -96,8 +96,9 @@ TEST_F(RChartLayers, JoinsAreCheckedAndFollowed) {
     EXPECT_EQ(j->XControlledBy(k.N), k.N);
   }
   for (int L = 1; L <= 16; ++L) j->SetXControlledBy(L, L);
-  j->SetXControlledBy(5, 1);
+  j->SetL05xControlledBy(1);  // the published names reach the same table
   j->SetXControlledBy(6, 1);
+  EXPECT_EQ(j->L05xControlledBy(), 1);
   try {
     j->SetYControlledBy(1, 2);  // the y family has its own table: allowed
   } catch (...) {

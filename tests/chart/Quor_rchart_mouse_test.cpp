@@ -94,6 +94,10 @@ TEST_F(RChartMouse, PanningStopsAtTheLimitsKeepingTheWidth) {
   C->SetPanZoomLimits(0, 0, 0, 0);  // no limits
   Drag(100, 120, 200, 120);
   ExpectWindow(1, -120, 0, 120, 200);
+  // Limits on x alone leave y free (a pair of zeros is no limit, not the window 0 .. 0).
+  C->SetPanZoomLimits(-200, 0, 200, 0);
+  Drag(100, 120, 100, 140);
+  ExpectWindow(1, -120, 20, 120, 220);
 }
 
 TEST_F(RChartMouse, ZoomWindowsFollowTheDragDirection) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 
 #include "platform/graphics/Clipboard.h"
 #include "platform/graphics/Metafile.h"
@@ -125,6 +126,8 @@ TEST_F(RChartRender, LongPolylinesSplitWithoutGaps) {
 
 TEST_F(RChartRender, MarksKeepToTheWindowAndEverythingToThePlotArea) {
   C->SetDataColor(clRed);
+  C->AddLineTo(std::nan(""), 50);  // not a place: passed over
+  C->AddMark(std::numeric_limits<double>::infinity(), 50, 9);
   C->AddMark(240, 100, 9);    // exactly on the window's high end: drawn (cut by the plot area)
   C->AddMark(240.5, 50, 9);   // beyond it: not
   C->AddLine(-100, 10, 400, 10);  // lines are not cut by the window, only by the plot area

@@ -20,6 +20,10 @@
 
 extern char** environ;
 
+// SDL starts D-Bus for the desktop's services, and libdbus keeps a buffer for the life of the
+// process; the leak checker of sanitizer builds is told so (a system library, not our code).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace quor::test {
 namespace {
 

@@ -13,6 +13,7 @@
 #include "chart/Quor_Scale.h"
 #include "platform/graphics/ImageCodecs.h"
 #include "platform/core/System.h"
+#include "tests/ReferenceImage.h"
 #include "tests/TestSupport.h"
 
 namespace quor::test {
@@ -119,37 +120,10 @@ class ScaleDrawTest : public ::testing::Test {
   std::function<std::string(double, const std::string&)> Replace;
 };
 
-// Pixels within this distance per channel count as equal (anti-aliased text may differ by a
-// few levels between font library versions); this share of pixels may differ beyond it.
-constexpr int kChannelTolerance = 40;
-constexpr double kPixelShare = 0.005;
-
 // Compares a picture with its stored reference in tests/chart/data/; QUOR_UPDATE_REFERENCES=1
 // writes the reference instead (the test is then skipped).
 inline void ExpectMatchesReference(TBitmap& Got, const std::string& Name) {
-  const std::string reference = std::string(QUOR_SOURCE_DIR) + "/tests/chart/data/" + Name;
-  if (std::getenv("QUOR_UPDATE_REFERENCES") != nullptr) {
-    const std::vector<uint8_t> png = EncodePNG(Got.ToImage());
-    WriteFileBytes(reference, std::string(png.begin(), png.end()));
-    GTEST_SKIP() << "reference written to " << reference;
-  }
-  ASSERT_TRUE(std::filesystem::exists(reference)) << reference;
-  TBitmap want;
-  want.LoadFromFile(reference);
-  ASSERT_EQ(Got.Width(), want.Width());
-  ASSERT_EQ(Got.Height(), want.Height());
-  int differing = 0;
-  for (int y = 0; y < Got.Height(); ++y) {
-    const uint32_t* a = Got.ScanLine(y);
-    const uint32_t* b = want.ScanLine(y);
-    for (int x = 0; x < Got.Width(); ++x) {
-      int d = 0;
-      for (int shift : {0, 8, 16})
-        d = std::max(d, std::abs(int((a[x] >> shift) & 0xFF) - int((b[x] >> shift) & 0xFF)));
-      differing += d > kChannelTolerance;
-    }
-  }
-  EXPECT_LE(differing, int(kPixelShare * Got.Width() * Got.Height())) << "against " << reference;
+  ExpectPictureMatches(Got, "chart/data/" + Name);
 }
 
 }  // namespace quor::test

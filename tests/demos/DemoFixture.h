@@ -10,7 +10,7 @@
 #include "platform/backend/Headless.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ExtCtrls.h"
-#include "tests/chart/ScaleFixture.h"
+#include "tests/ReferenceImage.h"
 
 namespace quor::test {
 
@@ -52,11 +52,11 @@ class DemoTest : public ::testing::Test {
     H->AdvanceClock(1000);
   }
 
-  // The form's composed picture against tests/demos/data/Name, by the chart tests' comparison
-  // (QUOR_UPDATE_REFERENCES=1 writes the reference instead).
+  // The form's composed picture against tests/demos/data/Name (QUOR_UPDATE_REFERENCES=1 writes
+  // the reference instead).
   void ExpectScreenshotMatches(const std::string& Name) {
     F->UpdateNow();
-    ExpectMatchesReference(*F->Surface(), "../../demos/data/" + Name);
+    ExpectPictureMatches(*F->Surface(), "demos/data/" + Name);
   }
 
   THeadlessDriver* H = nullptr;

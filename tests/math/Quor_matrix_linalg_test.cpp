@@ -665,6 +665,13 @@ TEST_F(LinalgTest, NormsOfSmallMatrices) {
                                     << " x " << a->NrOfColumns());
     EXPECT_NEAR(a->Norm(k.nt), k.norm, 1e-13);
   }
+  // Far from 1 the squares of the entries overflow or vanish; the norms must not.
+  for (const double scale : {1e200, 1e-200, 1e300, 1e-300}) {
+    TMatrix* a = MakeMatrix(FromRows({{3 * scale, 0}, {0, 4 * scale}}), "");
+    SCOPED_TRACE(testing::Message() << "scale " << scale);
+    EXPECT_NEAR(a->Norm(ntFrobenius) / scale, 5, 1e-13);
+    EXPECT_NEAR(a->Norm(ntSpectral) / scale, 4, 1e-13);
+  }
 }
 
 TEST_F(LinalgTest, SpectralNormOfARankOneMatrixAndItsAbort) {
