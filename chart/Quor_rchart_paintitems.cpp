@@ -76,7 +76,7 @@ class TItemPainter {
   // rounds alike (DataToPixel rounds through double too) at a fraction of the cost.
   TPoint Pix(int Layer, double X, double Y) const {
     const TLinear& f = linear_[std::clamp(Layer, 1, MaxChartLayers)];
-    if (f.On) return Point(LinPix(f.KX * X + f.DX) + ox_, LinPix(f.KY * Y + f.DY) + oy_);
+    if (f.On) return LinPoint(f, X, Y);
     int px, py;
     chart_.DataToPixel(Layer, X, Y, px, py);
     return Point(Limit30000(px) + ox_, Limit30000(py) + oy_);
@@ -106,7 +106,29 @@ class TItemPainter {
       c_->Brush()->SetStyle(bsSolid);
     }
   }
-  void Append(TPoint P);
+  struct TLinear {
+    bool On = false;  // both axes linear
+    double KX = 0, DX = 0, KY = 0, DY = 0;
+  };
+  TPoint LinPoint(const TLinear& F, double X, double Y) const {
+    return Point(LinPix(F.KX * X + F.DX) + ox_, LinPix(F.KY * Y + F.DY) + oy_);
+  }
+  // Dense data mostly stay in the current pixel column: that case only widens its span.
+  void Append(TPoint P) {
+    if (points_.empty()) Open();
+    if (P == last_) return;  // a segment of no length paints nothing
+    if (collapse_ && P.X == last_.X && P.X == col_x_ && col_start_ + 4 <= kMaxPolyline) {
+      col_lo_ = std::min(col_lo_, P.Y);
+      col_hi_ = std::max(col_hi_, P.Y);
+      last_ = P;
+      tail_ = true;
+      return;
+    }
+    AppendNew(P);
+  }
+  void Open();
+  void AppendNew(TPoint P);
+  void CloseColumn();
   void Restart();
   void StartColumn(int Index);
   void Flush();
@@ -123,14 +145,13 @@ class TItemPainter {
   int ox_, oy_;
   bool mono_;
   std::vector<TPoint> points_;
-  struct TLinear {
-    bool On = false;  // both axes linear
-    double KX = 0, DX = 0, KY = 0, DY = 0;
-  };
   std::array<TLinear, MaxChartLayers + 1> linear_;
   bool collapse_ = false;  // thin solid pens may merge the points of one pixel column
   bool raster_ = true;     // not a recorded picture
   int col_start_ = 0, col_lo_ = 0, col_hi_ = 0;  // the current column's entry and span
+  int col_x_ = 0;
+  TPoint last_;        // the latest point appended
+  bool tail_ = false;  // the column's span and latest point are not in points_ yet
   TPoint pen_pos_;
   int width_ = 1;
   TColor pen_color_ = 0, brush_color_ = 0, font_color_ = 0;
@@ -144,26 +165,36 @@ class TItemPainter {
 // kept as the column's entry, its lowest and highest point and its latest one: they paint the
 // same pixels (the vertical segments of a column cover just the span from its lowest to its
 // highest point), so dense data cost one short run per column. Recorded pictures keep every
-// point, since they are scaled when played.
-void TItemPainter::Append(TPoint P) {
-  if (points_.empty()) {
-    points_.push_back(pen_pos_);
-    StartColumn(0);
-  }
-  if (P == points_.back()) return;  // a segment of no length paints nothing
-  if (collapse_ && P.X == points_.back().X && P.X == points_[col_start_].X) {
-    col_lo_ = std::min(col_lo_, P.Y);
-    col_hi_ = std::max(col_hi_, P.Y);
-    if (col_start_ + 4 > kMaxPolyline) Restart();
-    points_.resize(size_t(col_start_) + 1);
-    for (int y : {col_lo_, col_hi_})
-      if (y != points_.back().Y) points_.push_back(Point(P.X, y));
-    if (P != points_.back()) points_.push_back(P);
+// point, since they are scaled when played. The column's tail goes into the buffer only when
+// the column ends.
+void TItemPainter::Open() {
+  points_.push_back(pen_pos_);
+  StartColumn(0);
+  last_ = pen_pos_;
+  tail_ = false;
+}
+
+void TItemPainter::AppendNew(TPoint P) {
+  CloseColumn();
+  if (collapse_ && P.X == last_.X && P.X == col_x_) {
+    // The buffer is full: the next one starts a fresh column at the joint.
+    Restart();
+    last_ = P;
+    tail_ = true;
     return;
   }
   if (int(points_.size()) >= kMaxPolyline) Restart();
   points_.push_back(P);
   StartColumn(int(points_.size()) - 1);
+  last_ = P;
+}
+
+void TItemPainter::CloseColumn() {
+  if (!tail_) return;
+  tail_ = false;
+  for (int y : {col_lo_, col_hi_})
+    if (y != points_.back().Y) points_.push_back(Point(col_x_, y));
+  if (last_ != points_.back()) points_.push_back(last_);
 }
 
 // Draws the full buffer; the next one starts at its last point, so the polylines share it.
@@ -178,11 +209,13 @@ void TItemPainter::Restart() {
 
 void TItemPainter::StartColumn(int Index) {
   col_start_ = Index;
+  col_x_ = points_[size_t(Index)].X;
   col_lo_ = col_hi_ = points_[size_t(Index)].Y;
 }
 
 void TItemPainter::Flush() {
   if (points_.empty()) return;
+  CloseColumn();
   c_->Polyline(points_);
   pen_pos_ = points_.back();
   c_->MoveTo(pen_pos_.X, pen_pos_.Y);
@@ -272,6 +305,8 @@ void TItemPainter::Paint(const TChartItem& It) {
 int TItemPainter::LineRun(const TChartItem* D, int I, int N) {
   const TChartItem& f = D[I];
   Paint(f);
+  const int layer = std::clamp(f.Layer, 1, MaxChartLayers);
+  const TLinear& lin = linear_[layer];
   int i = I + 1;
   for (; i < N; ++i) {
     const TChartItem& it = D[i];
@@ -279,7 +314,8 @@ int TItemPainter::LineRun(const TChartItem* D, int I, int N) {
         it.FillColor != f.FillColor || it.LineWidth != f.LineWidth || it.Layer != f.Layer ||
         it.ItemClass != f.ItemClass)
       break;
-    if (std::isfinite(it.X) && std::isfinite(it.Y)) Append(Pix(f.Layer, it.X, it.Y));
+    if (!std::isfinite(it.X) || !std::isfinite(it.Y)) continue;
+    Append(lin.On ? LinPoint(lin, it.X, it.Y) : Pix(layer, it.X, it.Y));
   }
   return i;
 }
