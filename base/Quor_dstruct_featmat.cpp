@@ -457,13 +457,15 @@ void ApplyDefinition(TFeatProps& p, const std::string& Key, const std::string& V
   if (SameAZ(Key, "fplFeatNum")) {
     p.FeatNum = ReadInt(Val);
   } else if (SameAZ(Key, "fplFeatName")) {
-    p.FeatName = LeadingChars(Val, 20);
+    // Cut first, then strip, as every read of the line strips: a cut ending on a blank would
+    // otherwise read back one character shorter.
+    p.FeatName = StripLTBlanks(LeadingChars(Val, 20));
   } else if (SameAZ(Key, "fplFeatKind")) {
     p.FeatKind = fkUndefined;
     for (std::size_t k = 0; k < kKindNames.size(); ++k)
       if (SameAZ(Val, kKindNames[k])) p.FeatKind = static_cast<TFeatKind>(k);
   } else if (SameAZ(Key, "fplComment")) {
-    p.Comment = LeadingChars(Val, 60);
+    p.Comment = StripLTBlanks(LeadingChars(Val, 60));
   } else if (SameAZ(Key, "fplPresets")) {
     p.PresetValues = Val;
   } else if (SameAZ(Key, "fplSorted")) {

@@ -31,6 +31,8 @@
 #include "platform/core/StringList.h"
 #include "platform/core/System.h"
 #include "platform/core/TextFile.h"
+#include "platform/ui/FileDialogs.h"
+#include "platform/ui/Messages.h"
 
 namespace quor {
 
@@ -189,5 +191,68 @@ int ReadHeaderOfASC(const std::string& FileName, std::string& Comment, int& NC, 
                     bool& RowAttribs, bool& ColNames, bool& RowNames, bool& ScaleTypes);
 int ReadHeaderOfASC(TStream* Stream, std::string& Comment, int& NC, int& NR, bool& RowAttribs,
                     bool& ColNames, bool& RowNames, bool& ScaleTypes);
+
+// ---- universal save dialog ------------------------------------------------------------------
+
+class TUnivSaveDialog;
+using TFileSelectEvent = std::function<void(TObject* Sender, const std::string& Parameters,
+                                            TModalResult& UserAction, std::string& SelectedFileName)>;
+using TFileCheckEvent =
+    std::function<void(TObject* Sender, const std::string& FileName, bool& FileDoesExist)>;
+using TOverwriteEvent =
+    std::function<void(TObject* Sender, const std::string& FileName, TModalResult& OverwriteReply)>;
+using TForbiddenDirEvent =
+    std::function<void(TObject* Sender, const std::string& Path, TModalResult& ForbiddenDirReply)>;
+
+// Asks for the name of a file to save, through the platform's save dialog or an OnFileSelect
+// handler, then confirms a forbidden folder and an overwrite. Settings come as one attribute
+// text: filter="Text|*.txt|All|*.*" ext="txt" caption="Save" initialdir="/data".
+class TUnivSaveDialog : public TCommonDialog {
+ public:
+  explicit TUnivSaveDialog(TComponent* AOwner);
+  ~TUnivSaveDialog() override;
+
+  const std::string& Parameters() const { return params_; }
+  void SetParameters(const std::string& Value) { params_ = Value; }
+  bool UseStandardDialog() const { return use_std_diag_; }
+  void SetUseStandardDialog(bool Value) { use_std_diag_ = Value; }
+  const std::string& FileName() const { return file_name_; }
+  void SetFileName(const std::string& Value) { file_name_ = Value; }
+  int FilterIndex() const { return filter_index_; }
+  void SetFilterIndex(int Value) { filter_index_ = Value; }
+  const std::string& ForbiddenDir() const { return forbidden_dir_; }
+  void SetForbiddenDir(const std::string& Value) { forbidden_dir_ = Value; }
+
+  TFileSelectEvent OnFileSelect;
+  TFileCheckEvent OnFileCheck;
+  TOverwriteEvent OnOverwrite;
+  TForbiddenDirEvent OnForbiddenDir;
+
+  // True when a name was chosen and may be written, false when the user cancelled.
+  bool Execute() override;
+
+  // One setting of Parameters; "" when absent. The number forms raise EQuorFileSysError when
+  // it is absent or empty; the integer saturates at the int range, the double takes "." or ",".
+  std::string ExtractParamAsString(const std::string& Name) const;
+  int ExtractParamAsInt(const std::string& Name) const;
+  double ExtractParamAsDouble(const std::string& Name) const;
+
+  // Whether Path lies in ForbiddenDir or below it: both are made absolute with "." and ".."
+  // resolved and compared folder by folder, ignoring case. An empty ForbiddenDir forbids nothing.
+  bool IsForbiddenDir(const std::string& Path) const;
+
+ private:
+  [[noreturn]] void Fail(const std::string& Text) const;
+  std::string RequiredParam(const std::string& Name) const;
+  TModalResult RunStandardDialog();
+  // After a name was chosen: 1 accept, 0 cancel, -1 ask again.
+  int Confirm();
+
+  std::string params_;
+  std::string file_name_;
+  bool use_std_diag_ = true;
+  int filter_index_ = 1;
+  std::string forbidden_dir_;
+};
 
 }  // namespace quor

@@ -82,11 +82,14 @@ class TItemPainter {
     return Point(Limit30000(px) + ox_, Limit30000(py) + oy_);
   }
   static int LinPix(double V) {
+#if defined(__SSE2__)
+    // Branch-free: maxsd yields its second operand for NaN, so NaN goes to -30000 as well;
+    // the conversion halves to even, as the default rounding mode.
+    const __m128d v = _mm_min_sd(_mm_max_sd(_mm_set_sd(V), _mm_set_sd(-30000)), _mm_set_sd(30000));
+    return _mm_cvtsd_si32(v);
+#else
     if (!(V > -30000)) return -30000;  // NaN too
     if (!(V < 30000)) return 30000;
-#if defined(__SSE2__)
-    return _mm_cvtsd_si32(_mm_set_sd(V));  // halves to even, as the default rounding mode
-#else
     return int(std::nearbyint(V));
 #endif
   }
@@ -177,8 +180,10 @@ void TItemPainter::Open() {
 void TItemPainter::AppendNew(TPoint P) {
   CloseColumn();
   if (collapse_ && P.X == last_.X && P.X == col_x_) {
-    // The buffer is full: the next one starts a fresh column at the joint.
+    // The buffer is full: the next one starts a fresh column at the joint, P in its span.
     Restart();
+    col_lo_ = std::min(col_lo_, P.Y);
+    col_hi_ = std::max(col_hi_, P.Y);
     last_ = P;
     tail_ = true;
     return;
@@ -301,22 +306,46 @@ void TItemPainter::Paint(const TChartItem& It) {
 }
 
 // Item I is a line-to item: it and the line-to items after it with the same pen, class and
-// layer go into the polyline in one tight loop. Returns the index after them.
+// layer go into the polyline in one tight loop. The run's pen, its scaling and the current
+// column's span are kept in locals, so that they stay in registers; the column's state goes
+// back into the painter whenever a point leaves the column. Returns the index after the run.
 int TItemPainter::LineRun(const TChartItem* D, int I, int N) {
   const TChartItem& f = D[I];
   Paint(f);
-  const int layer = std::clamp(f.Layer, 1, MaxChartLayers);
-  const TLinear& lin = linear_[layer];
+  const TColor color = f.Color, fill = f.FillColor;
+  const TPenStyle style = f.PenStyle;
+  const int width = f.LineWidth, layer = f.Layer;
+  const uint8_t cls = f.ItemClass;
+  const TLinear lin = linear_[std::clamp(layer, 1, MaxChartLayers)];
+  const bool fast = collapse_ && lin.On;
+  TPoint last = last_;
+  int lo = col_lo_, hi = col_hi_, cx = col_x_;
+  bool tail = tail_, room = col_start_ + 4 <= kMaxPolyline && !points_.empty();
   int i = I + 1;
   for (; i < N; ++i) {
     const TChartItem& it = D[i];
-    if (it.Kind != ikLineTo || it.Color != f.Color || it.PenStyle != f.PenStyle ||
-        it.FillColor != f.FillColor || it.LineWidth != f.LineWidth || it.Layer != f.Layer ||
-        it.ItemClass != f.ItemClass)
+    if (it.Kind != ikLineTo || it.Color != color || it.PenStyle != style ||
+        it.FillColor != fill || it.LineWidth != width || it.Layer != layer ||
+        it.ItemClass != cls)
       break;
-    if (!std::isfinite(it.X) || !std::isfinite(it.Y)) continue;
-    Append(lin.On ? LinPoint(lin, it.X, it.Y) : Pix(layer, it.X, it.Y));
+    if (!(it.X - it.X + (it.Y - it.Y) == 0)) continue;  // one test for both finite
+    const TPoint p = lin.On ? LinPoint(lin, it.X, it.Y) : Pix(layer, it.X, it.Y);
+    if (fast && room && p.X == cx && p.X == last.X) {
+      // Branch-free: a repeated point lies in the span already and changes nothing drawn.
+      lo = std::min(lo, p.Y);
+      hi = std::max(hi, p.Y);
+      last = p;
+      tail = true;
+      continue;
+    }
+    if (fast) last_ = last, col_lo_ = lo, col_hi_ = hi, tail_ = tail;
+    Append(p);
+    if (fast) {
+      last = last_, lo = col_lo_, hi = col_hi_, cx = col_x_, tail = tail_;
+      room = col_start_ + 4 <= kMaxPolyline;
+    }
   }
+  if (fast) last_ = last, col_lo_ = lo, col_hi_ = hi, tail_ = tail;
   return i;
 }
 

@@ -55,6 +55,10 @@ std::unique_ptr<TWindowDriver> THeadlessDriver::CreateWindow(TWindowSink* Sink,
 
 bool THeadlessDriver::AnswerDialog(const TDialogRequest& Request, TDialogAnswer& Answer) {
   dialogs_.push_back(Request);
+  // A dialog that offers its own form leaves a queued action to that form's ShowModal.
+  if (Request.Form != nullptr && Request.Kind != "ShowModal" && !answers_.empty() &&
+      answers_.front().Action)
+    return false;
   if (!answers_.empty()) {
     Answer = std::move(answers_.front());
     answers_.pop_front();

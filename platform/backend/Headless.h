@@ -42,7 +42,8 @@ class THeadlessDriver : public TDriver {
   // Without one a message box gives its default button and a modal form mrCancel.
   void QueueAnswer(int Result, const std::string& Value = "");
   // Runs while the next modal form is up (it may click its buttons); Result applies after it
-  // when the form set none.
+  // when the form set none. A common dialog (file, colour, font, print) then shows its form
+  // for the action to work.
   void QueueAction(std::function<void(TCustomForm* Form)> Action, int Result = 0);
   int PendingAnswers() const { return static_cast<int>(answers_.size()); }
   void ClearAnswers() { answers_.clear(); }

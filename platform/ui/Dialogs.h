@@ -1,12 +1,17 @@
 // Message boxes: ShowMessage, MessageDlg with its types and buttons, and the message box of the
 // system API. Headless, the backend answers them from queued responses; with a window backend
-// they are modal forms drawn by the toolkit.
+// they are modal forms drawn by the toolkit. Including this header gives the common dialogs too
+// (file, colour, font, print).
 #pragma once
 
 #include <string>
 
 #include "platform/core/Set.h"
+#include "platform/ui/ColorDialog.h"
+#include "platform/ui/FileDialogs.h"
+#include "platform/ui/FontDialog.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/PrintDialogs.h"
 
 namespace quor {
 

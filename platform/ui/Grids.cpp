@@ -15,6 +15,20 @@ using widget::ScrollBarBreadth;
 constexpr int SizingSlack = 3;  // pixels either side of a line that grab it for sizing
 constexpr int MaxCellCount = 1 << 26;  // bounds the size arrays of a grid
 constexpr int MaxCellSize = 1 << 20;   // keeps sums of a few sizes inside int
+
+// Where index I ends up when the entry at From is taken out and put back at To.
+int MovedIndex(int I, int From, int To) {
+  if (I == From) return To;
+  if (From < To && I > From && I <= To) return I - 1;
+  if (To < From && I >= To && I < From) return I + 1;
+  return I;
+}
+
+void MoveEntry(std::vector<int>& V, int From, int To) {
+  const auto at = [&V](int I) { return V.begin() + I; };
+  if (From < To) std::rotate(at(From), at(From + 1), at(To + 1));
+  else std::rotate(at(To), at(From), at(From + 1));
+}
 }  // namespace
 
 TCustomGrid::TCustomGrid(TComponent* AOwner) : TCustomControl(AOwner) {
@@ -485,6 +499,7 @@ void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
     }
   }
   const TGridCoord cell = MouseCoord(X, Y);
+  if (StartMoving(cell)) return;
   if (cell.X < fixed_cols_ || cell.Y < fixed_rows_) return;
   // A press on the current cell of an editable grid opens the editor.
   if (cell == current_ && !Shift.Contains(ssShift) && CanEditShow()) {
@@ -510,6 +525,10 @@ void TCustomGrid::MouseMove(TShiftState Shift, int X, int Y) {
       if (cell.X >= 0) FocusCell(cell.X, cell.Y, false);
       return;
     }
+    case gsColMoving:
+    case gsRowMoving:
+      TrackMoving(state_ == gsColMoving, X, Y);
+      return;
     case gsNormal:
       break;
   }
@@ -522,9 +541,56 @@ void TCustomGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
   if (Button == mbLeft) {
     if (state_ == gsColSizing) SetColWidths(sizing_index_, X - sizing_origin_);
     if (state_ == gsRowSizing) SetRowHeights(sizing_index_, Y - sizing_origin_);
+    const TGridState was = state_;
     state_ = gsNormal;
+    if (was == gsColMoving || was == gsRowMoving) {
+      TrackMoving(was == gsColMoving, X, Y);
+      was == gsColMoving ? MoveColumn(move_from_, move_to_) : MoveRow(move_from_, move_to_);
+    }
   }
   TCustomControl::MouseUp(Button, Shift, X, Y);
+}
+
+// A scrolling column moves by its heading in the fixed rows, a scrolling row by its heading in
+// the fixed columns; the top-left fixed block moves nothing.
+bool TCustomGrid::StartMoving(const TGridCoord& Cell) {
+  if (Cell.X < 0 || Cell.Y < 0) return false;
+  if (options_.Contains(goColMoving) && Cell.Y < fixed_rows_ && Cell.X >= fixed_cols_) {
+    state_ = gsColMoving;
+    move_from_ = move_to_ = Cell.X;
+    return true;
+  }
+  if (options_.Contains(goRowMoving) && Cell.X < fixed_cols_ && Cell.Y >= fixed_rows_) {
+    state_ = gsRowMoving;
+    move_from_ = move_to_ = Cell.Y;
+    return true;
+  }
+  return false;
+}
+
+void TCustomGrid::TrackMoving(bool Cols, int X, int Y) {
+  const int i = Cols ? IndexAt(Horz(), X) : IndexAt(Vert(), Y);
+  if (i >= (Cols ? fixed_cols_ : fixed_rows_)) move_to_ = i;
+}
+
+void TCustomGrid::MoveColumn(int FromIndex, int ToIndex) {
+  const int n = ColCount();
+  if (FromIndex == ToIndex || FromIndex < 0 || ToIndex < 0 || FromIndex >= n || ToIndex >= n) return;
+  HideEditor();
+  MoveEntry(col_widths_, FromIndex, ToIndex);
+  for (TGridCoord* c : {&current_, &anchor_}) c->X = MovedIndex(c->X, FromIndex, ToIndex);
+  ColumnMoved(FromIndex, ToIndex);
+  LayoutChanged();
+}
+
+void TCustomGrid::MoveRow(int FromIndex, int ToIndex) {
+  const int n = RowCount();
+  if (FromIndex == ToIndex || FromIndex < 0 || ToIndex < 0 || FromIndex >= n || ToIndex >= n) return;
+  HideEditor();
+  MoveEntry(row_heights_, FromIndex, ToIndex);
+  for (TGridCoord* c : {&current_, &anchor_}) c->Y = MovedIndex(c->Y, FromIndex, ToIndex);
+  RowMoved(FromIndex, ToIndex);
+  LayoutChanged();
 }
 
 bool TCustomGrid::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
@@ -602,6 +668,14 @@ void TCustomGrid::WndProc(TMessage& Message) {
 
 void TCustomDrawGrid::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AState) {
   if (OnDrawCell) OnDrawCell(this, ACol, ARow, ARect, AState);
+}
+
+void TCustomDrawGrid::ColumnMoved(int FromIndex, int ToIndex) {
+  if (OnColumnMoved) OnColumnMoved(this, FromIndex, ToIndex);
+}
+
+void TCustomDrawGrid::RowMoved(int FromIndex, int ToIndex) {
+  if (OnRowMoved) OnRowMoved(this, FromIndex, ToIndex);
 }
 
 bool TCustomDrawGrid::SelectCell(int ACol, int ARow) {

@@ -46,6 +46,7 @@ using TSelectCellEvent = std::function<void(TObject* Sender, int ACol, int ARow,
 using TGetEditEvent = std::function<void(TObject* Sender, int ACol, int ARow, std::string& Value)>;
 using TSetEditEvent =
     std::function<void(TObject* Sender, int ACol, int ARow, const std::string& Value)>;
+using TMovedEvent = std::function<void(TObject* Sender, int FromIndex, int ToIndex)>;
 
 class TCustomGrid;
 
@@ -194,6 +195,13 @@ class TCustomGrid : public TCustomControl {
   virtual bool CanEditShow() const;
   virtual void ColWidthsChanged() {}
   virtual void RowHeightsChanged() {}
+  // A column (row) went from FromIndex to ToIndex; the ones between shifted by one.
+  virtual void ColumnMoved(int FromIndex, int ToIndex) {}
+  virtual void RowMoved(int FromIndex, int ToIndex) {}
+  // Moves the size, and the current cell and anchor with their column (row); out-of-range
+  // indexes do nothing. With goColMoving (goRowMoving) dragging a heading does this.
+  void MoveColumn(int FromIndex, int ToIndex);
+  void MoveRow(int FromIndex, int ToIndex);
 
   void Paint() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
@@ -211,7 +219,7 @@ class TCustomGrid : public TCustomControl {
 
  private:
   friend class TInplaceEdit;
-  enum TGridState : uint8_t { gsNormal, gsSelecting, gsRowSizing, gsColSizing };
+  enum TGridState : uint8_t { gsNormal, gsSelecting, gsRowSizing, gsColSizing, gsRowMoving, gsColMoving };
   // One axis of the layout: the sizes of its cells and how many are fixed.
   struct Axis {
     const std::vector<int>* Sizes;
@@ -245,6 +253,10 @@ class TCustomGrid : public TCustomControl {
   // False when nothing changed.
   bool SetSize(std::vector<int>& Sizes, int Index, int Value);
   void SetFixedCount(int& Fixed, int Value, int Count, const char* Kind);
+  // Starts dragging a heading when the press lies on one whose moving option is set.
+  bool StartMoving(const TGridCoord& Cell);
+  // The scrolling column (Cols) or row under the pointer becomes the drop place.
+  void TrackMoving(bool Cols, int X, int Y);
   void MoveBy(int DCol, int DRow, TShiftState Shift);
   // Puts the editor over the current cell, or out of sight while that cell is scrolled away.
   void PlaceEditor();
@@ -259,6 +271,7 @@ class TCustomGrid : public TCustomControl {
   TGridCoord current_{1, 1}, anchor_{1, 1}, top_left_{1, 1};
   TGridState state_ = gsNormal;
   int sizing_index_ = -1, sizing_origin_ = 0;  // the sized line and its cell's start
+  int move_from_ = -1, move_to_ = -1;           // the dragged heading and where it would go
   TScrollBar* vbar_ = nullptr;
   TScrollBar* hbar_ = nullptr;
   bool updating_bars_ = false;
@@ -275,8 +288,12 @@ class TCustomDrawGrid : public TCustomGrid {
   TSelectCellEvent OnSelectCell;
   TGetEditEvent OnGetEditText;
   TSetEditEvent OnSetEditText;
+  TMovedEvent OnColumnMoved;
+  TMovedEvent OnRowMoved;
 
  protected:
+  void ColumnMoved(int FromIndex, int ToIndex) override;
+  void RowMoved(int FromIndex, int ToIndex) override;
   void DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AState) override;
   bool SelectCell(int ACol, int ARow) override;
   std::string GetEditText(int ACol, int ARow) override;

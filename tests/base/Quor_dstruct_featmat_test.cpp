@@ -244,6 +244,23 @@ void Write(const std::string& Name, const std::string& Text) {
   f.WriteBuffer(Text.data(), static_cast<int64_t>(Text.size()));
 }
 
+// A name cut to its 20 characters on a blank reads back the same after a save (found by the
+// fuzzer: the second read stripped the blank the first had kept).
+TEST_F(FeatureMatrixTest, ANameCutOnABlankSavesAndReadsBackTheSame) {
+  Write(Path("in.fm"),
+        "#featdef 1 1\r\n1 fplFeatNum 1\r\n1 fplFeatName abcdefghijklmnopqrs tail\r\n"
+        "1 fplFeatKind fkUndefined\r\n1 fplComment \r\n1 fplPresets \r\n1 fplSorted FALSE\r\n"
+        "#featvals 1 0\r\n#featend\r\n");
+  TFeatureMatrix a(nullptr);
+  ASSERT_EQ(a.Load(Path("in.fm")), 0);
+  EXPECT_EQ(a.FeatProps(1).FeatName, "abcdefghijklmnopqrs");
+  a.Save(Path("a.fm"));
+  TFeatureMatrix b(nullptr);
+  ASSERT_EQ(b.Load(Path("a.fm")), 0);
+  b.Save(Path("b.fm"));
+  EXPECT_EQ(Contents(Path("a.fm")), Contents(Path("b.fm")));
+}
+
 TEST_F(FeatureMatrixTest, MalformedFiles) {
   struct TCase {
     const char* Name;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "TestSupport.h"
 #include "platform/graphics/ImageCodecs.h"
@@ -397,6 +398,61 @@ TEST_F(FormsTest, SetFocusRefusesHiddenOrDisabledControlsAndTheFocusLeavesThem) 
   a->SetEnabled(true);
   Form->Hide();
   EXPECT_FALSE(a->CanFocus());
+}
+
+// A dialog built in code, as list row editors build theirs: its controls are found again by
+// name and Tag, Enter in a field ends it through OnKeyPress (no default button), and freeing
+// the built controls last to first leaves the others with their owner.
+TEST_F(FormsTest, RunTimeDialogFindsItsControlsByNameAndTag) {
+  ShowForm();
+  TComponent owner(nullptr);
+  auto* dialog = new TForm(&owner);
+  dialog->SetBorderStyle(bsDialog);
+  auto* keep = new TButton(dialog);
+  keep->SetParent(dialog);
+  auto close_on_enter = [dialog](TObject*, char& Key) {
+    if (Key == '\r') dialog->SetModalResult(mrOk);
+  };
+  auto* label = new TLabel(dialog);
+  label->SetName("runtime_t_Label1");
+  label->SetAutoSize(false);
+  label->SetAlignment(taRightJustify);
+  label->SetParent(dialog);
+  auto* edit = new TEdit(dialog);
+  edit->SetName("runtime_t_Edit1");
+  edit->SetTag(1);
+  edit->SetParent(dialog);
+  edit->OnKeyPress = close_on_enter;
+  auto* box = new TComboBox(dialog);
+  box->SetName("runtime_t_CBox2");
+  box->SetTag(2);
+  box->SetStyle(csDropDownList);
+  box->Items()->Add("alpha");
+  box->Items()->Add("beta");
+  box->SetParent(dialog);
+  box->SetBounds(10, 40, 120, 24);
+  H->QueueAction([&](TCustomForm*) {
+    box->SetItemIndex(1);
+    edit->SetFocus();
+    H->SimulateText("typed");
+    H->SimulateKey(VK_RETURN);
+  });
+  ASSERT_EQ(dialog->ShowModal(), mrOk);
+  std::map<intptr_t, std::string> got;
+  for (int i = 0; i < dialog->ComponentCount(); ++i) {
+    TComponent* c = dialog->Components(i);
+    if (c->Name().find("runtime_t_Edit") != std::string::npos ||
+        c->Name().find("runtime_t_CBox") != std::string::npos)
+      got[c->Tag()] = static_cast<TControl*>(c)->Text();
+  }
+  EXPECT_EQ(got, (std::map<intptr_t, std::string>{{1, "typed"}, {2, "beta"}}));
+  EXPECT_EQ(dialog->FindComponent("RUNTIME_T_CBOX2"), box);  // names ignore case
+  for (int i = dialog->ComponentCount() - 1; i >= 0; --i)
+    if (dialog->Components(i)->Name().find("runtime_t_") != std::string::npos) delete dialog->Components(i);
+  EXPECT_EQ(dialog->ComponentCount(), 1);
+  EXPECT_EQ(dialog->Components(0), keep);
+  EXPECT_EQ(dialog->FindComponent("runtime_t_Edit1"), nullptr);
+  EXPECT_EQ(dialog->ControlCount(), 1);
 }
 
 TEST_F(FormsTest, ModalFormAnsweredFromTheQueue) {

@@ -1,11 +1,12 @@
 // The grid driven with synthetic input: layout and hit testing, painting, selection, keyboard,
-// scroll bars and sizing by mouse.
+// scroll bars, and sizing and moving by mouse.
 #include "platform/ui/Grids.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "TestSupport.h"
 #include "tests/ReferenceImage.h"
@@ -450,6 +451,53 @@ TEST_F(GridTest, DraggingAHeadingLineSizesTheColumnOrRow) {
   H->SimulateMouseDown(Grid, mbLeft, 71, 10);
   H->SimulateMouseUp(Grid, mbLeft, 100, 10);
   EXPECT_EQ(Grid->ColWidths(1), 30);
+}
+
+// ---- moving by heading
+
+TEST_F(GridTest, DraggingAHeadingMovesItsColumnOrRowWithTheCurrentCell) {
+  std::vector<std::pair<int, int>> cols, rows;
+  Grid->OnColumnMoved = [&cols](TObject*, int From, int To) { cols.emplace_back(From, To); };
+  Grid->OnRowMoved = [&rows](TObject*, int From, int To) { rows.emplace_back(From, To); };
+  Grid->SetColWidths(2, 50);
+  ShowForm();
+  ClickCell(2, 3);
+  auto drag = [this](TGridCoord From, TGridCoord Via, TGridCoord To) {
+    const TPoint a = Centre(From.X, From.Y), b = Centre(Via.X, Via.Y), c = Centre(To.X, To.Y);
+    H->SimulateMouseDown(Grid, mbLeft, a.X, a.Y);
+    H->SimulateMouseMove(Grid, b.X, b.Y);
+    H->SimulateMouseMove(Grid, c.X, c.Y);
+    H->SimulateMouseUp(Grid, mbLeft, c.X, c.Y);
+  };
+  // Without the options a heading drag moves nothing.
+  drag({2, 0}, {3, 0}, {4, 0});
+  drag({0, 5}, {0, 4}, {0, 2});
+  EXPECT_TRUE(cols.empty());
+  EXPECT_TRUE(rows.empty());
+
+  Grid->SetOptions(Grid->Options() + goColMoving + goRowMoving);
+  drag({2, 0}, {3, 0}, {4, 0});
+  EXPECT_EQ(cols, (std::vector<std::pair<int, int>>{{2, 4}}));
+  EXPECT_EQ(Grid->ColWidths(4), 50);  // the width travels with its column
+  EXPECT_EQ(Grid->ColWidths(2), 40);
+  EXPECT_EQ(Cur(), (TGridCoord{4, 3}));
+  // Row 5 dropped on row 2: rows 2..4 shift down, so the current row 3 becomes 4.
+  drag({0, 5}, {0, 4}, {0, 2});
+  EXPECT_EQ(rows, (std::vector<std::pair<int, int>>{{5, 2}}));
+  EXPECT_EQ(Cur(), (TGridCoord{4, 4}));
+  EXPECT_EQ(Grid->Selection(), (TGridRect{4, 4, 4, 4}));
+
+  // Released on its own heading, or over the fixed corner after passing no other column: no move.
+  drag({3, 0}, {3, 0}, {3, 0});
+  drag({3, 0}, {0, 0}, {0, 0});
+  EXPECT_EQ(cols.size(), 1u);
+  // A cell drag still selects, and a heading line still sizes rather than moves.
+  Grid->SetOptions(Grid->Options() + goColSizing);
+  const TRect r1 = Grid->CellRect(1, 0);
+  H->SimulateMouseDown(Grid, mbLeft, r1.Right, 10);
+  H->SimulateMouseUp(Grid, mbLeft, r1.Right + 20, 10);
+  EXPECT_EQ(Grid->ColWidths(1), 60);
+  EXPECT_EQ(cols.size(), 1u);
 }
 
 // ---- editing in place
