@@ -839,17 +839,10 @@ void TIntMatrix::SortCols(int SortRowIx, bool Ascending, int LowCol, int LowRow,
   if (FIsSparse || !ValidIndex(SortRowIx, FNRow) || FNCol == 0) return;
   MakeValidColRange(LowCol, HighCol);
   MakeValidRowRange(LowRow, HighRow);
-  const size_t keyRow = static_cast<size_t>(SortRowIx) - 1;
-  const bool keyOutside = SortRowIx < LowRow || SortRowIx > HighRow;
-  detail::CombSortRange(
-      LowCol, HighCol, Ascending, [&](int c) { return Mat[static_cast<size_t>(c) - 1][keyRow]; },
-      [&](int i, int j) {
-        auto& a = Mat[static_cast<size_t>(i) - 1];
-        auto& b = Mat[static_cast<size_t>(j) - 1];
-        std::swap_ranges(a.begin() + (LowRow - 1), a.begin() + HighRow, b.begin() + (LowRow - 1));
-        if (keyOutside) std::swap(a[keyRow], b[keyRow]);
-        SortExchange(kExchgColumns, i, j, LowRow, HighRow);
-      });
+  detail::CombSortColumns(Mat, SortRowIx, Ascending, LowCol, LowRow, HighCol, HighRow,
+                          [this](int i, int j, int Lo, int Hi) {
+                            SortExchange(kExchgColumns, i, j, Lo, Hi);
+                          });
   Changed();
 }
 

@@ -48,6 +48,25 @@ void CombSortRange(int First, int Last, bool Ascending, Key key, Exchange exchan
   } while (gap != 1 || swapped);
 }
 
+// Sorts columns LowCol..HighCol of column-major Mat (columns 1-based, valid ranges) by the
+// values in row SortRowIx, exchanging rows LowRow..HighRow of each pair and the key cell even
+// where it lies outside them; exchange(i, j, LowRow, HighRow) reports each exchange.
+template <typename Columns, typename Exchange>
+void CombSortColumns(Columns& Mat, int SortRowIx, bool Ascending, int LowCol, int LowRow,
+                     int HighCol, int HighRow, Exchange exchange) {
+  const size_t keyRow = static_cast<size_t>(SortRowIx) - 1;
+  const bool keyOutside = SortRowIx < LowRow || SortRowIx > HighRow;
+  CombSortRange(
+      LowCol, HighCol, Ascending, [&](int c) { return Mat[static_cast<size_t>(c) - 1][keyRow]; },
+      [&](int i, int j) {
+        auto& a = Mat[static_cast<size_t>(i) - 1];
+        auto& b = Mat[static_cast<size_t>(j) - 1];
+        std::swap_ranges(a.begin() + (LowRow - 1), a.begin() + HighRow, b.begin() + (LowRow - 1));
+        if (keyOutside) std::swap(a[keyRow], b[keyRow]);
+        exchange(i, j, LowRow, HighRow);
+      });
+}
+
 template <typename T>
 struct ElemRules;
 

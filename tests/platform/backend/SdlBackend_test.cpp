@@ -5,12 +5,6 @@
 #include "platform/backend/SdlBackend.h"
 
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -26,6 +20,7 @@
 #include "platform/graphics/Clipboard.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Forms.h"
+#include "tests/platform/ui/XvfbDisplay.h"
 
 // Xlib's types and macros only; its functions are looked up at run time, so the test needs no
 // link to the X libraries and still runs (skipped) where they are missing.
@@ -34,8 +29,6 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
-extern char** environ;
-
 // SDL starts D-Bus for the desktop's services, and libdbus keeps a buffer for the life of the
 // process; the leak checker of sanitizer builds is told so (a system library, not our code).
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
@@ -43,87 +36,22 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 namespace quor::test {
 namespace {
 
-bool OnPath(const char* Program) {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
-  size_t start = 0;
-  while (start <= dirs.size()) {
-    size_t end = dirs.find(':', start);
-    if (end == std::string::npos) end = dirs.size();
-    const std::string file = dirs.substr(start, end - start) + "/" + Program;
-    if (access(file.c_str(), X_OK) == 0) return true;
-    start = end + 1;
-  }
-  return false;
-}
-
-// A display for the whole run: the desktop's when DISPLAY is set, else an Xvfb of our own that
-// picks a free display number and tells it through a pipe. Started by the first test that needs
-// it, stopped when the run ends.
+// A display for the whole run: the desktop's when DISPLAY is set, else an Xvfb of our own.
+// Started by the first test that needs it, stopped when the run ends.
 class XvfbEnvironment : public ::testing::Environment {
  public:
   static inline std::string SkipReason;
 
   void Ensure() {
-    if (ensured_) return;
-    ensured_ = true;
-    const char* d = std::getenv("DISPLAY");
-    if (d != nullptr && *d != 0) return;
-    if (!OnPath("Xvfb")) {
-      SkipReason = "no X display and no Xvfb installed: the window backend test needs one";
-      return;
-    }
-    int fds[2];
-    if (pipe(fds) != 0) {
-      SkipReason = "cannot make a pipe for Xvfb";
-      return;
-    }
-    const std::string fd = std::to_string(fds[1]);
-    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-                          "-nolisten", "tcp", "-noreset", nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const int rc = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (rc != 0) {
-      pid_ = 0;
-      close(fds[0]);
-      SkipReason = "cannot start Xvfb";
-      return;
-    }
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    char buf[32];
-    while (poll(&p, 1, 10000) > 0) {
-      const ssize_t n = read(fds[0], buf, sizeof buf);
-      if (n <= 0) break;
-      number.append(buf, static_cast<size_t>(n));
-      if (number.find('\n') != std::string::npos) break;
-    }
-    close(fds[0]);
-    while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
-    if (number.empty()) {
-      SkipReason = "Xvfb did not report a display";
-      TearDown();
-      return;
-    }
-    setenv("DISPLAY", (":" + number).c_str(), 1);
+    if (display_) return;
+    display_ = std::make_unique<XvfbDisplay>();
+    SkipReason = display_->SkipReason;
   }
 
-  void TearDown() override {
-    if (pid_ == 0) return;
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = 0;
-  }
+  void TearDown() override { display_.reset(); }
 
  private:
-  bool ensured_ = false;
-  pid_t pid_ = 0;
+  std::unique_ptr<XvfbDisplay> display_;
 };
 
 XvfbEnvironment* const g_xvfb =
