@@ -3,25 +3,22 @@
 // the form's picture goes to screenshots/<program>.png beside the program, and it exits.
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/Driver.h"
 
 namespace quor::demo {
 
 template <class TMainForm>
 int Run(int argc, char** argv, const std::string& Program) {
   std::vector<std::string> args(argv, argv + argc);
-  const char* headless = std::getenv("QUOR_HEADLESS");
-  const bool noDisplay =
-      std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr;
   bool shot = false;
   for (const auto& a : args) shot = shot || a.rfind("--screenshot", 0) == 0;
-  if (!shot && (noDisplay || (headless != nullptr && std::string(headless) == "1"))) {
+  if (!shot && HeadlessRequested()) {
     std::error_code ec;
     const auto dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "screenshots";
     std::filesystem::create_directories(dir, ec);
