@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer programs with clang in build-fuzz/ and runs each for FUZZ_SECONDS
-# (default 60) from its seeds in tests/fuzz/corpus/<name>/, all at once. Any crash, hang
-# (a run over 10 s), leak or sanitizer report fails the script.
+# (default 60) from its seeds in tests/fuzz/corpus/<name>/, as many at once as there are cores
+# (FUZZ_JOBS), so none is starved of its time. Any crash, hang (a run over 10 s), leak or
+# sanitizer report fails the script.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-60}"
@@ -11,24 +12,27 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DQUOR_FUZZ=ON -DQUOR_BUI
   -DQUOR_BUILD_BENCH=OFF -DQUOR_BUILD_DEMOS=OFF >/dev/null
 cmake --build build-fuzz -j "$(nproc)" >build-fuzz/build.log 2>&1 || { tail -50 build-fuzz/build.log; exit 1; }
 mkdir -p build-fuzz/runs
-pids=()
+max_jobs="${FUZZ_JOBS:-$(nproc)}"
 names=()
 for exe in build-fuzz/tests/fuzz/*_fuzz; do
   [ -x "$exe" ] || continue
   n=$(basename "$exe")
+  while [ "$(jobs -rp | wc -l)" -ge "$max_jobs" ]; do wait -n || true; done  # results go to rc
   work="build-fuzz/runs/$n"
   rm -rf "$work" && mkdir -p "$work/corpus"
   if [ -d "tests/fuzz/corpus/$n" ]; then cp -r "tests/fuzz/corpus/$n/." "$work/corpus/"; fi
-  ( cd "$work" && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$suppressions" \
+  ( cd "$work" || exit 1; rc=0
+    ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$suppressions" \
       "../../../$exe" -max_total_time="$seconds" \
       -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 -print_final_stats=1 corpus \
-      >log.txt 2>&1 ) &
-  pids+=("$!")
+      >log.txt 2>&1 || rc=$?
+    echo "$rc" >rc ) &
   names+=("$n")
 done
+wait
 failed=0
-for i in "${!pids[@]}"; do
-  if wait "${pids[$i]}"; then
+for i in "${!names[@]}"; do
+  if [ "$(cat "build-fuzz/runs/${names[$i]}/rc" 2>/dev/null)" = 0 ]; then
     echo "fuzz: ${names[$i]} ok ($(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' \
       "build-fuzz/runs/${names[$i]}/log.txt" | grep -o '[0-9]*$') runs)"
   else

@@ -31,3 +31,20 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E env QUOR_HEADLESS=1
 if(rc OR NOT EXISTS ${WORK_DIR}/first_program.png)
   message(FATAL_ERROR "the first program did not write its screenshot: ${rc}")
 endif()
+# The README's chart program plots points read from a file.
+file(WRITE ${WORK_DIR}/points.txt "0 1\n1 4\n2 9\n3 16\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env QUOR_HEADLESS=1
+  ${WORK_DIR}/build/chart_program ${WORK_DIR}/points.txt --screenshot ${WORK_DIR}/chart_program.png
+  RESULT_VARIABLE rc)
+if(rc OR NOT EXISTS ${WORK_DIR}/chart_program.png)
+  message(FATAL_ERROR "the chart program did not write its screenshot: ${rc}")
+endif()
+# An installed demo starts from the install alone: its run path finds the suite's libraries.
+if(EXISTS ${WORK_DIR}/prefix/bin/layers_demo)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH QUOR_HEADLESS=1
+    ${WORK_DIR}/prefix/bin/layers_demo --screenshot ${WORK_DIR}/layers_demo.png
+    RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(rc OR NOT EXISTS ${WORK_DIR}/layers_demo.png)
+    message(FATAL_ERROR "the installed layers_demo did not start: ${rc} ${err}")
+  endif()
+endif()
