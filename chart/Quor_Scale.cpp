@@ -133,12 +133,25 @@ void TScale::SetMinTicks(int Value) {
   RequestPaint();
 }
 
+namespace {
+
+// One unit beyond V in direction Dir; where a unit is lost in V's precision, V's own magnitude,
+// and where that leaves the doubles, the window grows the other way instead.
+double UnitAway(double V, int Dir) {
+  const double r = V + Dir;
+  if (r != V) return r;
+  const double m = V + Dir * std::fabs(V);
+  return std::isfinite(m) ? m : V - Dir * std::fabs(V);
+}
+
+}  // namespace
+
 // Equal ends would leave no span to map: the other end moves one unit away, so that the axis
 // still runs forward (an equal RangeHigh moves RangeLow below it, not above).
 void TScale::SetRangeLow(double Value) {
   if (!std::isfinite(Value)) return;
   range_low_ = Value;
-  if (range_low_ == range_high_) range_high_ = range_low_ + 1;
+  if (range_low_ == range_high_) range_high_ = UnitAway(range_low_, 1);
   CalcScaleFactors();
   RequestPaint();
 }
@@ -146,7 +159,7 @@ void TScale::SetRangeLow(double Value) {
 void TScale::SetRangeHigh(double Value) {
   if (!std::isfinite(Value)) return;
   range_high_ = Value;
-  if (range_low_ == range_high_) range_low_ = range_high_ - 1;
+  if (range_low_ == range_high_) range_low_ = UnitAway(range_high_, -1);
   CalcScaleFactors();
   RequestPaint();
 }
@@ -154,7 +167,7 @@ void TScale::SetRangeHigh(double Value) {
 void TScale::SetRange(double Low, double High) {
   if (!std::isfinite(Low) || !std::isfinite(High)) return;
   range_low_ = Low;
-  range_high_ = Low == High ? Low + 1 : High;
+  range_high_ = Low == High ? UnitAway(Low, 1) : High;
   CalcScaleFactors();
   RequestPaint();
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/Quor_quorbase.h"
 #include "base/Quor_quorbase_labels.h"
@@ -105,7 +106,8 @@ class TScale : public TCustomControl {
   int NumTicks() const { return num_ticks_; }
   double RangeLow() const { return range_low_; }
   double RangeHigh() const { return range_high_; }
-  // Equal ends keep a forward range one unit wide; NaN and infinities are ignored.
+  // Equal ends keep a forward range one unit wide (as wide as the value where a unit is lost
+  // in its precision); NaN and infinities are ignored.
   void SetRangeLow(double Value);
   void SetRangeHigh(double Value);
   const std::string& ScaleInscript() const { return scale_inscript_; }
@@ -127,10 +129,12 @@ class TScale : public TCustomControl {
   void CalcScaleFactors();
   int ValueToPixel(double Value) const;
   double PixelToValue(int Pixel) const;
-  // Both ends at once; equal ends become Low .. Low + 1.
+  // Both ends at once; equal ends become Low .. Low + 1, as for the single ends.
   void SetRange(double Low, double High);
   // The Index-th tick (1-based) of the last drawing pass; 0 outside 1..NumTicks.
   double GetTickPos(int Index) const;
+  // Numeric, time and calendar labels never touch: where they would, the axis takes the next
+  // larger step (every other decade and so on on a logarithmic axis). User texts keep theirs.
   void DrawHorizScale(TCanvas* Canvas, int Y);
   void DrawVertScale(TCanvas* Canvas, int X);
   // Whether the logarithmic mapping is in force: the flag is set and both ends are positive.
@@ -165,6 +169,11 @@ class TScale : public TCustomControl {
   void TextChanged() override { RequestPaint(); }
 
  private:
+  // A label as it would be drawn, for the layout.
+  struct TLabelAt {
+    double Value;
+    std::string Text;
+  };
   // One drawing pass: the canvas, the base line and what the pass has counted.
   struct TPass {
     TCanvas* Canvas = nullptr;
@@ -173,6 +182,8 @@ class TScale : public TCustomControl {
     int LabelCount = 0;    // labelled ticks so far
     int ZeroHeight = 0;    // height of "0", centres numeric labels on vertical axes
     int LastDateDay = -1;  // day of month of the last date line drawn
+    // A trial pass of a calendar axis collects its labels here and draws nothing.
+    std::vector<TLabelAt>* Trial = nullptr;
   };
 
   void RequestPaint();
@@ -193,15 +204,30 @@ class TScale : public TCustomControl {
   int HorizLabelLeft(int TickX, int TextWidth) const;
   std::string FinishNumLabel(TPass& P, std::string Text);
 
+  // Label layout: whether labels at these values would touch on this axis, and a numeric label
+  // as it would be drawn (without the label event).
+  bool LabelsTouch(const TPass& P, const std::vector<TLabelAt>& Labels) const;
+  // The text of a linear long tick; Value becomes exactly 0 when it is a rounding error off it.
+  std::string LinearLabelText(double& Value, int Decimals) const;
+  std::string LogLabelText(double Value, int Mantissa, double Decade, int Decimals) const;
+  // Steps that leave the labels touching grow to the next larger 1-2-5 step.
+  void SpreadLinearTicks(const TPass& P, long double& First, long double& Dist, uint16_t& Inter,
+                         int Decimals) const;
+  bool LogLabelsTouch(const TPass& P, int FirstExp, int DecadeStep, int Phase, bool Sub,
+                      int Decimals) const;
+  bool SpanLabelsTouch(const TPass& P, int Idx) const;
+
   void DrawLinearAxis(TPass& P);
   void DrawLinearLongTick(TPass& P, double Value, int Decimals, bool List);
   void DrawLogAxis(TPass& P);
-  void DrawLogTick(TPass& P, double Value, int Mantissa, double Decade, int Decimals);
+  void DrawLogTick(TPass& P, double Value, bool Long, int Mantissa, double Decade, int Decimals);
   bool DrawTimeSpanAxis(TPass& P);
   void DrawCaption(TPass& P);
 
   // Calendar axes (Quor_Scale_calendar.cpp).
   void DrawCalendarAxis(TPass& P);
+  // The axis of the kind that PerTick days a tick asks for.
+  void DrawCalendarKind(TPass& P, double PerTick);
   void DrawCalendarMessage(TPass& P, bool Invalid);
   void DrawYearAxis(TPass& P, double PerTick);
   void DrawMonthAxis(TPass& P, double PerTick);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "chart/Quor_Scale.h"
 #include "platform/core/DateTime.h"
@@ -22,6 +23,10 @@ constexpr int kMaxTicksPerPass = 5000;     // hard stop for any tick loop
 constexpr double kMaxUnitTicks = 500;      // MinTicks 0 gives up unit steps beyond this
 
 constexpr double kSecond = 1.0 / 86400;
+// Trial passes grow the time a tick by this factor, at most this often (from a second to
+// past a year takes about 95 steps).
+constexpr double kGrowth = 1.2;
+constexpr int kMaxGrowth = 120;
 
 struct TCalDate {
   int Year = 0, Month = 0, Day = 0;
@@ -113,7 +118,8 @@ std::string TScale::TimeOfDayLabel(double Value, int UnitsPerDay) const {
   const int h = static_cast<int>(ms / 3600000), n = static_cast<int>(ms / 60000 % 60);
   const int s = static_cast<int>(ms / 1000 % 60), z = static_cast<int>(ms % 1000);
   const std::string sep(1, date_format_->TimeSeparator());
-  const std::string nn = Pad(n, 2), ss = Pad(s, 2), zz = Pad(z, 2);
+  // Milliseconds in three digits: with two, 50 ms would read like half a second.
+  const std::string nn = Pad(n, 2), ss = Pad(s, 2), zz = Pad(z, 3);
   const bool secs = UnitsPerDay >= 86400, hundredths = UnitsPerDay > 86400;
   switch (date_format_->TimeFormat()) {
     case tfHHhMM: {
@@ -154,6 +160,25 @@ void TScale::DrawCalendarAxis(TPass& P) {
   // MinTicks 0 takes a day per tick, as the linear axis takes a distance of 1.
   double t = min_ticks_ == 0 ? 1 : range / min_ticks_;
   if (range / t > kMaxUnitTicks) t = range / 10;
+  // Labels that would touch take a larger step: trial passes with ever more time a tick, up
+  // to the next kind of axis (minutes to hours, days to months ...) where the table ends.
+  if (label_type_ != ftNoFigs && std::isfinite(t) && t > 0) {
+    const int room = std::abs(ValueToPixel(range_high_) - ValueToPixel(range_low_)) + 1;
+    for (int grow = 0; grow < kMaxGrowth; ++grow) {
+      std::vector<TLabelAt> labels;
+      TPass trial = P;
+      trial.Trial = &labels;
+      DrawCalendarKind(trial, t);
+      const bool crowded = int(labels.size()) * 2 > room;
+      if (labels.size() < 2 || (!crowded && !LabelsTouch(P, labels)) || t > range) break;
+      t *= kGrowth;
+    }
+  }
+  DrawCalendarKind(P, t);
+}
+
+void TScale::DrawCalendarKind(TPass& P, double PerTick) {
+  const double t = PerTick;
   const double minute = 60 * kSecond;
   const double hour = 0.041667;
   if (P.Horiz ? t <= 1.1574e-5 : t <= 0.01 * kSecond) {
@@ -176,6 +201,7 @@ void TScale::DrawCalendarAxis(TPass& P) {
 }
 
 void TScale::DrawCalendarMessage(TPass& P, bool Invalid) {
+  if (P.Trial != nullptr) return;
   const double mid = range_low_ / 2 + range_high_ / 2;
   const int p = std::isfinite(mid) ? ValueToPixel(mid) : 0;
   TCanvas* c = P.Canvas;
@@ -203,6 +229,10 @@ void TScale::DrawCalendarMessage(TPass& P, bool Invalid) {
 
 // A tick of a calendar axis: listed, drawn long with its label or short without.
 void TScale::DrawCalendarTick(TPass& P, double Value, bool Long, const std::string& Label) {
+  if (P.Trial != nullptr) {
+    if (Long && !Label.empty()) P.Trial->push_back({Value, Label});
+    return;
+  }
   ListTick(Value);
   DrawTickMark(P, Value, Long);
   if (Long && label_type_ != ftNoFigs) PlaceLabel(P, Value, Label, true);
@@ -315,6 +345,10 @@ void TScale::DrawTimeOfDayAxis(TPass& P, double PerTick, int UnitsPerDay) {
     if (tick < range_low_ - 1e-10) continue;
     const double q = tick / S;
     const bool isLong = !short_ticks_ || std::fabs(q - std::nearbyint(q)) < 0.1;
+    if (P.Trial != nullptr) {
+      if (isLong) P.Trial->push_back({tick, TimeOfDayLabel(tick, UnitsPerDay)});
+      continue;
+    }
     ListTick(tick);
     DrawTickMark(P, tick, isLong);
     if (isLong && label_type_ != ftNoFigs) {

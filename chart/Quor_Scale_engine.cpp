@@ -134,7 +134,13 @@ void TScale::CalcScaleFactors() {
 int TScale::ValueToPixel(double Value) const {
   double p;
   if (LogActive()) {
-    if (Value <= 1e-100) return range_high_ >= range_low_ ? 0 : Width();
+    // Values without a logarithm go to the axis' low end, as the chart puts them: the left
+    // or bottom edge of a forward axis, the right or top edge of a reversed one.
+    if (Value <= 1e-100) {
+      const bool forward = range_high_ >= range_low_;
+      if (IsHoriz(scale_type_)) return forward ? 0 : Width();
+      return forward ? Height() : 0;
+    }
     p = scale_factor_ * std::log(Value) + scale_offset_;
   } else {
     p = scale_factor_ * Value + scale_offset_;
@@ -247,6 +253,96 @@ std::string TScale::FinishNumLabel(TPass& P, std::string Text) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Label layout
+
+namespace {
+
+// More labels than this share of the axis' pixels cannot stand apart; no need to measure them.
+constexpr int kPixelsPerLabel = 2;
+
+// The next larger step of the 1-2-5 series, with its number of short intervals.
+void NextStep125(long double& Dist, uint16_t& Inter) {
+  const long double a = std::fabs(Dist);
+  const long double m = a / std::pow(10.0L, std::floor(std::log10(a)));
+  const long double f = m < 1.5L ? 2 : m < 3.5L ? 2.5L : 2;
+  Dist *= f;
+  Inter = m < 1.5L ? 4 : 5;
+}
+
+// The first tick of a step at or before Low, as the 1-2-5 rounding places it.
+long double FirstTickOf(long double Low, long double Dist) {
+  const long double dir = Dist > 0 ? 1 : -1;
+  long double f = (std::trunc(Low / Dist) - 1) * Dist;
+  for (int i = 0; i < 4 && 0.001L * std::fabs(Dist) < (Low - f) * dir; ++i) f += Dist;
+  return f;
+}
+
+}  // namespace
+
+// Horizontal labels touch when the next starts before a blank's width after the last ends;
+// vertical ones when their rows are less than a text height apart.
+bool TScale::LabelsTouch(const TPass& P, const std::vector<TLabelAt>& Labels) const {
+  std::vector<std::pair<int, int>> boxes;  // start along the axis, extent
+  for (const TLabelAt& l : Labels) {
+    if (l.Text.empty()) continue;
+    const int at = ValueToPixel(l.Value);
+    if (P.Horiz) {
+      const int w = P.Canvas->TextWidth(l.Text);
+      boxes.emplace_back(HorizLabelLeft(at, w), w);
+    } else {
+      boxes.emplace_back(at - P.ZeroHeight / 2, P.ZeroHeight);
+    }
+  }
+  std::sort(boxes.begin(), boxes.end());
+  const int gap = P.Horiz ? std::max(2, P.Canvas->TextWidth(" ")) : 0;
+  for (std::size_t i = 1; i < boxes.size(); ++i)
+    if (boxes[i].first < boxes[i - 1].first + boxes[i - 1].second + gap) return true;
+  return false;
+}
+
+std::string TScale::LinearLabelText(double& Value, int Decimals) const {
+  const double range = range_high_ - range_low_;
+  const bool zero = std::fabs(Value / range) < 1e-14;
+  if (zero) Value = 0;  // never a tiny negative number or an exponent form
+  std::string t;
+  if (!zero)
+    t = FormatTickValue(Value, Decimals);
+  else if (std::fabs(range) <= 100000)
+    t = FormatTickValue(0, Decimals);
+  else
+    t = Decimals != 0 ? "0.0" : "0";
+  if (t.size() > 14) t.resize(14);
+  if (dec_places_ == 0 && std::fabs(Value - std::nearbyint(Value)) > 1e-6) t.clear();
+  return t;
+}
+
+// User texts belong to their tick numbers and keep the step they were written for.
+void TScale::SpreadLinearTicks(const TPass& P, long double& First, long double& Dist,
+                               uint16_t& Inter, int Decimals) const {
+  if (label_type_ != ftNum) return;
+  const long double dir = range_high_ > range_low_ ? 1 : -1;
+  const int room = std::abs(ValueToPixel(range_high_) - ValueToPixel(range_low_)) + 1;
+  for (int grow = 0; grow < 64; ++grow) {
+    std::vector<TLabelAt> labels;
+    bool crowded = false;
+    for (int i = 0; i < kMaxLoop; ++i) {
+      if (int(labels.size()) * kPixelsPerLabel > room) {
+        crowded = true;
+        break;
+      }
+      double v = static_cast<double>(First + i * Dist);
+      std::string t = LinearLabelText(v, Decimals);
+      labels.push_back({v, ApplyScaleInscript(scale_inscript_, t)});
+      if (!(0.001L * std::fabs(Dist) >= (First + (i + 1) * Dist - range_high_) * dir)) break;
+    }
+    if (!crowded && (labels.size() < 2 || !LabelsTouch(P, labels))) return;
+    NextStep125(Dist, Inter);
+    if (!std::isfinite(Dist)) return;
+    First = FirstTickOf(range_low_, Dist);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
 // Linear axis
 
 void TScale::DrawLinearAxis(TPass& P) {
@@ -255,6 +351,8 @@ void TScale::DrawLinearAxis(TPass& P) {
   uint16_t inter;
   CalcScalePars(TicksForLayout(), range_low_, range_high_, first, dist, inter);
   if (dist == 0 || !std::isfinite(dist) || !std::isfinite(first)) return;
+  const int d = AutoDecPlaces(dec_places_, range_high_, range_low_);
+  SpreadLinearTicks(P, first, dist, inter, d);
   const long double dir = range_high_ > range_low_ ? 1 : -1;
   const long double m = dist / inter;
   if (short_ticks_) {
@@ -268,7 +366,6 @@ void TScale::DrawLinearAxis(TPass& P) {
       if (!(0.001L * std::fabs(m) >= ((first - dist) + (j + 1) * m - range_high_) * dir)) break;
     }
   }
-  const int d = AutoDecPlaces(dec_places_, range_high_, range_low_);
   for (int i = 0; i < kMaxLoop; ++i) {
     // The short ticks listed this position already.
     DrawLinearLongTick(P, static_cast<double>(first + i * dist), d, !short_ticks_);
@@ -277,29 +374,69 @@ void TScale::DrawLinearAxis(TPass& P) {
 }
 
 void TScale::DrawLinearLongTick(TPass& P, double Value, int Decimals, bool List) {
-  const double range = range_high_ - range_low_;
-  const bool zero = std::fabs(Value / range) < 1e-14;
-  if (zero) Value = 0;  // never a tiny negative number or an exponent form
+  const std::string t = LinearLabelText(Value, Decimals);
   if (List) ListTick(Value);
   DrawTickMark(P, Value, true);
   if (!P.Horiz) TickDrawn(P, Value);
-  if (label_type_ != ftNoFigs) {
-    std::string t;
-    if (!zero)
-      t = FormatTickValue(Value, Decimals);
-    else if (std::fabs(range) <= 100000)
-      t = FormatTickValue(0, Decimals);
-    else
-      t = Decimals != 0 ? "0.0" : "0";
-    if (t.size() > 14) t.resize(14);
-    if (dec_places_ == 0 && std::fabs(Value - std::nearbyint(Value)) > 1e-6) t.clear();
-    PlaceLabel(P, Value, FinishNumLabel(P, t), false);
-  }
+  if (label_type_ != ftNoFigs) PlaceLabel(P, Value, FinishNumLabel(P, t), false);
   if (P.Horiz) TickDrawn(P, Value);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Logarithmic axis
+
+namespace {
+
+// Whether decade exponent N is labelled when every Step-th decade, counted from exponent
+// Phase, is.
+bool OnDecadeStep(int N, int Step, int Phase) { return ((N - Phase) % Step + Step) % Step == 0; }
+
+int NextDecadeStep(int Step) {
+  const int m = Step / int(std::pow(10.0, std::floor(std::log10(double(Step)))));
+  return m == 1 ? 2 * Step : m == 2 ? Step / 2 * 5 : 2 * Step;
+}
+
+}  // namespace
+
+std::string TScale::LogLabelText(double Value, int Mantissa, double Decade, int Decimals) const {
+  std::string t;
+  if (dec_places_ == -3) {
+    if (Mantissa == 1) t = std::to_string(Round(std::log(Decade) / uc_ln10));
+  } else {
+    t = FormatTickValue(Value, Decimals);
+  }
+  if (t.size() > 14) t.resize(14);
+  if (dec_places_ == -2 && t.find('.') != std::string::npos &&
+      t.find_first_of("eE") == std::string::npos) {
+    t.erase(t.find_last_not_of('0') + 1);
+    if (!t.empty() && t.back() == '.') t.pop_back();
+  }
+  return t;
+}
+
+bool TScale::LogLabelsTouch(const TPass& P, int FirstExp, int DecadeStep, int Phase, bool Sub,
+                            int Decimals) const {
+  const double lo = std::min(range_low_, range_high_);
+  const double hi = std::max(range_low_, range_high_);
+  const int room = std::abs(ValueToPixel(range_high_) - ValueToPixel(range_low_)) + 1;
+  std::vector<TLabelAt> labels;
+  auto add = [&](double V, int Mantissa, double Decade) {
+    if (!(lo < V / 0.999999999 && V * 0.999999999 < hi)) return;
+    labels.push_back({V, ApplyScaleInscript(scale_inscript_,
+                                            LogLabelText(V, Mantissa, Decade, Decimals))});
+  };
+  for (int k = 0; k < 650; ++k) {
+    const double decade = std::pow(10.0, FirstExp + k);
+    if (OnDecadeStep(FirstExp + k, DecadeStep, Phase)) add(decade, 1, decade);
+    if (Sub) {
+      add(2 * decade, 2, decade);
+      add(5 * decade, 5, decade);
+    }
+    if (int(labels.size()) * kPixelsPerLabel > room) return true;
+    if (hi < 0.999999999 * decade * 10) break;
+  }
+  return LabelsTouch(P, labels);
+}
 
 void TScale::DrawLogAxis(TPass& P) {
   const double decades = std::fabs(std::log(range_high_ / range_low_) / uc_ln10);
@@ -311,42 +448,51 @@ void TScale::DrawLogAxis(TPass& P) {
   const double hi = std::max(range_low_, range_high_);
   const int d = AutoDecPlacesLog(dec_places_, hi, lo);
   const int e = IntNeg(std::log(lo * 0.999999999) / uc_ln10);
-  const bool sub = TicksForLayout() > decades + 0.5;
+  bool sub = TicksForLayout() > decades + 0.5;
+  // Crowded labels first lose the 2s and 5s, then whole decades: every other one, every
+  // fifth, every tenth and so on. The labelled decades are the multiples of the step (1e-50,
+  // 1e0, 1e50), or, where none of those lies on the axis, counted from its first decade.
+  const int first = lo < std::pow(10.0, e) / 0.999999999 ? e : e + 1;
+  const int last = static_cast<int>(std::floor(std::log10(hi) + 1e-9));
+  auto phaseOf = [&](int Step) {
+    const int m = static_cast<int>(std::floor(double(last) / Step)) * Step;
+    return m >= first ? 0 : first;
+  };
+  int step = 1;
+  if (label_type_ == ftNum) {
+    if (sub && LogLabelsTouch(P, e, 1, 0, true, d)) sub = false;
+    while (!sub && step < 1000 && LogLabelsTouch(P, e, step, phaseOf(step), false, d))
+      step = NextDecadeStep(step);
+  }
+  const int phase = phaseOf(step);
+  // Decades between labelled ones keep a short tick where there is room to see it.
+  const bool decadeTicks = std::fabs(scale_factor_) * uc_ln10 >= 4;
   // Each decade from its own power of ten, so rounding does not pile up over many decades;
   // the double range spans fewer than 650 of them.
   for (int k = 0; k < 650; ++k) {
     const double decade = std::pow(10.0, e + k);
-    DrawLogTick(P, decade, 1, decade, d);
+    if (OnDecadeStep(e + k, step, phase))
+      DrawLogTick(P, decade, true, 1, decade, d);
+    else if (decadeTicks)
+      DrawLogTick(P, decade, false, 1, decade, d);
     if (sub)
-      for (int i = 2; i <= 9; ++i) DrawLogTick(P, i * decade, i, decade, d);
+      for (int i = 2; i <= 9; ++i) DrawLogTick(P, i * decade, i == 2 || i == 5, i, decade, d);
     if (hi < 0.999999999 * decade * 10) break;
   }
 }
 
-void TScale::DrawLogTick(TPass& P, double Value, int Mantissa, double Decade, int Decimals) {
+void TScale::DrawLogTick(TPass& P, double Value, bool Long, int Mantissa, double Decade,
+                         int Decimals) {
   const double lo = std::min(range_low_, range_high_);
   const double hi = std::max(range_low_, range_high_);
   if (!(lo < Value / 0.999999999 && Value * 0.999999999 < hi)) return;
-  const bool isLong = Mantissa == 1 || Mantissa == 2 || Mantissa == 5;
-  if (!isLong && !short_ticks_) return;
+  if (!Long && !short_ticks_) return;
   ListTick(Value);
-  DrawTickMark(P, Value, isLong);
+  DrawTickMark(P, Value, Long);
   if (!P.Horiz) TickDrawn(P, Value);
-  if (isLong && label_type_ != ftNoFigs) {
-    std::string t;
-    if (dec_places_ == -3) {
-      if (Mantissa == 1) t = std::to_string(Round(std::log(Decade) / uc_ln10));
-    } else {
-      t = FormatTickValue(Value, Decimals);
-    }
-    if (t.size() > 14) t.resize(14);
-    if (dec_places_ == -2 && t.find('.') != std::string::npos &&
-        t.find_first_of("eE") == std::string::npos) {
-      t.erase(t.find_last_not_of('0') + 1);
-      if (!t.empty() && t.back() == '.') t.pop_back();
-    }
-    PlaceLabel(P, Value, FinishNumLabel(P, t), false);
-  }
+  if (Long && label_type_ != ftNoFigs)
+    PlaceLabel(P, Value, FinishNumLabel(P, LogLabelText(Value, Mantissa, Decade, Decimals)),
+               false);
   if (P.Horiz) TickDrawn(P, Value);
 }
 
@@ -373,42 +519,73 @@ int SpanStepIndex(double S) {
   return 0;
 }
 
+// Where the ticks of step idx fall: the step S, the short step M, the first tick and how many
+// short steps to walk, and the window widened outward by a hair at both ends.
+struct TSpanLayout {
+  double S, M, First;
+  int Count;
+  double LoW, HiW;
+  bool In(double W) const { return LoW <= W && W <= HiW; }
+  // A long tick is a short step that is nearly a whole step.
+  bool Long(double W) const {
+    const double q = W / S;
+    return std::fabs(q - std::round(q)) < 0.01;  // which way halves go does not matter here
+  }
+};
+
+TSpanLayout SpanLayout(double Low, double High, int Idx, bool Horiz, int MaxLoop) {
+  const TSpanStep& st = kSpanSteps[static_cast<std::size_t>(Idx - 1)];
+  TSpanLayout l;
+  const double dir = High > Low ? 1 : -1;
+  l.S = dir * st.Step;
+  l.M = l.S / st.Sub;
+  l.Count = static_cast<int>(std::min<double>(std::trunc((High - Low) / l.M) + 5, MaxLoop));
+  const double n = Low / l.S / 0.999999999;
+  l.First = (Horiz ? std::floor(n) : std::trunc(n)) * l.S;
+  const double lo = std::min(Low, High), hi = std::max(Low, High);
+  l.LoW = lo >= 0 ? lo * 0.999999999 : lo / 0.999999999;
+  l.HiW = hi > 0 ? hi / 0.999999999 : hi * 0.999999999;
+  return l;
+}
+
 }  // namespace
+
+bool TScale::SpanLabelsTouch(const TPass& P, int Idx) const {
+  const TSpanLayout l = SpanLayout(range_low_, range_high_, Idx, P.Horiz, kMaxLoop);
+  const int room = std::abs(ValueToPixel(range_high_) - ValueToPixel(range_low_)) + 1;
+  std::vector<TLabelAt> labels;
+  for (int j = 0; j <= l.Count; ++j) {
+    const double w = l.First + j * l.M;
+    if (!l.Long(w) || !l.In(w)) continue;
+    if (int(labels.size()) * kPixelsPerLabel > room) return true;
+    labels.push_back({w, TimeSpanText(w, Idx <= 9)});
+  }
+  return LabelsTouch(P, labels);
+}
 
 bool TScale::DrawTimeSpanAxis(TPass& P) {
   const double range = range_high_ - range_low_;
   if (!std::isfinite(range)) return false;
-  const double dir = range_high_ > range_low_ ? 1 : -1;
   // MinTicks 0 takes the unit step of one second, as the linear axis takes a distance of 1.
   const int mt = TicksForLayout();
   const double s = mt == 0 ? 1 : std::fabs(range) / mt;
-  const int idx = SpanStepIndex(s);
+  int idx = SpanStepIndex(s);
   if (idx < 1 || idx > 27) return false;
-  const TSpanStep& st = kSpanSteps[static_cast<std::size_t>(idx - 1)];
-  const double S = dir * st.Step;
-  const double M = S / st.Sub;
-  const int count = static_cast<int>(std::min<double>(std::trunc(range / M) + 5, kMaxLoop));
-  const double n = range_low_ / S / 0.999999999;
-  const double first = (P.Horiz ? std::floor(n) : std::trunc(n)) * S;
-  // The window, widened outward by a hair at both ends whichever way the axis runs.
-  const double lo = std::min(range_low_, range_high_), hi = std::max(range_low_, range_high_);
-  const double loW = lo >= 0 ? lo * 0.999999999 : lo / 0.999999999;
-  const double hiW = hi > 0 ? hi / 0.999999999 : hi * 0.999999999;
-  auto inWindow = [&](double w) { return loW <= w && w <= hiW; };
+  // Labels that would touch take the next larger step of the table.
+  while (label_type_ != ftNoFigs && idx < 27 && SpanLabelsTouch(P, idx)) ++idx;
+  const TSpanLayout l = SpanLayout(range_low_, range_high_, idx, P.Horiz, kMaxLoop);
   if (short_ticks_) {
-    for (int j = 0; j <= count; ++j) {
-      const double w = first + j * M;
-      if (!inWindow(w)) continue;
+    for (int j = 0; j <= l.Count; ++j) {
+      const double w = l.First + j * l.M;
+      if (!l.In(w)) continue;
       ListTick(w);
       DrawTickMark(P, w, false);
       TickDrawn(P, w);
     }
   }
-  for (int j = 0; j <= count; ++j) {
-    const double w = first + j * M;
-    const double q = w / S;
-    // Nearness to a whole step; which way halves go does not matter at 0.01.
-    if (!(std::fabs(q - std::round(q)) < 0.01) || !inWindow(w)) continue;
+  for (int j = 0; j <= l.Count; ++j) {
+    const double w = l.First + j * l.M;
+    if (!l.Long(w) || !l.In(w)) continue;
     if (!short_ticks_) ListTick(w);
     DrawTickMark(P, w, true);
     if (label_type_ != ftNoFigs) PlaceLabel(P, w, TimeSpanText(w, idx <= 9), false);

@@ -76,7 +76,9 @@ class TScaleProps : public TPersistent {
   void SetLoading(bool Value) { loading_ = Value; }  // no notification: the chart's own state
   double RangeLow() const { return range_low_; }
   double RangeHigh() const { return range_high_; }
-  // A window narrower than MinRange is widened from the end just set; NaN and infinities are
+  // A window narrower than MinRange is widened from the end just set; ends that meet exactly
+  // are pulled apart by the value's own magnitude (twofold on a logarithmic axis; MinRange at
+  // zero), so that any magnitude keeps a window that maps and labels. NaN and infinities are
   // ignored without a notification.
   void SetRangeLow(double Value);
   void SetRangeHigh(double Value);
@@ -463,6 +465,10 @@ class TCustomRChart : public TCustomControl {
   TCrossHair* CrossHair(int Index) const;  // 1..4, else nullptr
   // 1..30; other indices raise EQuorRChartError.
   TTextLabel* TextLabels(int Index) const;
+  // The same labels under their indexed name; the writer copies the settings into label Index
+  // (which keeps repainting this chart) and paints by rule R.
+  TTextLabel* TextLabel(int Index) const { return TextLabels(Index); }
+  void SetTextLabel(int Index, TTextLabel* Value);
   // The first free label set up at (X, Y) of DataLayer, from Template (1..30) or the defaults;
   // 0 when all 30 are in use.
   int AddTextLabel(double X, double Y, const std::string& Caption, TColor Color, int Template);
@@ -475,6 +481,10 @@ class TCustomRChart : public TCustomControl {
   TCustomRChart* UseDataOf() const { return source_; }
   // Shows S's items (nullptr keeps the present source); refusals show an information box.
   void SetUseDataOf(TCustomRChart* S);
+  // The chart whose items this chart shows, or nullptr. Writing a chart shares its items as
+  // UseDataOf does; writing nullptr leaves the source, keeping the items shown as an own copy.
+  TCustomRChart* DataSource() const { return source_; }
+  void SetDataSource(TCustomRChart* S);
   int SharerCount() const { return sharer_count_; }
   TCustomRChart* Sharers(int Index) const;  // 1..4
 
@@ -497,6 +507,10 @@ class TCustomRChart : public TCustomControl {
   void AutoRangeY(int Layer, double MarginPercent) { AutoRangeY(Layer, 0, MarginPercent); }
   // Pan and zoom limits of the mouse; a pair of zeros leaves its axis free.
   void SetPanZoomLimits(double XLow, double YLow, double XHigh, double YHigh);
+  long double LimitXLow() const { return limit_x_low_; }
+  long double LimitYLow() const { return limit_y_low_; }
+  long double LimitXHigh() const { return limit_x_high_; }
+  long double LimitYHigh() const { return limit_y_high_; }
   // Steps through the recorded windows of all layers; false when there is no step to take.
   bool ZoomHistoryBack();
   bool ZoomHistoryForward();

@@ -430,6 +430,13 @@ void TCustomRChart::SetUseDataOf(TCustomRChart* S) {
   RedrawIfAuto();
 }
 
+void TCustomRChart::SetDataSource(TCustomRChart* S) {
+  if (S != nullptr) return SetUseDataOf(S);
+  if (source_ == nullptr) return;
+  LeaveSource();
+  RedrawIfAuto();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Text labels
 
@@ -437,6 +444,15 @@ TTextLabel* TCustomRChart::TextLabels(int Index) const {
   if (Index < 1 || Index > MaxTextLabels)
     throw EQuorRChartError("Component \"" + Name() + "\": invalid index into TextLabel array");
   return labels_[Index].get();
+}
+
+void TCustomRChart::SetTextLabel(int Index, TTextLabel* Value) {
+  TTextLabel* l = TextLabels(Index);
+  if (Value == nullptr || Value == l) return;
+  TNotifyEvent keep = std::move(l->OnChange);
+  l->Assign(Value);
+  l->OnChange = std::move(keep);
+  RedrawIfAuto();
 }
 
 TCrossHair* TCustomRChart::CrossHair(int Index) const {

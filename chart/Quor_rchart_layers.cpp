@@ -1,6 +1,8 @@
 // The chart's layers: the data-to-pixel scaling of every layer, the range steps through which
 // every window change passes (widening, joined, plain), joins, limits, the zoom history and the
 // automatic ranges fitted to the items.
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #if defined(__SSE2__)
@@ -138,14 +140,18 @@ void TCustomRChart::SetRange(int Layer, double XLow, double YLow, double XHigh, 
 
 void TCustomRChart::WideningRangeStep(int L, double XLow, double YLow, double XHigh,
                                       double YHigh, bool History, bool Limits) {
+  // Half of MinRange would be lost in the precision of a large value, and too narrow to label
+  // at any but the smallest: a linear window spreads by the value's own magnitude to either
+  // side (0 .. 2v), as identical points spread by one around 1; at zero MinRange remains.
   auto widen = [](const TScaleProps* p, double& lo, double& hi) {
     if (lo != hi) return;
     if (p->Logarithmic()) {
       hi *= 1.1;
       lo /= 1.1;
     } else {
-      hi += p->MinRange() / 2;
-      lo -= p->MinRange() / 2;
+      const double h = std::max(p->MinRange() / 2, std::fabs(lo));
+      hi = std::min(hi + h, DBL_MAX);
+      lo = std::max(lo - h, -DBL_MAX);
     }
   };
   widen(props_x_[L].get(), XLow, XHigh);
@@ -369,10 +375,13 @@ void AddMinSpan(double& Lo, double& Hi, double Percent) {
   }
 }
 
+// Identical points spread by one; where one is lost in their precision (from 2^53 on), by
+// their own magnitude, so that the ends still part.
 void UnEqual(double& Lo, double& Hi) {
   if (Lo != Hi) return;
-  Lo -= 1;
-  Hi += 1;
+  const double d = Lo - 1 == Lo ? std::fabs(Lo) : 1;
+  Lo = std::max(Lo - d, -DBL_MAX);
+  Hi = std::min(Hi + d, DBL_MAX);
 }
 
 }  // namespace

@@ -227,8 +227,22 @@ void TItemPainter::Flush() {
   points_.clear();
 }
 
+// Kinds whose X2, Y2 are a second point, a radius, pixel offsets or errors.
+bool UsesSecondPair(uint8_t Kind) {
+  switch (Kind) {
+    case ikLine: case ikRect: case ikBar: case ikBar3D: case ikEllipse: case ikArrow:
+    case ikTextOffs: case ikBoxPix: case ikErrorBar:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// An item with a coordinate that is no number has no place: it is skipped, where a clamped
+// NaN or infinity would draw to the edge of the plot.
 void TItemPainter::Paint(const TChartItem& It) {
   if (!std::isfinite(It.X) || !std::isfinite(It.Y)) return;
+  if (UsesSecondPair(It.Kind) && (!std::isfinite(It.X2) || !std::isfinite(It.Y2))) return;
   if (It.LineWidth != width_) {
     Flush();
     c_->Pen()->SetWidth(width_ = It.LineWidth);

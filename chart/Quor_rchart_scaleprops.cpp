@@ -1,6 +1,7 @@
 // The chart's axis settings and background-picture settings, and how axis settings reach an
 // axis engine.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "chart/Quor_rchart.h"
@@ -92,11 +93,29 @@ void TScaleProps::SetMinRange(double Value) {
   Changed();
 }
 
+namespace {
+
+// The far end of a window whose ends met at Value, Dir +1 above it and -1 below: MinRange
+// would be lost in the precision of a large value and too narrow to label, so the window takes
+// Value's own magnitude (a factor of two on a logarithmic axis); at zero MinRange remains.
+double FarEnd(double Value, double MinRange, bool Log, int Dir) {
+  if (Log && Value > 0) {
+    const double r = Dir > 0 ? Value * 2 : Value / 2;
+    return std::isfinite(r) && r >= 1e-100 ? r : (Dir > 0 ? Value / 2 : Value * 2);
+  }
+  const double w = std::max(MinRange, std::fabs(Value));
+  const double r = std::clamp(Value + Dir * w, -DBL_MAX, DBL_MAX);
+  return r != Value ? r : Value - Dir * w;  // no room beyond the doubles: the other way
+}
+
+}  // namespace
+
 void TScaleProps::SetRangeLow(double Value) {
   if (!std::isfinite(Value)) return;
   if (std::fabs(range_high_ - Value) < min_range_) {
+    range_high_ = range_high_ == Value ? FarEnd(Value, min_range_, logarithmic_, 1)
+                                       : Value + min_range_;
     range_low_ = Value;
-    range_high_ = Value + min_range_;
   } else if (!(logarithmic_ && Value < 1e-100)) {
     range_low_ = Value;
   }
@@ -106,8 +125,9 @@ void TScaleProps::SetRangeLow(double Value) {
 void TScaleProps::SetRangeHigh(double Value) {
   if (!std::isfinite(Value)) return;
   if (std::fabs(range_low_ - Value) < min_range_) {
+    range_low_ = range_low_ == Value ? FarEnd(Value, min_range_, logarithmic_, -1)
+                                     : Value - min_range_;
     range_high_ = Value;
-    range_low_ = Value - min_range_;
   } else if (!(logarithmic_ && Value < 1e-100)) {
     range_high_ = Value;
   }

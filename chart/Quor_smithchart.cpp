@@ -2,6 +2,7 @@
 // reactance arcs and their value labels, drawn as the plot area's background on every paint.
 #include "chart/Quor_smithchart.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/Quor_stringl.h"
@@ -149,9 +150,11 @@ void TSmithChart::DrawChartArea(TCanvas* C, int X, int Y) {
   C->LineTo(At(1, 0).X, At(1, 0).Y);
   const int density = LabelDensity(At(1, 0).X - At(-1, 0).X);
   C->Brush()->SetStyle(bsClear);
+  label_boxes_.clear();
+  ReserveAxisLabels(C, density);
   DrawResistanceCircles(C);
   DrawReactanceArcs(C, density);
-  DrawAxisLabels(C, density);
+  DrawAxisLabels(C);
 }
 
 void TSmithChart::DrawResistanceCircles(TCanvas* C) const {
@@ -166,7 +169,7 @@ void TSmithChart::DrawResistanceCircles(TCanvas* C) const {
 
 // Each reactance value has an arc above the real axis and its mirror below, from the unit
 // circle to the cut point's ray.
-void TSmithChart::DrawReactanceArcs(TCanvas* C, int Density) const {
+void TSmithChart::DrawReactanceArcs(TCanvas* C, int Density) {
   for (int k = 1; k < GridLines; ++k) {
     const double x = kValue[k], rho = 1 / x, t = kCut[k];
     const double px = (1 - rho * rho) / (1 + rho * rho), py = 2 * rho / (1 + rho * rho);
@@ -183,18 +186,34 @@ void TSmithChart::DrawReactanceArcs(TCanvas* C, int Density) const {
   }
 }
 
-void TSmithChart::DrawAxisLabels(TCanvas* C, int Density) const {
+// The real-axis labels claim their places first, in ascending value, so that on a small
+// diagram 5 keeps its place and 10 gives way rather than the two running together.
+void TSmithChart::ReserveAxisLabels(TCanvas* C, int Density) {
+  std::array<int, GridLines> order{};
+  for (int k = 0; k < GridLines; ++k) order[k] = k;
+  std::stable_sort(order.begin(), order.end(), [](int a, int b) { return kValue[a] < kValue[b]; });
+  axis_label_on_.fill(false);
+  for (int k : order) {
+    if (kLabelLevel[k] > Density) continue;
+    const double r = kValue[k];
+    axis_label_on_[k] = Place(LabelBox(C, At((r - 1) / (r + 1), 0), GridLabel(r)));
+  }
+}
+
+void TSmithChart::DrawAxisLabels(TCanvas* C) const {
   C->Brush()->SetStyle(bsSolid);
   C->Brush()->SetColor(diagram_color_);
   for (int k = 0; k < GridLines; ++k) {
-    if (kLabelLevel[k] > Density) continue;
+    if (!axis_label_on_[k]) continue;
     const double r = kValue[k];
-    Centred(C, At((r - 1) / (r + 1), 0), GridLabel(r));
+    const std::string t = GridLabel(r);
+    const TRect b = LabelBox(C, At((r - 1) / (r + 1), 0), t);
+    C->TextOut(b.Left, b.Top, t);
   }
 }
 
 // The label sits 10 pixels beyond P, away from the diagram's centre.
-void TSmithChart::LabelOutward(TCanvas* C, TPoint P, double Value, bool Up) const {
+void TSmithChart::LabelOutward(TCanvas* C, TPoint P, double Value, bool Up) {
   const TPoint o = At(0, 0);
   const double ddx = P.X - o.X, ddy = P.Y - o.Y, len = std::hypot(ddx, ddy);
   TPoint q = P;
@@ -202,11 +221,26 @@ void TSmithChart::LabelOutward(TCanvas* C, TPoint P, double Value, bool Up) cons
     q.Y += Up ? -kLabelDistance : kLabelDistance;
   else
     q = Point(P.X + int(Round(kLabelDistance * ddx / len)), P.Y + int(Round(kLabelDistance * ddy / len)));
-  Centred(C, q, GridLabel(Value));
+  const std::string t = GridLabel(Value);
+  const TRect b = LabelBox(C, q, t);
+  if (Place(b)) C->TextOut(b.Left, b.Top, t);
 }
 
-void TSmithChart::Centred(TCanvas* C, TPoint P, const std::string& Text) const {
-  C->TextOut(P.X - C->TextWidth(Text) / 2, P.Y - C->TextHeight(Text) / 2, Text);
+// The text's extent centred on P (half width and height toward zero).
+TRect TSmithChart::LabelBox(TCanvas* C, TPoint P, const std::string& Text) const {
+  const TSize e = C->TextExtent(Text);
+  const int l = P.X - e.cx / 2, t = P.Y - e.cy / 2;
+  return Rect(l, t, l + e.cx, t + e.cy);
+}
+
+// Boxes that overlap or lie within a pixel of each other touch.
+bool TSmithChart::Place(const TRect& Box) {
+  for (const TRect& o : label_boxes_)
+    if (Box.Left < o.Right + 2 && o.Left < Box.Right + 2 && Box.Top < o.Bottom + 1 &&
+        o.Top < Box.Bottom + 1)
+      return false;
+  label_boxes_.push_back(Box);
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------------

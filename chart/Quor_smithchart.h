@@ -3,6 +3,10 @@
 // it with the chart core's items (x = real part, y = imaginary part). Stands on the chart core.
 #pragma once
 
+#include <array>
+#include <string>
+#include <vector>
+
 #include "chart/Quor_rchart.h"
 
 namespace quor {
@@ -29,6 +33,12 @@ class TSmithChart : public TCustomRChart {
   double RangeYLow() const { return ScalePropsY(1)->RangeLow(); }
   void SetRangeYLow(double Value);
   double RangeYHigh() const { return ScalePropsY(1)->RangeHigh(); }
+
+  // Whether rectangles, ellipses, arrows and pixel boxes added from now on are outlined only,
+  // so that the diagram shows through them (their Transparent flag, the core's
+  // FillTransparent); off, they are filled in FillColor over the diagram.
+  bool TransparentItems() const { return FillTransparent(); }
+  void SetTransparentItems(bool Value) { SetFillTransparent(Value); }
 
   using TCustomRChart::SetRange;
   void SetRange(double LowX, double LowY, double HighX, double HighY);
@@ -60,15 +70,21 @@ class TSmithChart : public TCustomRChart {
   // A data point in the canvas's pixels.
   TPoint At(double X, double Y) const;
   void DrawResistanceCircles(TCanvas* C) const;
-  void DrawReactanceArcs(TCanvas* C, int Density) const;
-  void DrawAxisLabels(TCanvas* C, int Density) const;
-  void LabelOutward(TCanvas* C, TPoint P, double Value, bool Up) const;
-  void Centred(TCanvas* C, TPoint P, const std::string& Text) const;
+  void DrawReactanceArcs(TCanvas* C, int Density);
+  void ReserveAxisLabels(TCanvas* C, int Density);
+  void DrawAxisLabels(TCanvas* C) const;
+  void LabelOutward(TCanvas* C, TPoint P, double Value, bool Up);
+  TRect LabelBox(TCanvas* C, TPoint P, const std::string& Text) const;
+  // Takes the box unless it would touch a label already placed in this pass.
+  bool Place(const TRect& Box);
 
   TColor grid_light_ = 0xDBDBDB;
   TColor grid_dark_ = 0xA7A7A7;
   TColor diagram_color_ = 0xF8E8E8;
   int shift_x_ = 0, shift_y_ = 0;  // from control pixels to the canvas being drawn
+  // Labels placed in this pass, and the real-axis labels that found room.
+  std::vector<TRect> label_boxes_;
+  std::array<bool, GridLines> axis_label_on_{};
 };
 
 }  // namespace quor

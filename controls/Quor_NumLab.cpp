@@ -36,14 +36,27 @@ constexpr double kDayAfterLast = 2958466.0;  // 10000-01-01
 
 constexpr const char* kSampleText = "(8g]}\xC3\x9C\xC3\x84\xC2\xA7";  // "(8g]}ÜÄ§"
 
+// The digits a radix text needs: leading zeros go, one digit always stays.
+std::string OwnDigits(const std::string& S) {
+  const size_t first = S.find_first_not_of('0');
+  return first == std::string::npos ? S.substr(S.empty() ? 0 : S.size() - 1) : S.substr(first);
+}
+
+// The last min(P, Max) digits of a radix text, or with P 0 (no digit count asked for) the
+// digits the value needs; cutting to no digits at all would leave an empty box.
+std::string RadixDigits(const std::string& Full, int P, int Max) {
+  if (P == 0) return OwnDigits(Full);
+  return LastChars(Full, size_t(std::min(P, Max)));
+}
+
 // The integer notations: the rounded value where it has a text in that notation, else nothing.
 std::optional<std::string> IntegerText(TDisplay Type, double V, int P) {
   int pattern = 0;
   switch (Type) {
     case dtHex: {
       if (!Rounded32(V, pattern)) return std::nullopt;
-      const int digits = std::min(P, 8);
-      return LastChars(Format("%*.*x", {1, digits, Round(V)}), size_t(digits));
+      const int digits = P == 0 ? 8 : std::min(P, 8);
+      return RadixDigits(LastChars(Format("%*.*x", {1, digits, Round(V)}), size_t(digits)), P, 8);
     }
     case dtZeroInt:
       if (!(V >= -2147483648.0 && V <= 2147483647.0)) return std::nullopt;
@@ -54,10 +67,10 @@ std::optional<std::string> IntegerText(TDisplay Type, double V, int P) {
       return Format("%*.*d", {1, 0, Round(V)});
     case dtBin:
       if (!Rounded32(V, pattern)) return std::nullopt;
-      return LastChars(Bin(pattern, uint8_t(std::min(P, 32))), size_t(std::min(P, 32)));
+      return RadixDigits(Bin(pattern, uint8_t(P == 0 ? 32 : std::min(P, 32))), P, 32);
     default:  // dtOct
       if (!Rounded32(V, pattern)) return std::nullopt;
-      return LastChars(Octal(pattern, uint8_t(std::min(P, 12))), size_t(std::min(P, 12)));
+      return RadixDigits(Octal(pattern, uint8_t(P == 0 ? 12 : std::min(P, 12))), P, 12);
   }
 }
 

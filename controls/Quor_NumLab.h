@@ -41,6 +41,8 @@ class TNumLab : public TGraphicControl {
   void SetValue(double Value);
   TDisplay DisplayType() const { return display_type_; }
   void SetDisplayType(TDisplay Value);
+  // Decimals, significant digits or digit count by notation; 0 lets the hexadecimal, binary
+  // and octal types show the digits the value needs.
   int Precision() const { return precision_; }
   void SetPrecision(int Value);
   bool Comma() const { return comma_; }

@@ -60,6 +60,7 @@ void TForm1::CreateChart() {
   MySc->SetMouseCursorFixed(true);
   MySc->SetShadowStyle(ssFlying);
   MySc->SetTextBkStyle(tbClear);
+  MySc->SetTransparentItems(false);
   TCrossHair* ch = MySc->CrossHair();
   ch->SetPos(-0.5, 0.5);
   ch->SetColor(clTeal);

@@ -182,6 +182,25 @@ TEST_F(ScaleCalendar, ReadsNegativeValuesAsContinuousTime) {
   EXPECT_EQ(Labels[7], "1899-12-28");
 }
 
+// A short axis takes larger calendar steps until its labels stand apart: 12 hours on 150
+// pixels would put "00:00" .. "12:00" every 18 pixels at two hours a tick; three hours still
+// touch, six do not.
+TEST_F(ScaleCalendar, CrowdedLabelsTakeALargerStep) {
+  S->DateFormat()->SetDateForTime(dtNone);
+  S->SetBounds(0, 0, 150, 120);
+  S->SetMinTicks(6);
+  const double d = Day(2026, 1, 5);
+  S->SetRange(d, d + 0.5);
+  Draw(40);
+  EXPECT_EQ(Labels, (Strings{"00:00", "06:00", "12:00"}));
+  const int h = Bmp.Canvas()->TextHeight("0");
+  EXPECT_EQ(InkRuns(Bmp, 47, 47 + h).size(), 3u);
+  // On the roomy axis the step asked for stays.
+  S->SetBounds(0, 0, 420, 120);
+  Draw(40);
+  EXPECT_EQ(Labels.size(), 7u);
+}
+
 TEST_F(ScaleCalendar, ShowsMessagesForUnusableRanges) {
   TCanvas* c = Bmp.Canvas();
   c->SetFont(S->Font());
@@ -212,9 +231,16 @@ TEST_F(ScaleCalendar, ShowsMessagesForUnusableRanges) {
   S->DateFormat()->SetDateForTime(dtNone);
   Draw(40);
   ASSERT_EQ(Labels.size(), 11u);
-  EXPECT_EQ(Labels[0], "00:00:00.00");
+  EXPECT_EQ(Labels[0], "00:00:00.000");
   EXPECT_EQ(Labels[1], "00:00:00.200");
-  EXPECT_EQ(Labels[10], "00:00:02.00");
+  EXPECT_EQ(Labels[10], "00:00:02.000");
+  // Milliseconds always take three digits: 50 ms must not read like half a second.
+  const double t0 = Day(2026, 1, 5) + 12 / 24.0;
+  S->SetRange(t0, t0 + 0.16 / 86400);  // 0.15 would lose a hair to the day count
+  S->SetMinTicks(3);
+  Draw(40);
+  EXPECT_EQ(Labels, (std::vector<std::string>{"12:00:00.000", "12:00:00.050", "12:00:00.100",
+                                              "12:00:00.150"}));
   // The invalid message on a vertical axis: three words on three lines.
   S->SetRange(0, 3000001);
   Draw(40);

@@ -2,6 +2,7 @@
 // axes, checked in the drawn pixels; degenerate ranges; caption and label placement.
 #include "chart/Quor_Scale.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "tests/chart/ScaleFixture.h"
@@ -110,6 +111,18 @@ TEST(Quor_Scale, KeepsARangeWhenEndsMeet) {
   s.SetRange(0, -INFINITY);
   EXPECT_EQ(s.RangeLow(), 7);
   EXPECT_EQ(s.RangeHigh(), 8);
+  // Where one unit is lost in the value's precision the ends would still meet: the other end
+  // moves by the value's own size instead, and the axis keeps a mapping.
+  s.SetBounds(0, 0, 420, 120);
+  s.SetRange(1e17, 1e17);
+  EXPECT_EQ(s.RangeHigh(), 2e17);
+  EXPECT_EQ(s.ValueToPixel(1.5e17), 210);
+  s.SetRangeHigh(1e17);
+  EXPECT_EQ(s.RangeLow(), 0);
+  s.SetRangeLow(DBL_MAX);
+  s.SetRangeHigh(DBL_MAX);  // the low end moves down by the value's size, to zero
+  EXPECT_EQ(s.RangeLow(), 0);
+  EXPECT_EQ(s.RangeHigh(), DBL_MAX);
 }
 
 TEST(Quor_Scale, ClampsItsSettings) {
@@ -470,6 +483,99 @@ TEST_F(ScaleAxis, PlacesTheCaption) {
     EXPECT_NEAR(runs[0].First, c.left, 1) << int(c.anchor);
     EXPECT_LE(runs[0].Last, c.left + w);
   }
+}
+
+// Labels that would touch take the next larger step: the next 1-2-5 step on a linear axis,
+// first no 2s and 5s and then every other, every fifth ... decade on a logarithmic one, the next
+// table step on a time axis. Between the ticks of two neighbouring labels the label band keeps
+// a blank's width free (a row on vertical axes), and the labelled values keep an even step.
+TEST_F(ScaleAxis, CrowdedLabelsTakeTheNextLargerStep) {
+  struct Case {
+    const char* name;
+    TScaleType type;
+    int length;  // pixels along the axis, margins included
+    double lo, hi;
+    bool log;
+    TFigType figs;
+    std::vector<std::string> want;  // empty: only the layout is checked
+  } cases[] = {
+      // 660..800 in 10s would put a label every 8 pixels; 20s still touch, 50s stand apart.
+      {"short axis", sctXT, 150, 660, 800, false, ftNum, {"700", "750", "800"}},
+      {"exponent labels", sctXT, 200, 0, 2e7, false, ftNum, {}},
+      {"low vertical axis", sctYL, 110, 0, 1, false, ftNum, {}},
+      {"reversed", sctXT, 150, 800, 660, false, ftNum, {"800", "750", "700"}},
+      {"400 decades", sctXT, 420, 1e-99, 1e301, true, ftNum, {}},
+      {"400 decades, vertical", sctYL, 300, 1e-99, 1e301, true, ftNum, {}},
+      {"decades without 2 and 5", sctXT, 200, 1, 1e4, true, ftNum, {"1", "10", "100", "1000",
+                                                                     "10000"}},
+      {"every other decade", sctXT, 150, 1, 1e4, true, ftNum, {"1", "100", "10000"}},
+      {"hours", sctXT, 150, 0, 36000, false, ftTime, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool horiz = c.type == sctXT;
+    S->SetLogarithmic(false);
+    S->SetScaleType(c.type);
+    S->SetBounds(0, 0, horiz ? c.length : 120, horiz ? 120 : c.length);
+    S->SetLabelType(c.figs);
+    S->SetMinTicks(10);
+    S->SetRange(c.lo, c.hi);
+    S->SetLogarithmic(c.log);
+    Draw(40);
+    std::vector<double> at;
+    std::vector<std::string> texts;
+    for (size_t i = 0; i < Labels.size(); ++i)
+      if (!Labels[i].empty()) {
+        at.push_back(LabelValues[i]);
+        texts.push_back(Labels[i]);
+      }
+    ASSERT_GE(at.size(), 2u);
+    if (!c.want.empty()) EXPECT_EQ(texts, c.want);
+    // An even step: equal differences, or equal ratios on a logarithmic axis.
+    auto step = [&](size_t i) {
+      return c.log ? std::log10(at[i + 1] / at[i]) : at[i + 1] - at[i];
+    };
+    for (size_t i = 1; i + 1 < at.size(); ++i)
+      EXPECT_NEAR(step(i), step(0), 1e-9 * std::fabs(step(0)));
+    // Blank pixels of the label band (below a horizontal axis, right of a vertical one)
+    // between each pair of neighbouring labelled ticks.
+    const int h = Bmp.Canvas()->TextHeight("0");
+    auto inkAcross = [&](int P) {
+      if (horiz) {
+        for (int y = 47; y < 47 + h; ++y)
+          if (Inked(Bmp, P, y)) return true;
+        return false;
+      }
+      for (int x = 48; x < Bmp.Width(); ++x)
+        if (Inked(Bmp, x, P)) return true;
+      return false;
+    };
+    for (size_t i = 0; i + 1 < at.size(); ++i) {
+      int a = S->ValueToPixel(at[i]), b = S->ValueToPixel(at[i + 1]);
+      if (a > b) std::swap(a, b);
+      ASSERT_GE(a, 0);
+      ASSERT_LT(b, horiz ? Bmp.Width() : Bmp.Height());
+      int blank = 0;
+      for (int p = a; p <= b; ++p) blank += !inkAcross(p);
+      EXPECT_GE(blank, horiz ? 4 : 1) << texts[i] << " | " << texts[i + 1];
+    }
+  }
+}
+
+// 400 decades on 420 pixels: a handful of labels and ticks, not a black bar.
+TEST_F(ScaleAxis, FourHundredDecadesLeaveTheAxisReadable) {
+  S->SetScaleType(sctXT);
+  S->SetRange(1e-99, 1e301);
+  S->SetLogarithmic(true);
+  S->SetMinTicks(10);
+  Draw(40);
+  EXPECT_LE(S->NumTicks(), 20);
+  // One separate box of ink per label (exponents beyond two digits read as asterisks).
+  const int h = Bmp.Canvas()->TextHeight("0");
+  EXPECT_EQ(InkRuns(Bmp, 47, 47 + h).size(), Labels.size());
+  EXPECT_LE(Labels.size(), 10u);
+  EXPECT_EQ(InkedColumns(Bmp, 45).size(), Labels.size());  // long ticks reach 7 rows down
+  ExpectMatchesReference(Bmp, "log_400_decades.png");
 }
 
 }  // namespace

@@ -256,6 +256,33 @@ TEST_F(RChartSharing, RefusalsShowAMessageAndChangeNothing) {
   EXPECT_EQ(C->SharerCount(), 4);
 }
 
+// DataSource is the source UseDataOf names; writing nothing to it leaves the source, and the
+// items shown stay as an own copy that no longer follows it.
+TEST_F(RChartSharing, DataSourceJoinsAndLeaves) {
+  Headless()->ClearDialogs();
+  C->AddMark(1, 1, 1);
+  auto b = Make("B");
+  b->SetDataSource(C.get());
+  EXPECT_EQ(b->DataSource(), C.get());
+  EXPECT_EQ(b->UseDataOf(), C.get());
+  EXPECT_EQ(b->ItemCount(), 1);
+  b->SetDataSource(nullptr);
+  EXPECT_EQ(b->DataSource(), nullptr);
+  EXPECT_EQ(C->SharerCount(), 0);
+  ASSERT_EQ(b->ItemCount(), 1);
+  EXPECT_EQ(Item(*b, 0).X, 1);
+  C->AddMark(2, 2, 2);
+  b->AddMark(3, 3, 3);
+  EXPECT_EQ(b->ItemCount(), 2);
+  EXPECT_EQ(C->ItemCount(), 2);
+  EXPECT_EQ(Item(*b, 1).X, 3);
+  EXPECT_EQ(Item(*C, 1).X, 2);
+  b->SetDataSource(nullptr);  // no source to leave: nothing happens
+  b->SetDataSource(b.get());  // the same refusals as UseDataOf
+  EXPECT_EQ(b->DataSource(), nullptr);
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"RChart: Cannot share data with myself"}));
+}
+
 // A chart that goes away leaves the group: its sharers keep the items as their own.
 TEST_F(RChartSharing, DestroyedSourceLeavesItsSharersTheirItems) {
   auto src = Make("Src");
@@ -303,6 +330,29 @@ TEST_F(RChartItems, TextLabelsByIndexAndFromTemplates) {
   EXPECT_EQ(m->Caption(), "second");
   for (int i = 3; i <= 30; ++i) EXPECT_EQ(C->AddTextLabel(0, 0, "x", clBlack, 0), i);
   EXPECT_EQ(C->AddTextLabel(0, 0, "one too many", clBlack, 0), 0);
+}
+
+// TextLabel[i] is the same label; writing it copies the settings and the label goes on
+// repainting the chart when it changes.
+TEST_F(RChartItems, TextLabelPropertyCopiesIntoTheChartsLabel) {
+  EXPECT_EQ(C->TextLabel(7), C->TextLabels(7));
+  EXPECT_THROW(C->TextLabel(31), EQuorRChartError);
+  TTextLabel t;
+  t.SetCaption("copied");
+  t.SetMode(tlBox);
+  t.SetPosX(12);
+  t.SetVisible(true);
+  C->SetTextLabel(3, &t);
+  TTextLabel* l = C->TextLabel(3);
+  EXPECT_NE(l, &t);
+  EXPECT_EQ(l->Caption(), "copied");
+  EXPECT_EQ(l->Mode(), tlBox);
+  EXPECT_EQ(l->PosX(), 12);
+  EXPECT_TRUE(l->Visible());
+  // The chart's label keeps its link to the chart; the template's (none) is not taken.
+  EXPECT_TRUE(bool(l->OnChange));
+  EXPECT_FALSE(bool(t.OnChange));
+  EXPECT_THROW(C->SetTextLabel(0, &t), EQuorRChartError);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The chart's layers: data-to-pixel scaling on linear, reversed and logarithmic axes, ranges and
 // their widening, joins, the zoom history, the automatic ranges and isometric windows.
 #include <cmath>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "tests/chart/RChartFixture.h"
 
@@ -55,8 +58,9 @@ TEST_F(RChartLayers, SetRangeWidensEmptyWindowsAndLayerZeroSetsAll) {
   C->SetRange(0, -5, -6, 5, 6);
   for (int L = 1; L <= 16; ++L) ExpectWindow(*C, L, -5, -6, 5, 6);
   C->ScalePropsX(2)->SetMinRange(1);
-  C->SetRange(2, 7, 0, 7, 0);  // a linear window of no width becomes MinRange wide
-  ExpectWindow(*C, 2, 6.5, -5e-11, 7.5, 5e-11);
+  // A linear window of no width spreads by its value's size, at zero by half of MinRange.
+  C->SetRange(2, 7, 0, 7, 0);
+  ExpectWindow(*C, 2, 0, -5e-11, 14, 5e-11);
   C->SetRange(4, 10, 10, 20, 20);
   C->ScalePropsX(4)->SetLogarithmic(true);
   C->SetRange(4, 10, 10, 10, 20);  // a logarithmic one 1.1-fold
@@ -64,6 +68,55 @@ TEST_F(RChartLayers, SetRangeWidensEmptyWindowsAndLayerZeroSetsAll) {
   EXPECT_DOUBLE_EQ(C->ScalePropsX(4)->RangeHigh(), 11);
   C->SetRange(5, std::nan(""), 0, 1, 1);  // ignored
   ExpectWindow(*C, 5, -5, -6, 5, 6);
+}
+
+// Ends that meet spread by their own magnitude, so that the point lands in the middle of the
+// plot and the axes label their ticks with distinct texts at any size: half of MinRange would
+// be lost to rounding from 1e6 on and leave the window as it was.
+TEST_F(RChartLayers, ZeroWidthWindowsSpreadByTheirMagnitude) {
+  std::vector<std::string> xs, ys;
+  C->OnBeforeTickLabel = [&](TObject*, TScaleType T, double, std::string& Text) {
+    (T == sctXT || T == sctXB ? xs : ys).push_back(Text);
+  };
+  for (double v : {1e-7, 1.0, 1e6, 1e7, -1e300}) {
+    SCOPED_TRACE(v);
+    C->SetRange(1, v, v, v, v);
+    ExpectWindow(*C, 1, v - std::fabs(v), v - std::fabs(v), v + std::fabs(v), v + std::fabs(v));
+    EXPECT_EQ(Px(*C, 1, v, v), Point(170, 120));
+    xs.clear();
+    ys.clear();
+    C->RenderToBitmap(false, false);
+    // Exponents beyond two digits have no text in the short exponent form.
+    if (std::fabs(v) > 1e99) continue;
+    for (const auto* labels : {&xs, &ys}) {
+      EXPECT_GE(labels->size(), 2u);
+      EXPECT_EQ(std::set<std::string>(labels->begin(), labels->end()).size(), labels->size());
+    }
+  }
+  // The same through the settings: ends set equal at 1e7 no longer meet.
+  C->SetRange(1, 0, 0, 240, 200);
+  C->ScalePropsX(1)->SetRangeHigh(1e7);
+  C->ScalePropsX(1)->SetRangeLow(1e7);
+  EXPECT_EQ(Px(*C, 1, 1e7, 0).X, 50);
+  EXPECT_EQ(Px(*C, 1, 2e7, 0).X, 290);
+}
+
+// Values without a logarithm go to the low end of a logarithmic axis, in the chart's items and
+// in the axis engine alike, whichever way the axis runs.
+TEST_F(RChartLayers, LogarithmicAxesPlaceValuesBelowZeroAlike) {
+  C->SetRange(1, 1, 1, 1000, 100);
+  C->ScalePropsX(1)->SetLogarithmic(true);
+  C->ScalePropsY(1)->SetLogarithmic(true);
+  for (bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed);
+    if (reversed) C->SetRange(1, 1000, 100, 1, 1);
+    const TPoint p = Px(*C, 1, -5, 0);
+    EXPECT_EQ(p, reversed ? Point(300, 0) : Point(0, 240));
+    EXPECT_EQ(C->AxisX(1)->ValueToPixel(-5), p.X);
+    EXPECT_EQ(C->AxisY(1)->ValueToPixel(0), p.Y);
+    // Both map the same positive value to the same pixel, too.
+    EXPECT_NEAR(C->AxisY(1)->ValueToPixel(10), Px(*C, 1, 10, 10).Y, 1);
+  }
 }
 
 TEST_F(RChartLayers, ChangedScaleSettingsRescale) {
@@ -189,6 +242,12 @@ TEST_F(RChartLayers, AutoRangeFitsTheItemsWithMargins) {
   C->AddBoxPix(100, 100, 3, 3);
   C->AutoRange(4, 0);
   ExpectWindow(*C, 4, -3, -2, 5, 2);
+
+  // Identical points spread by one, or by their own size where one is lost in their precision.
+  C->SetDataLayer(5);
+  C->AddMark(7, 1e17, 1);
+  C->AutoRange(5, 0);
+  ExpectWindow(*C, 5, 6, 0, 8, 2e17);
 }
 
 // With layer 0 every layer is fitted; a visible layer that follows another widens its

@@ -88,6 +88,10 @@ TEST_F(RChartMouse, PanMovesTheAffectedLayersOnly) {
 
 TEST_F(RChartMouse, PanningStopsAtTheLimitsKeepingTheWidth) {
   C->SetPanZoomLimits(-20, -1000, 300, 1000);
+  EXPECT_EQ(C->LimitXLow(), -20);
+  EXPECT_EQ(C->LimitYLow(), -1000);
+  EXPECT_EQ(C->LimitXHigh(), 300);
+  EXPECT_EQ(C->LimitYHigh(), 1000);
   C->SetMouseAction(maPan);
   Drag(100, 120, 200, 120);  // 100 pixels right: -100 .. 140 would pass the limit
   ExpectWindow(1, -20, 0, 220, 200);

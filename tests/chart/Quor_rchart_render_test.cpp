@@ -138,6 +138,40 @@ TEST_F(RChartRender, MarksKeepToTheWindowAndEverythingToThePlotArea) {
   EXPECT_EQ(At(30, 210), ColorToRGB(clBtnFace));
 }
 
+// An item whose second point (or radius, offset or error) is no number has no place: it is
+// skipped instead of being drawn to the edge of the plot.
+TEST_F(RChartRender, ItemsWithANonFiniteEndAreSkipped) {
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+  const struct {
+    const char* name;
+    std::function<void(double)> add;
+  } kinds[] = {
+      {"line", [&](double v) { C->AddLine(100, 100, v, 50); }},
+      {"line, y", [&](double v) { C->AddLine(100, 100, 50, v); }},
+      {"rectangle", [&](double v) { C->AddRectangle(100, 100, v, 50); }},
+      {"bar", [&](double v) { C->AddBar(100, 100, 50, v); }},
+      {"ellipse", [&](double v) { C->AddEllipse(100, 100, v, 20); }},
+      {"arrow", [&](double v) { C->AddArrow(100, 100, v, 50, 8); }},
+      {"pixel box", [&](double v) { C->AddBoxPix(100, 100, v, 5); }},
+      {"text offset", [&](double v) { C->AddTextOffs(100, 100, v, 0, 10, "x"); }},
+  };
+  C->SetDataColor(clRed);
+  C->SetFillColor(clRed);
+  for (const auto& k : kinds)
+    for (double v : {nan, inf, -inf}) {
+      SCOPED_TRACE(std::string(k.name) + " " + std::to_string(v));
+      C->ClearItems();
+      k.add(v);
+      Render();
+      EXPECT_EQ(Count(Rect(0, 0, 300, 240), clRed), 0);
+    }
+  // The same line with a finite end is drawn.
+  C->ClearItems();
+  C->AddLine(100, 100, 150, 50);
+  Render();
+  EXPECT_GT(Count(Rect(0, 0, 300, 240), clRed), 40);
+}
+
 // An error bar is shown when the bar itself meets the window: a vertical one needs its x inside,
 // whatever its errors (which run along y only).
 TEST_F(RChartRender, ErrorBarsMeetTheWindowAlongTheirOwnAxis) {

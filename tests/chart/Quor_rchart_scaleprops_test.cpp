@@ -2,6 +2,7 @@
 // how settings reach an axis engine.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 
 #include "chart/Quor_rchart.h"
@@ -70,6 +71,40 @@ TEST(Quor_rchart_scaleprops, KeepsTheWindowWiderThanMinRange) {
   EXPECT_EQ(p.RangeLow(), -0.5);
   EXPECT_EQ(p.RangeHigh(), 1.5);
   EXPECT_EQ(n.N, 1);
+}
+
+// Ends set exactly equal spread by the value's own size (MinRange at zero, twofold on a
+// logarithmic axis): MinRange alone is lost to rounding at 1e7 and leaves nothing to map.
+TEST(Quor_rchart_scaleprops, EqualEndsSpreadByTheirMagnitude) {
+  struct Case {
+    double v;
+    bool log;
+    double highAfterLow;  // SetRangeLow(v) onto a window ending at v
+    double lowAfterHigh;  // SetRangeHigh(v) onto a window starting at v
+  } cases[] = {
+      {1e-7, false, 2e-7, 0},
+      {1, false, 2, 0},
+      {1e6, false, 2e6, 0},
+      {1e7, false, 2e7, 0},
+      {-1e300, false, 0, -2e300},
+      {0, false, 1e-10, -1e-10},
+      {DBL_MAX, false, 0, 0},  // no room above: the window runs back to zero
+      {10, true, 20, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.v);
+    TScaleProps p;
+    p.SetLoading(false);
+    p.SetRangeLow(c.v == 1 ? 5 : 1);
+    p.SetRangeHigh(c.v);
+    p.SetLogarithmic(c.log);
+    p.SetRangeLow(c.v);
+    EXPECT_EQ(p.RangeLow(), c.v);
+    EXPECT_EQ(p.RangeHigh(), c.highAfterLow);
+    p.SetRangeHigh(c.v);
+    EXPECT_EQ(p.RangeHigh(), c.v);
+    EXPECT_EQ(p.RangeLow(), c.lowAfterHigh);
+  }
 }
 
 TEST(Quor_rchart_scaleprops, TakesLogarithmicOnAPositiveWindow) {

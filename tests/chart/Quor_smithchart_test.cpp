@@ -151,6 +151,29 @@ TEST_F(SmithTest, ImpedanceItemAtItsPlace) {
   for (TColor c : around) EXPECT_NE(c, clRed);
 }
 
+// TransparentItems outlines the figures added from then on, so the diagram shows through them;
+// off (the default), they are filled over it.
+TEST_F(SmithTest, TransparentItemsLetTheDiagramShowThrough) {
+  EXPECT_FALSE(S->TransparentItems());
+  S->SetDataColor(clRed);
+  S->SetFillColor(clYellow);
+  S->AddRectangle(-0.35, -0.05, -0.25, 0.05);  // filled: pixels 135..145, 135..145
+  S->SetTransparentItems(true);
+  EXPECT_TRUE(S->TransparentItems());
+  EXPECT_TRUE(S->FillTransparent());
+  S->AddRectangle(0.25, 0.35, 0.35, 0.45);     // outlined: 195..205, 95..105
+  TChartItem it;
+  S->GetItem(0, it);
+  EXPECT_FALSE(it.Transparent);
+  S->GetItem(1, it);
+  EXPECT_TRUE(it.Transparent);
+  Render();
+  EXPECT_EQ(At(138, 138), clYellow);
+  EXPECT_EQ(At(195, 100), clRed);  // the outline
+  EXPECT_EQ(At(198, 102), kDisk);  // inside: the unit disk
+  EXPECT_EQ(At(202, 98), kDisk);
+}
+
 // Zoomed far in, the grid's circles span millions of pixels; drawing stays quick and the item
 // keeps its place in the middle.
 TEST_F(SmithTest, DeepZoomDrawsQuickly) {
@@ -178,6 +201,26 @@ TEST_F(SmithTest, SmallDiagramShowsLevelOneLabels) {
   EXPECT_TRUE(inked(163, 14, 178, 34));    // "1" above P = (0, 1)
   // r = 0.8 (level 5) would be labelled at (-0.11, 0), between "0.5" and "1".
   EXPECT_FALSE(inked(150, 133, 164, 148));
+}
+
+// On a diagram 60 pixels wide the labels of the real axis would run together ("510" for 5 and
+// 10): each label keeps its own box, and those that would touch another are left out.
+TEST_F(SmithTest, LabelsOfASmallDiagramNeverTouch) {
+  S->SetRange(-4, -4, 4, 4);  // 30 pixels a unit
+  Render();
+  TCanvas* c = Picture->Canvas();
+  c->SetFont(S->Font());
+  const int h = c->TextHeight("0"), widest = c->TextWidth("0.5");
+  // Blank columns of at least two pixels part the labels along the real axis.
+  const auto runs = InkRuns(*Picture, 140 - h / 2, 140 + h / 2, true, 2);
+  ASSERT_GE(runs.size(), 5u);  // 0, 0.2, 0.5, 1, 2 and 5 have room; 10 is too close to 5
+  for (const TInkRun& r : runs) EXPECT_LE(r.Last - r.First + 1, widest) << r.First;
+  // The "5" at 30 * 2/3 right of the centre stands alone.
+  const int five = 170 + 20;
+  bool found = false;
+  for (const TInkRun& r : runs) found |= r.First <= five && five <= r.Last + 1;
+  EXPECT_TRUE(found);
+  ExpectMatchesReference(*Picture, "smith_chart_small.png");
 }
 
 // Setting a bound keeps the units equal and repaints once; CenterDiagram puts (0, 0) in the

@@ -50,6 +50,15 @@ TEST_F(NumLabTest, FormatsEveryNotation) {
       {-1, dtBin, 4, 80, "1111"},
       {8, dtOct, 20, 80, "00000000010"},  // never more than 11 digits
       {-1, dtOct, 20, 80, "37777777777"},
+      // Precision 0 asks for no digit count: the radix types show the digits the value needs,
+      // never an empty box.
+      {255, dtHex, 0, 80, "FF"},
+      {-1, dtHex, 0, 80, "FFFFFFFF"},
+      {5, dtBin, 0, 80, "101"},
+      {8, dtOct, 0, 80, "10"},
+      {0, dtHex, 0, 80, "0"},
+      {0, dtBin, 0, 80, "0"},
+      {0, dtZeroInt, 0, 80, "0"},
       {0, dtDateTime, 0, 120, "Dec-30, 1899"},
       {-693593, dtDateTime, 0, 120, "Jan-01, 0001"},  // the first and last calendar days
       {2958465.5, dtDateTime, 0, 120, "Dec-31, 9999"},

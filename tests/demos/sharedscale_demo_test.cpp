@@ -2,6 +2,9 @@
 // items in the ranges its cross-hairs mark, dragging a cross-hair zooms a lower chart, panning
 // a lower chart moves its cross-hairs, and the noise bar recomputes the signal.
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/demos/DemoFixture.h"
 
@@ -83,6 +86,65 @@ TEST_F(SharedScaleDemo, NoiseBarSetsTheRandomPart) {
   EXPECT_GE(lo, 0);
   EXPECT_LT(hi, 6);
   EXPECT_GT(hi - lo, 5);  // a thousand draws spread over most of it
+}
+
+// At 500 x 400 the lower charts are short for their labels: the axes take larger steps, so
+// that between the ticks of neighbouring labels at least a blank's width stays free (the right
+// chart used to read "660680700720740760780800", one or two columns apart).
+TEST_F(SharedScaleDemo, LabelsStandApartOnASmallForm) {
+  F->SBNoise->SetPosition(0);
+  F->SetBounds(0, 0, 500, 400);
+  Application().ProcessMessages();
+  for (TRChart* c : {F->RChart1, F->RChart2, F->RChart3}) {
+    SCOPED_TRACE(c->Caption());
+    std::vector<std::pair<double, std::string>> xs, ys;
+    c->OnBeforeTickLabel = [&](TObject*, TScaleType T, double V, std::string& Text) {
+      if (!Text.empty()) (T == sctXT ? xs : ys).emplace_back(V, Text);
+    };
+    c->Repaint();
+    c->OnBeforeTickLabel = nullptr;
+    ASSERT_GE(xs.size(), 2u);
+    // The upper chart hides its y axis; the right one has no margin to show its labels in.
+    if (!c->ScalePropsY(1)->Visible() || c->MarginLeft() < 20) ys.clear();
+    const TBitmap* img = c->FullImage();
+    TCanvas* cv = F->Canvas();
+    cv->SetFont(c->Font());
+    const int h = cv->TextHeight("0");
+    // Dark pixels: label text, not the light grid or the coloured data.
+    auto ink = [&](int X, int Y) {
+      if (X < 0 || Y < 0 || X >= img->Width() || Y >= img->Height()) return false;
+      const TColor p = PixelToColor(img->ScanLine(Y)[X]);
+      return GetRValue(p) < 100 && GetGValue(p) < 100 && GetBValue(p) < 100;
+    };
+    const int base = c->Height() - c->MarginBottom() - c->ShadowWidth();
+    for (size_t i = 0; i + 1 < xs.size(); ++i) {
+      int a, b, y;
+      c->DataToPixel(1, xs[i].first, 0, a, y);
+      c->DataToPixel(1, xs[i + 1].first, 0, b, y);
+      if (a > b) std::swap(a, b);
+      int blank = 0;
+      for (int x = a; x <= b; ++x) {
+        bool any = false;
+        for (int r = base + 7; r < base + 7 + h && !any; ++r) any = ink(x, r);
+        blank += !any;
+      }
+      EXPECT_GE(blank, 4) << xs[i].second << " | " << xs[i + 1].second;
+    }
+    for (size_t i = 0; i + 1 < ys.size(); ++i) {
+      int a, b, x;
+      c->DataToPixel(1, 0, ys[i].first, x, a);
+      c->DataToPixel(1, 0, ys[i + 1].first, x, b);
+      if (a > b) std::swap(a, b);
+      int blank = 0;
+      for (int r = a; r <= b; ++r) {
+        bool any = false;
+        for (int col = 0; col < c->MarginLeft() - 8 && !any; ++col) any = ink(col, r);
+        blank += !any;
+      }
+      EXPECT_GE(blank, 1) << ys[i].second << " | " << ys[i + 1].second;
+    }
+  }
+  ExpectScreenshotMatches("sharedscale_demo_small.png");
 }
 
 TEST_F(SharedScaleDemo, Screenshot) {

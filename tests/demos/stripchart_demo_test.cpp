@@ -3,6 +3,8 @@
 // mouse actions, zoom 1:1, copying to the clipboard, and the screenshot.
 #include <complex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/graphics/Clipboard.h"
 #include "tests/demos/DemoFixture.h"
@@ -89,6 +91,49 @@ TEST_F(StripchartDemo, ZoomBarSetsTheHalfWidth) {
     EXPECT_NEAR((c->RangeYLow() + c->RangeYHigh()) / 2, yc, 1e-12) << pos;
     ExpectEqualUnits();
   }
+}
+
+// At zoom 400 the diagram is small and its real-axis labels 5 and 10 used to run together as
+// "510": every label keeps its own box, parted from the next by blank columns.
+TEST_F(StripchartDemo, LabelsOfTheZoomedOutDiagramNeverTouch) {
+  F->SBarZoom->SetPosition(400);
+  F->UpdateNow();
+  TSmithChart* c = F->MySc;
+  const TBitmap* img = c->FullImage();
+  TCanvas* cv = F->Canvas();
+  cv->SetFont(c->Font());
+  const int h = cv->TextHeight("0"), widest = cv->TextWidth("0.5");
+  // Dark pixels: the grid's labels, not the grey grid, the maroon texts or the red marks.
+  auto ink = [&](int X, int Y) {
+    const TColor p = PixelToColor(img->ScanLine(Y)[X]);
+    return GetRValue(p) < 100 && GetGValue(p) < 100 && GetBValue(p) < 100;
+  };
+  int x0, y0, x1, y1;
+  c->DataToPixel(-1.2, 0, x0, y0);
+  c->DataToPixel(1.2, 0, x1, y1);
+  std::vector<std::pair<int, int>> runs;  // first and last column of each label along the axis
+  int blank = 2;
+  for (int x = x0; x <= x1; ++x) {
+    bool any = false;
+    for (int y = y0 - h / 2; y <= y0 + h / 2 && !any; ++y) any = ink(x, y);
+    if (!any) {
+      ++blank;
+      continue;
+    }
+    if (blank >= 2)
+      runs.emplace_back(x, x);
+    else
+      runs.back().second = x;
+    blank = 0;
+  }
+  ASSERT_GE(runs.size(), 4u);
+  for (const auto& r : runs) EXPECT_LE(r.second - r.first + 1, widest) << r.first;
+  int five, y;
+  c->DataToPixel(2.0 / 3, 0, five, y);
+  bool found = false;
+  for (const auto& r : runs) found |= r.first - 1 <= five && five <= r.second + 1;
+  EXPECT_TRUE(found);
+  ExpectScreenshotMatches("stripchart_demo_zoom400.png");
 }
 
 // z = (1 + G) / (1 - G) of the cross-hair's position, worked out with std::complex.
