@@ -121,12 +121,7 @@ TLabel* TForm1::MakeLabel(const char* Caption, int X, int Y) {
 }
 
 TScrollBar* TForm1::MakeScrollBar(TRect R, int Min, int Max, int Position, TNotifyEvent OnChange) {
-  auto* b = new TScrollBar(this);
-  b->SetParent(this);
-  b->SetBoundsRect(R);
-  b->SetParams(Position, Min, Max);
-  b->OnChange = std::move(OnChange);
-  return b;
+  return demo::MakeScrollBar(this, this, R, Min, Max, Position, std::move(OnChange));
 }
 
 TCheckBox* TForm1::MakeCheckBox(const char* Caption, TRect R, bool Checked, TNotifyEvent OnClick) {

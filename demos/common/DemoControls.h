@@ -7,6 +7,7 @@
 
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
 
 namespace quor::demo {
 
@@ -25,6 +26,17 @@ inline TBitBtn* MakeButton(TComponent* Owner, TWinControl* Parent, const std::st
   b->SetBoundsRect(R);
   b->SetCaption(Caption);
   b->OnClick = std::move(OnClick);
+  return b;
+}
+
+// A scroll bar over Min..Max at Position.
+inline TScrollBar* MakeScrollBar(TComponent* Owner, TWinControl* Parent, TRect R, int Min, int Max,
+                                 int Position, TNotifyEvent OnChange) {
+  auto* b = new TScrollBar(Owner);
+  b->SetParent(Parent);
+  b->SetBoundsRect(R);
+  b->SetParams(Position, Min, Max);
+  b->OnChange = std::move(OnChange);
   return b;
 }
 

@@ -13,7 +13,14 @@
 
 namespace quor::demo {
 
-template <class TMainForm>
+template <class TFurtherForm>
+void CreateFurtherForm() {
+  TFurtherForm* form = nullptr;
+  Application().CreateForm(form);
+}
+
+// The first form is the main form; further forms (a demo's second window) are created after it.
+template <class TMainForm, class... TOtherForms>
 int Run(int argc, char** argv, const std::string& Program) {
   std::vector<std::string> args(argv, argv + argc);
   bool shot = false;
@@ -29,8 +36,9 @@ int Run(int argc, char** argv, const std::string& Program) {
   Application().Initialize(int(argp.size()), argp.data());
   TMainForm* form = nullptr;
   Application().CreateForm(form);
+  (CreateFurtherForm<TOtherForms>(), ...);
   Application().Run();
-  return 0;
+  return Application().ExitCode();
 }
 
 }  // namespace quor::demo

@@ -74,13 +74,7 @@ TNumLab* TForm1::MakeNumLab(TWinControl* Parent, TRect R, const char* LeftText, 
 
 TScrollBar* TForm1::MakeScrollBar(TWinControl* Parent, TRect R, int Min, int Max, int Position,
                                   TNotifyEvent OnChange) {
-  auto* b = new TScrollBar(this);
-  b->SetParent(Parent);
-  b->SetBoundsRect(R);
-  b->SetParams(Position, Min, Max);
-  b->SetPageSize(0);
-  b->OnChange = std::move(OnChange);
-  return b;
+  return demo::MakeScrollBar(this, Parent, R, Min, Max, Position, std::move(OnChange));
 }
 
 void TForm1::CreateTopPanel() {

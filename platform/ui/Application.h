@@ -49,6 +49,10 @@ class TApplication : public TComponent {
   void HandleMessage();
   void Terminate();
   bool Terminated() const { return terminated_; }
+  // What the program block returns: 0 unless the run failed at something it was asked to do
+  // (a screenshot that could not be written).
+  int ExitCode() const { return exit_code_; }
+  void SetExitCode(int Value) { exit_code_ = Value; }
   // Forgets an earlier Terminate (test fixtures run many programs in one process).
   void ResetTerminated() { terminated_ = false; }
 
@@ -130,6 +134,7 @@ class TApplication : public TComponent {
   std::string exe_name_;
   std::string screenshot_file_;
   bool terminated_ = false;
+  int exit_code_ = 0;
   TCustomForm* main_form_ = nullptr;
   bool show_main_form_ = true;
   std::string title_;
@@ -156,8 +161,8 @@ class TApplication : public TComponent {
 // Rings the window system's bell (the headless backend counts it).
 void Beep();
 // Opens a web address or document with the desktop's handler, or starts a program with
-// Parameters split at blanks; never through a shell. Returns a value above 32 on success, 2
-// when the program cannot be started (the classic shell results).
+// Parameters split at blanks (double quotes grouping); never through a shell. Returns a value
+// above 32 on success, 2 when the program cannot be started (the classic shell results).
 int ShellExecute(const std::string& File, const std::string& Parameters = "");
 
 // The process's application object, made on first use.

@@ -47,22 +47,41 @@ bool IsProgram(const std::string& File) {
 
 }  // namespace
 
-// Starts the program without waiting for it; a detached thread reaps it.
+std::vector<std::string> SplitParameters(const std::string& Parameters) {
+  std::vector<std::string> args;
+  std::string arg;
+  bool quoted = false, pending = false;
+  for (const char c : Parameters) {
+    if (c == '"') {
+      quoted = !quoted;
+      pending = true;
+    } else if (c == ' ' && !quoted) {
+      if (pending) args.push_back(arg);
+      arg.clear();
+      pending = false;
+    } else {
+      arg += c;
+      pending = true;
+    }
+  }
+  if (pending) args.push_back(arg);
+  return args;
+}
+
 int TDriver::ShellExecute(const std::string& File, const std::string& Parameters) {
   if (!IsProgram(File)) {
     if (!Parameters.empty() || File.empty()) return 2;
     OpenURL(File);
     return 42;
   }
+  return StartProgram(File, SplitParameters(Parameters));
+}
+
+// Starts the program without waiting for it; a detached thread reaps it.
+int TDriver::StartProgram(const std::string& File, const std::vector<std::string>& Arguments) {
+  if (!IsProgram(File)) return 2;
   std::vector<std::string> args{File};
-  for (size_t i = 0; i < Parameters.size();) {
-    const size_t b = Parameters.find_first_not_of(' ', i);
-    if (b == std::string::npos) break;
-    size_t e = Parameters.find(' ', b);
-    if (e == std::string::npos) e = Parameters.size();
-    args.push_back(Parameters.substr(b, e - b));
-    i = e;
-  }
+  args.insert(args.end(), Arguments.begin(), Arguments.end());
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -110,9 +110,13 @@ class TDriver {
   virtual void Beep() = 0;
   // Opens a document or URL with the desktop's handler (an argument vector, never a shell line).
   virtual void OpenURL(const std::string& URL) = 0;
-  // A program gets Parameters split at blanks as its arguments; anything else is a document or
-  // an address for OpenURL. Returns above 32 on success, 2 when the program cannot start.
+  // A program gets Parameters split by SplitParameters as its arguments; anything else is a
+  // document or an address for OpenURL. Returns above 32 on success, 2 when the program
+  // cannot start.
   virtual int ShellExecute(const std::string& File, const std::string& Parameters);
+  // Starts File with Arguments (without a shell) and does not wait for it. Returns above 32 on
+  // success, 2 when the program cannot start.
+  virtual int StartProgram(const std::string& File, const std::vector<std::string>& Arguments);
   virtual void CursorChanged(int Cursor) = 0;
 
   virtual std::string ClipboardText() { return clipboard_text_; }
@@ -135,6 +139,9 @@ std::unique_ptr<TDriver> CreateDefaultDriver(bool ForceHeadless = false);
 // toolkit never names one; the last call wins.
 using TDriverFactory = std::unique_ptr<TDriver> (*)(bool ForceHeadless);
 void SetDefaultDriverFactory(TDriverFactory Factory);
+// Splits a parameter text into arguments at blanks; double quotes group blanks into one
+// argument and are dropped ("" gives an empty argument). Nothing else is special.
+std::vector<std::string> SplitParameters(const std::string& Parameters);
 // Whether the environment asks for the headless backend.
 bool HeadlessRequested();
 

@@ -24,9 +24,13 @@ class DemoTest : public ::testing::Test {
     H->ClearAnswers();
     Application().ResetTerminated();
     F = std::make_unique<T>(nullptr);
+    CreateFurtherForms();
     F->Show();
     Application().ProcessMessages();
   }
+  // A demo's second window is made here, after the main form and before it shows, as the
+  // program block makes it.
+  virtual void CreateFurtherForms() {}
   void TearDown() override {
     F.reset();
     Application().ProcessMessages();
