@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev xvfb xauth libxtst6 fonts-dejavu-core fonts-liberation2
   clang libclang-rt-14-dev
   libcairo2-dev libopenblas-dev liblapack-dev libfftw3-dev
+  python3-pil emf2svg qpdf poppler-utils
 )
 
 missing=()
