@@ -125,13 +125,7 @@ TScrollBar* TForm1::MakeScrollBar(TRect R, int Min, int Max, int Position, TNoti
 }
 
 TCheckBox* TForm1::MakeCheckBox(const char* Caption, TRect R, bool Checked, TNotifyEvent OnClick) {
-  auto* c = new TCheckBox(this);
-  c->SetParent(this);
-  c->SetBoundsRect(R);
-  c->SetCaption(Caption);
-  c->SetChecked(Checked);
-  c->OnClick = std::move(OnClick);
-  return c;
+  return demo::MakeCheckBox(this, this, Caption, R, Checked, std::move(OnClick));
 }
 
 void TForm1::FormShow(TObject*) {

@@ -40,6 +40,18 @@ inline TScrollBar* MakeScrollBar(TComponent* Owner, TWinControl* Parent, TRect R
   return b;
 }
 
+// A check box, checked or not, set before its handler is attached.
+inline TCheckBox* MakeCheckBox(TComponent* Owner, TWinControl* Parent, const std::string& Caption,
+                               TRect R, bool Checked, TNotifyEvent OnClick) {
+  auto* c = new TCheckBox(Owner);
+  c->SetParent(Parent);
+  c->SetBoundsRect(R);
+  c->SetCaption(Caption);
+  c->SetChecked(Checked);
+  c->OnClick = std::move(OnClick);
+  return c;
+}
+
 // A radio group with its first item selected.
 inline TRadioGroup* MakeRadioGroup(TComponent* Owner, TWinControl* Parent,
                                    const std::string& Caption, TRect R,

@@ -76,13 +76,7 @@ TNumLab* TForm1::MakeNumLab(TRect R, const char* LeftText, int Precision, double
 }
 
 TCheckBox* TForm1::MakeCheckBox(TRect R, const char* Caption, bool Checked, TNotifyEvent OnClick) {
-  auto* c = new TCheckBox(this);
-  c->SetParent(this);
-  c->SetBoundsRect(R);
-  c->SetCaption(Caption);
-  c->SetChecked(Checked);
-  c->OnClick = std::move(OnClick);
-  return c;
+  return demo::MakeCheckBox(this, this, Caption, R, Checked, std::move(OnClick));
 }
 
 TMenuItem* TForm1::MakeItem(TMenuItem* Parent, const char* Caption, TNotifyEvent OnClick) {
