@@ -584,14 +584,19 @@ class TFeatureMatrix : public TComponent {
   int FindFeatName(const std::string& Name) const;
   int FindFeatNum(int Num) const;
 
-  // Writes the file whole or not at all; raises the platform's I/O errors.
-  void Save(const std::string& FName) const;
-  void SaveToOpenFile(TTextFile& F) const;
-  // 0 read, -1 no such file, -2 no section found, -3 read or format error.
+  // Writes the file whole or not at all; raises the platform's I/O errors. A matrix the reader
+  // could not give back is refused, nothing written, with Message saying why: -1 more than
+  // 65536 features, -2 more than 4 Mi values, -3 a line beyond 64 KiB, -4 a text holding CR or
+  // LF. 0 when written.
+  int Save(const std::string& FName, std::string* Message = nullptr) const;
+  int SaveToOpenFile(TTextFile& F, std::string* Message = nullptr) const;
+  // 0 read, -1 no such file, -2 no section found, -3 read or format error; on failure the
+  // matrix keeps what it held.
   int Load(const std::string& FName);
   // 0 read, -1 no section found, -2 read or format error (what was read stays). A file holds
   // lines of at most 64 KiB, at most 65536 features and 4 Mi values (features times objects),
-  // so foreign input cannot exhaust memory.
+  // one line per value at most and no more than 1 MiB of lines outside its sections, so
+  // foreign input can neither exhaust memory nor keep the reader going for ever.
   int LoadFromOpenFile(TTextFile& F);
 
   TNotifyEvent OnChange;
@@ -610,8 +615,9 @@ class TFeatureMatrix : public TComponent {
   void CheckValue(int fix, const std::string& s) const;
   std::string DefaultValue(int fix) const;
   void WriteFile(const std::function<void(const std::string&)>& Out) const;
+  int CheckSavable(std::string& Message) const;
   int ReadDefinitions(TTextFile& F, const std::string& Numbers);
-  int ReadValues(TTextFile& F, const std::string& Numbers);
+  int ReadValues(TTextFile& F, const std::string& Numbers, int64_t& Skipped);
 
   int FNFeats = 0;
   int FNObjs = 0;

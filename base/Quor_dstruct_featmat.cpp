@@ -19,6 +19,9 @@ constexpr std::size_t kMaxLine = 65536;
 // cannot make the reader take much memory.
 constexpr int64_t kMaxValues = int64_t{1} << 22;  // features * objects
 constexpr int kMaxFileFeatures = 1 << 16;
+// Lines outside the sections (skipped ones and unknown "#" lines) a file may hold in all: an
+// endless input that never starts a section ends there.
+constexpr int64_t kMaxSkippedBytes = int64_t{1} << 20;
 constexpr int64_t kMaxCells = int64_t{1} << 28;   // features * objects in memory
 constexpr int kMaxExponent = 4200;
 constexpr std::array<const char*, 5> kKindNames{"fkUndefined", "fkInteger", "fkDouble",
@@ -434,14 +437,55 @@ void TFeatureMatrix::WriteFile(const std::function<void(const std::string&)>& Ou
   Line("#featend");
 }
 
-void TFeatureMatrix::Save(const std::string& FName) const {
+// Whether the reader would give the matrix back: its counts within the reader's limits, no line
+// beyond the line limit and no text broken by a line end. 0, or a negative code with Message.
+int TFeatureMatrix::CheckSavable(std::string& Message) const {
+  const std::string Who = "Component \"" + Name() + "\": ";
+  if (FNFeats > kMaxFileFeatures) {
+    Message = Who + std::to_string(FNFeats) + " features, a file holds at most " +
+              std::to_string(kMaxFileFeatures);
+    return -1;
+  }
+  if (int64_t{FNFeats} * FNObjs > kMaxValues) {
+    Message = Who + std::to_string(int64_t{FNFeats} * FNObjs) +
+              " values (features times objects), a file holds at most " +
+              std::to_string(kMaxValues);
+    return -2;
+  }
+  int Code = 0;
+  WriteFile([&](const std::string& Line) {
+    if (Code != 0) return;
+    const std::string Text = Line.substr(0, Line.size() - 2);  // without its CR LF
+    if (Text.find_first_of("\r\n") != std::string::npos) {
+      Message = Who + "a text holds a line end: " + LeadingChars(Text, 40);
+      Code = -4;
+    } else if (Text.size() > kMaxLine) {
+      Message = Who + "a line of " + std::to_string(Text.size()) + " bytes, a file holds at most " +
+                std::to_string(kMaxLine) + ": " + LeadingChars(Text, 40);
+      Code = -3;
+    }
+  });
+  return Code;
+}
+
+int TFeatureMatrix::Save(const std::string& FName, std::string* Message) const {
+  std::string Why;
+  const int Code = CheckSavable(Why);
+  if (Message != nullptr) *Message = Why;
+  if (Code != 0) return Code;
   SaveFileSafely(FName, [this](TStream& S) {
     WriteFile([&S](const std::string& t) { S.WriteBuffer(t.data(), static_cast<int64_t>(t.size())); });
   });
+  return 0;
 }
 
-void TFeatureMatrix::SaveToOpenFile(TTextFile& F) const {
+int TFeatureMatrix::SaveToOpenFile(TTextFile& F, std::string* Message) const {
+  std::string Why;
+  const int Code = CheckSavable(Why);
+  if (Message != nullptr) *Message = Why;
+  if (Code != 0) return Code;
   WriteFile([&F](const std::string& t) { F.WriteText(t.data(), t.size()); });
+  return 0;
 }
 
 namespace {
@@ -451,6 +495,12 @@ bool NextLine(TTextFile& F, std::string& Line) {
   const int Got = ReadBoundedLine(F, Line, kMaxLine);
   if (Got < 0) throw TFormatError{};
   return Got == 1;
+}
+
+// Counts a line the reader passes over against its budget.
+void SkipLine(int64_t& Skipped, const std::string& Line) {
+  Skipped += static_cast<int64_t>(Line.size()) + 1;
+  if (Skipped > kMaxSkippedBytes) throw TFormatError{};
 }
 
 void ApplyDefinition(TFeatProps& p, const std::string& Key, const std::string& Val) {
@@ -502,7 +552,7 @@ int TFeatureMatrix::ReadDefinitions(TTextFile& F, const std::string& Numbers) {
   return 0;
 }
 
-int TFeatureMatrix::ReadValues(TTextFile& F, const std::string& Numbers) {
+int TFeatureMatrix::ReadValues(TTextFile& F, const std::string& Numbers, int64_t& Skipped) {
   std::size_t Pos = 0;
   const int nf = ReadInt(NextToken(Numbers, Pos));
   const int no = ReadInt(NextToken(Numbers, Pos));
@@ -512,8 +562,11 @@ int TFeatureMatrix::ReadValues(TTextFile& F, const std::string& Numbers) {
   if (!Resize(nf, no)) throw TFormatError{};
   for (int f = OldFeats + 1; f <= nf; ++f) FFeatProps[static_cast<std::size_t>(f - 1)] = EmptyFeatProps();
   std::string Line;
-  while (NextLine(F, Line)) {
+  // A file written here holds at most one line per value; lines beyond them come out of the
+  // budget of skipped lines.
+  for (int64_t Lines = 1; NextLine(F, Line); ++Lines) {
     if (StripLTBlanks(Line).empty() || Line[0] == '#') break;
+    if (Lines > int64_t{nf} * no) SkipLine(Skipped, Line);
     std::size_t p = 0;
     const int f = ReadInt(NextToken(Line, p));
     const int o = ReadInt(NextToken(Line, p));
@@ -528,16 +581,22 @@ int TFeatureMatrix::LoadFromOpenFile(TTextFile& F) {
   try {
     std::string Line;
     bool Done = false;
+    int64_t Skipped = 0;
     while (!Done && NextLine(F, Line)) {
-      if (Line.empty() || Line[0] != '#') continue;
+      if (Line.empty() || Line[0] != '#') {
+        SkipLine(Skipped, Line);
+        continue;
+      }
       const std::size_t Blank = std::min(Line.find(' '), Line.size());
       const std::string Key = Line.substr(1, Blank - 1);
       const std::string Numbers = Rest(Line, Blank);
       if (SameAZ(Key, "featdef")) {
         if (ReadDefinitions(F, Numbers) == 0) Result = 0;
       } else if (SameAZ(Key, "featvals")) {
-        Result = ReadValues(F, Numbers);
+        Result = ReadValues(F, Numbers, Skipped);
         Done = true;
+      } else {
+        SkipLine(Skipped, Line);
       }
     }
   } catch (const TFormatError&) {
@@ -549,19 +608,27 @@ int TFeatureMatrix::LoadFromOpenFile(TTextFile& F) {
   return Result;
 }
 
+// Read into a matrix of its own: only a complete file replaces the caller's data.
 int TFeatureMatrix::Load(const std::string& FName) {
   if (!FileExists(FName)) return -1;
+  TFeatureMatrix Read(nullptr);
   int Result = -2;
   try {
     TTextFile f;
     AssignFile(f, FName);
     Reset(f);
-    Result = LoadFromOpenFile(f);
+    Result = Read.LoadFromOpenFile(f);
     CloseFile(f);
   } catch (const std::exception&) {
     return -3;
   }
-  return Result == 0 ? 0 : Result == -1 ? -2 : -3;
+  if (Result != 0) return Result == -1 ? -2 : -3;
+  FFeatProps = std::move(Read.FFeatProps);
+  FFeatVals = std::move(Read.FFeatVals);
+  FNFeats = Read.FNFeats;
+  FNObjs = Read.FNObjs;
+  Changed();
+  return 0;
 }
 
 }  // namespace quor

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -669,23 +670,40 @@ void AppendToTextFile(const std::string& FileName, TStrings* Lines) {
   CloseFile(f);
 }
 
-int CountLinesInTextFile(TTextFile& F) {
+// Lines are taken in bounded pieces, so one endless line is counted by its bytes as they come.
+int CountLinesInTextFile(TTextFile& F, int64_t MaxBytes) {
   int n = 0;
+  int64_t seen = 0;
+  std::string piece;
   while (!Eof(F)) {
-    F.ReadLine(nullptr);
+    int got;
+    do {
+      got = ReadBoundedLine(F, piece, 1 << 16);
+      seen += static_cast<int64_t>(piece.size()) + (got > 0 ? 1 : 0);
+      if (seen > MaxBytes || n == INT_MAX) {
+        Reset(F);
+        throw EInOutError("CountLinesInTextFile: more than " + std::to_string(MaxBytes) + " bytes",
+                          ioReadBeyondEnd);
+      }
+    } while (got < 0);
     ++n;
   }
   Reset(F);
   return n;
 }
 
-int CountLinesInTextFile(const std::string& FileName) {
+int CountLinesInTextFile(const std::string& FileName, int64_t MaxBytes) {
   TTextFile f;
   AssignFile(f, FileName);
   Reset(f);
-  const int n = CountLinesInTextFile(f);
-  CloseFile(f);
-  return n;
+  try {
+    const int n = CountLinesInTextFile(f, MaxBytes);
+    CloseFile(f);
+    return n;
+  } catch (...) {
+    CloseFile(f);
+    throw;
+  }
 }
 
 std::string ReadNextWordInTextFile(TTextFile& F) {
@@ -703,18 +721,24 @@ std::string ReadNextWordInTextFile(TTextFile& F) {
   return word;
 }
 
-void EnsureCRLFInFile(const std::string& InputFile, const std::string& OutputFile) {
+void EnsureCRLFInFile(const std::string& InputFile, const std::string& OutputFile, int64_t MaxBytes) {
   TFilePtr in(OpenInput(InputFile));
   struct stat si {}, so {};
   if (::fstat(::fileno(in.get()), &si) == 0 && ::stat(OutputFile.c_str(), &so) == 0 &&
       si.st_dev == so.st_dev && si.st_ino == so.st_ino)
     throw EInOutError("Access denied", ioAccessDenied);  // rewriting it would lose the input
-  const auto copy = [&in](TStream& Out) {
+  const auto copy = [&in, MaxBytes](TStream& Out) {
     std::string chunk;
     bool afterCR = false;
     char buf[8192];
     size_t got;
+    int64_t total = 0;
     while ((got = std::fread(buf, 1, sizeof buf, in.get())) > 0) {
+      total += static_cast<int64_t>(got);
+      // Raised inside the save, so the partial output is removed with the temporary.
+      if (total > MaxBytes)
+        throw EInOutError("EnsureCRLFInFile: input longer than " + std::to_string(MaxBytes) + " bytes",
+                          ioReadBeyondEnd);
       chunk.clear();
       for (size_t i = 0; i < got; ++i) {
         if (afterCR && buf[i] != '\n') chunk += '\n';

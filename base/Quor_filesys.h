@@ -137,14 +137,19 @@ int CountFiles(const std::string& FilePattern, bool Recursive, const TScanFilesF
 // Appends the line(s), each ended by CR LF; a missing file is created.
 void AppendToTextFile(const std::string& FileName, const std::string& Line);
 void AppendToTextFile(const std::string& FileName, TStrings* Lines);
-// Lines of the file; an open file is reset to its start afterwards.
-int CountLinesInTextFile(TTextFile& F);
-int CountLinesInTextFile(const std::string& FileName);
+// Far more than a text file to count or convert holds; endless input (a device) stops there.
+inline constexpr int64_t MaxTextFileBytes = int64_t{1} << 30;
+// Lines of the file; an open file is reset to its start afterwards. EInOutError once more than
+// MaxBytes were read (the file is reset as well).
+int CountLinesInTextFile(TTextFile& F, int64_t MaxBytes = MaxTextFileBytes);
+int CountLinesInTextFile(const std::string& FileName, int64_t MaxBytes = MaxTextFileBytes);
 // The next run of characters above code 32; empty at the end of the file.
 std::string ReadNextWordInTextFile(TTextFile& F);
 // Copies the input, putting a line feed behind every carriage return that lacks one. The output
 // may not be the input itself (EInOutError). The output is written whole or the old one kept.
-void EnsureCRLFInFile(const std::string& InputFile, const std::string& OutputFile);
+// An input longer than MaxBytes raises EInOutError as its bytes arrive, and nothing is written.
+void EnsureCRLFInFile(const std::string& InputFile, const std::string& OutputFile,
+                      int64_t MaxBytes = MaxTextFileBytes);
 // 1-based position of t counted over the lines without their ends when it starts within the
 // first MaxChars characters; 0 otherwise. Of each line at most 16 MiB is read; the search ends
 // at a longer one.

@@ -94,20 +94,25 @@ void THtmlProducer::ReadTemplateFromFile(const std::string& FName) {
   TTextFile f;
   AssignFile(f, FName);
   Reset(f);
-  std::string Text, Line;
-  bool LineOpen = false;  // the previous read stopped inside a long line
-  for (;;) {
-    const int Got = ReadBoundedLine(f, Line, kMaxTemplateBytes);
-    if (Got == 0) break;
-    Text += Line;
-    if (Text.size() > kMaxTemplateBytes) {
-      CloseFile(f);
-      throw EInOutError("ReadTemplateFromFile: template larger than 256 MiB", ioReadBeyondEnd);
+  // Read straight into the template, and the cap checked per byte: a separate line buffer
+  // would hold a second copy of an endless line.
+  std::string Text;
+  while (!Eof(f)) {
+    while (!f.Eoln()) {
+      if (Text.size() >= kMaxTemplateBytes) {
+        CloseFile(f);
+        throw EInOutError("ReadTemplateFromFile: template larger than 256 MiB", ioReadBeyondEnd);
+      }
+      // Grown by hand so the last step stops at the cap instead of doubling past it.
+      if (Text.size() == Text.capacity())
+        Text.reserve(std::min(kMaxTemplateBytes, std::max<size_t>(4096, 2 * Text.capacity())));
+      char c = 0;
+      f.ReadChar(c);
+      Text += c;
     }
-    LineOpen = Got < 0;
-    if (!LineOpen) Text += "\r\n";
+    f.ReadLine(nullptr);  // only the line end is left
+    Text += "\r\n";
   }
-  if (LineOpen) Text += "\r\n";
   CloseFile(f);
   FTemplate = std::move(Text);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "base/Quor_univconst.h"
 #include "platform/core/MathRtl.h"
@@ -81,7 +82,16 @@ void TKohonen::SetWeigtsToRandom() {
       for (int z = 1; z <= FNrInSens; ++z) FKohMat->SetElem(x, y, z, (Random() - 0.5) * 0.2);
 }
 
-void TKohonen::StandardizeData() { FDataMat->StandardizeColumns(MeanVec, StdDevVec); }
+void TKohonen::StandardizeData() {
+  FDataMat->StandardizeColumns(MeanVec, StdDevVec);
+  // A constant column keeps its values there; centre it, since Weights and ApplyIt add and
+  // subtract the mean of every column.
+  for (int z = 1; z <= FNrInSens; ++z) {
+    if (StdDevVec->Elem(z) != 0) continue;
+    const double mean = MeanVec->Elem(z);
+    for (int o = 1; o <= FNrTrnObj; ++o) FDataMat->SetElem(z, o, FDataMat->Elem(z, o) - mean);
+  }
+}
 
 void TKohonen::DoFeedback(int PercentDone) {
   if (OnFeedback) OnFeedback(this, PercentDone);
@@ -98,7 +108,7 @@ void TKohonen::ContinueTraining() {
   if (FMaxSteps <= 0) return;  // no schedule to follow
   do {
     const double q = double(FMaxSteps - FCurStep) / FMaxSteps;
-    FCurNeighb = static_cast<int>(Round(q * q * (FMaxNeighb - 1) + 1));
+    FCurNeighb = static_cast<int>(Round(q * q * (double(FMaxNeighb) - 1) + 1));
     FCurAlpha = q * q * FMaxAlpha;
     for (int o = 1; o <= FNrTrnObj; ++o) TrainObject(o, FCurNeighb, FCurAlpha);
     DoFeedback(static_cast<int>(Round(100.0 * FCurStep / FMaxSteps)));
@@ -123,8 +133,9 @@ void TKohonen::NeighbourRadii(int Radius, int& rx, int& ry) const {
     rx = Radius < FSizeX / 2 ? Radius : FSizeX / 2 - 1;
     ry = Radius < FSizeY / 2 ? Radius : FSizeY / 2 - 1;
   }
-  rx = std::max(rx, 0);
-  ry = std::max(ry, 0);
+  // A square wider than the map visits no more nodes (and bx + rx must not overflow).
+  rx = std::clamp(rx, 0, FSizeX);
+  ry = std::clamp(ry, 0, FSizeY);
 }
 
 void TKohonen::TrainObject(int Object, int Radius, double Alpha) {
@@ -141,10 +152,15 @@ void TKohonen::TrainObject(int Object, int Radius, double Alpha) {
     if (!FCyclic) return c;
     return c <= 0 ? c + size : (c > size ? c - size : c);
   };
-  for (int i = bx - rx; i <= bx + rx; ++i) {
+  // A plain map clips the square to its nodes.
+  const int x0 = FCyclic ? bx - rx : std::max(bx - rx, 1);
+  const int x1 = FCyclic ? bx + rx : std::min(bx + rx, FSizeX);
+  const int y0 = FCyclic ? by - ry : std::max(by - ry, 1);
+  const int y1 = FCyclic ? by + ry : std::min(by + ry, FSizeY);
+  for (int i = x0; i <= x1; ++i) {
     const int x = wrap(i, FSizeX);
     if (x < 1 || x > FSizeX) continue;
-    for (int j = by - ry; j <= by + ry; ++j) {
+    for (int j = y0; j <= y1; ++j) {
       const int y = wrap(j, FSizeY);
       if (y < 1 || y > FSizeY) continue;
       const double h = Alpha / (1 + std::sqrt(std::max(NodeDistance(x, y, Object) - dmin, 0.0)));
@@ -158,6 +174,10 @@ void TKohonen::TrainObject(int Object, int Radius, double Alpha) {
 
 void TKohonen::ApplyIt(const TVector* InData, int& BestIx, int& BestIy, double& Distance) const {
   Distance = static_cast<double>(uc_MaxDouble);
+  // A node whose distance is NaN never wins; when only such nodes are there, the first node is
+  // reported with a NaN distance rather than leaving the caller's variables unset.
+  BestIx = BestIy = 1;
+  bool found = false, nan = false;
   TDoubleArray s(static_cast<size_t>(FNrInSens));
   for (int z = 1; z <= FNrInSens; ++z) {
     const double sd = StdDevVec->Elem(z), c = InData->Elem(z) - MeanVec->Elem(z);
@@ -170,8 +190,10 @@ void TKohonen::ApplyIt(const TVector* InData, int& BestIx, int& BestIy, double& 
         const double diff = FKohMat->Elem(x, y, z) - s[z - 1];
         D += diff * diff;
       }
-      if (D < Distance) Distance = D, BestIx = x, BestIy = y;
+      if (D < Distance) Distance = D, BestIx = x, BestIy = y, found = true;
+      nan = nan || std::isnan(D);
     }
+  if (!found && nan) Distance = std::numeric_limits<double>::quiet_NaN();
 }
 
 }  // namespace quor

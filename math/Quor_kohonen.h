@@ -47,10 +47,14 @@ class TKohonen : public TComponent {
   const TVector* StdDevs() const { return StdDevVec; }
 
   void SetWeigtsToRandom();
+  // A constant column (standard deviation 0) is centred, so that it too lives in the space that
+  // Weights and ApplyIt assume.
   void StandardizeData();
   void Trainit();
   void ContinueTraining();
   void AbortTraining() { FAbort = true; }
+  // Always sets BestIx and BestIy; when every node's distance is NaN they are (1, 1) and
+  // Distance is NaN.
   void ApplyIt(const TVector* InData, int& BestIx, int& BestIy, double& Distance) const;
   void DoFeedback(int PercentDone);
 

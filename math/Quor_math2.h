@@ -150,7 +150,8 @@ void RemoveEigenMatrix();
 bool CalcPrincComp(const TMatrix* DataMat, int LowCol, int HighCol, int LowRow, int HighRow,
                    int Mode, bool Normalise = true);
 // Moore-Penrose inverse by singular value decomposition; Threshold 0 chooses one from the
-// machine precision. OutMat becomes rows x columns of InMat swapped.
+// machine precision. OutMat becomes rows x columns of InMat swapped. False, OutMat untouched,
+// for a negative or non-finite threshold or an input that is not finite.
 bool PseudoInverse(const TMatrix* InMat, TMatrix* OutMat, double Threshold);
 double MahalanobisDistance(const TVector* Vec1, const TVector* Vec2, const TMatrix* InvCovar);
 double CalcFishQ(double Mean1, double Mean2, double Spread1, double Spread2);
@@ -194,10 +195,11 @@ int AgglomClustering(TObject* Sender, TMatrix* Data, TDistMode DistMode, TCluste
 // distance). The list is not resized. Equal distances keep the earlier row first.
 void FindNearestNeighbors(int k, const TMatrix* Data, int LowRow, int HighRow,
                           const TVector* Query, TMatrix* NNList, TCalcDistFunc DistFunc);
-// Estimate at Query from the k nearest rows (k at most 100 and the row count).
+// Estimate at Query from the k nearest rows (k at most the row count).
 void EstimateByKNN(const TMatrix* Data, const TVector* Responses, int k, TKnnWMode WMode,
                    double WidthParam, const TVector* Query, double& Estimate,
                    double& MeanDist);
+// Raises EQuorMath2Error for a matrix without rows.
 void MeanDistanceKNN(const TMatrix* Data, int k, int LowRow, int HighRow, TVector* Result);
 double CalcGaussKernel(const TVector* Vec1, const TVector* Vec2, double Sigma);
 double CalcGaussKernelMat(const TVector* Vec, const TMatrix* Data, int Row, double Sigma);

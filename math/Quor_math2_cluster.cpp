@@ -344,7 +344,7 @@ void EstimateByKNN(const TMatrix* Data, const TVector* Responses, int k, TKnnWMo
                    double WidthParam, const TVector* Query, double& Estimate,
                    double& MeanDist) {
   const int rows = Data->NrOfRows();
-  k = std::max(1, std::min({k, rows, 100}));
+  k = std::max(1, std::min(k, rows));
   TNearestList nn(k);
   TRowDistance dist(Data, Query);
   for (int r = 1; r <= rows; ++r) nn.Offer(dist(r), r);
@@ -400,6 +400,8 @@ void EstimateByKNN(const TMatrix* Data, const TVector* Responses, int k, TKnnWMo
 
 void MeanDistanceKNN(const TMatrix* Data, int k, int LowRow, int HighRow, TVector* Result) {
   const int rows = Data->NrOfRows();
+  // Without rows the clamp to 1..rows has no row to land on.
+  if (rows < 1) throw EQuorMath2Error("MeanDistanceKNN: data matrix has no rows");
   auto clampRow = [rows](int r) { return std::min(std::max(r, 1), rows); };
   LowRow = clampRow(LowRow);
   HighRow = clampRow(HighRow);

@@ -1,6 +1,7 @@
 // TCurveFit's pairs as an ASC text file: the four-line header, the column names, one line of
-// x and y per pair. Files are untrusted on reading: the row count is checked against the file's
+// x and y per pair. Files are untrusted on reading: the reservation is bounded by the file's
 // size before anything is allocated, and every word is read with a bound.
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,14 +83,15 @@ int TCurveFit::ImportASC(const std::string& FName) {
     throw EQuorMath2Error("TCurveFit.ImportASC: number of columns must be 2 (is actually " +
                           std::to_string(nc) + ").");
   TFileStream file(FName, fmOpenRead | fmShareDenyNone);
-  // Each pair takes at least two characters and a separator.
-  if (nr < 0 || nr > (file.Size() + 1) / 3) return -2;
+  if (nr < 0) return -2;
   TPairReader in(file);
   in.SkipHeader();
   if (colNames)
     for (int c = 0; c < nc; ++c) in.SkipName();
   std::vector<std::pair<double, double>> pairs;
-  pairs.reserve(static_cast<size_t>(nr));
+  // Each pair takes at least two characters and a separator: a file announcing more rows than
+  // it can hold ends early (-6) while being read, and reserves no more than it holds.
+  pairs.reserve(static_cast<size_t>(std::min<int64_t>(nr, (file.Size() + 1) / 3)));
   for (int r = 0; r < nr; ++r) {
     double attrib = 0, x = 0, y = 0;
     if (attribs && !in.Number(attrib)) return -5;

@@ -169,9 +169,10 @@ void MovingMedianSmooth(const TVector* SourceVec, int LowElem, int HighElem, TVe
                         int WinLeng) {
   const int h = WinLeng / 2;
   TVector scratch(nullptr);
-  scratch.Resize(WinLeng);
   RunWindow(kAveraging("MovingMedianSmooth"), SourceVec, LowElem, HighElem, DestVec, WinLeng,
             [&](int e) {
+              // Sized only once the window passed the range checks, which bound it by the data.
+              if (scratch.NrOfElem() != WinLeng) scratch.Resize(WinLeng);
               scratch.SetVal(1, SourceVec->GetVal(e));
               for (int j = 1; j <= h; ++j) {
                 scratch.SetVal(2 * j, SourceVec->GetVal(e + j));
@@ -293,6 +294,9 @@ void CalcChebFilterCoeffs(int NPoles, bool HighPass, double Cutoff, double Rippl
   if (NPoles < 2 || NPoles > 20) Fail("CalcChebFilterCoeffs: NPoles must be within 2..20");
   if (!(Ripple >= 0 && Ripple <= 29)) Fail("CalcChebFilterCoeffs: invalid Ripple value");
   if (!(Cutoff >= 0 && Cutoff <= 0.5)) Fail("CalcChebFilterCoeffs: invalid cutoff frequency");
+  // A low-pass passing nothing or a high-pass passing nothing has no finite gain to normalise.
+  if ((!HighPass && Cutoff == 0) || (HighPass && Cutoff == 0.5))
+    Fail("CalcChebFilterCoeffs: invalid cutoff frequency");
   double A[23] = {}, B[23] = {};
   A[2] = B[2] = 1;
   for (int q = 1; q <= NPoles / 2; ++q) {

@@ -136,7 +136,9 @@ bool CalcCovar(const TMatrix* InMat, TMatrix* CovMat, int LowCol, int HighCol, i
       mean[static_cast<size_t>(j)] = m;
       var[static_cast<size_t>(j)] = ss / (N - 1);
     }
-    if (ReportSteps(N)) return false;
+    // One report per object row, so that an abort asked for during the means is seen.
+    for (int r = 0; r < N; ++r)
+      if (ReportSteps(1)) return false;
   }
   for (int j = 0; j < p && !AbortMathProc; ++j)
     for (int i = 0; i <= j; ++i) {
@@ -237,6 +239,11 @@ bool CalcPrincComp(const TMatrix* DataMat, int LowCol, int HighCol, int LowRow, 
 
 bool PseudoInverse(const TMatrix* InMat, TMatrix* OutMat, double Threshold) {
   const int m = InMat->NrOfRows(), n = InMat->NrOfColumns();
+  // A negative or NaN threshold keeps no singular value, or every one; neither is an inverse.
+  if (!(Threshold >= 0) || std::isinf(Threshold)) return false;
+  for (const TDoubleArray& col : InMat->Mat)
+    for (size_t r = 0; r < static_cast<size_t>(m); ++r)
+      if (!std::isfinite(col[r])) return false;
   TMatrix U(nullptr), V(nullptr);
   TVector w(nullptr);
   U.Clone(InMat);

@@ -228,6 +228,18 @@ bool PointIsInsideHull_demo(double x, double y, const TPDblArray& Hull) {
 TPDblArray Convex2DHull(const TPDblArray& Points) {
   const size_t n = Points.size();
   if (n <= 3) return Points;
+  // Coordinates so large (or small) that the squares and cross products leave the double range
+  // are scaled by a power of two, exactly, and the hull scaled back.
+  double big = 0;
+  for (const auto& p : Points) big = std::max({big, std::fabs(p.X), std::fabs(p.Y)});
+  if (std::isfinite(big) && big > 0 && std::abs(std::ilogb(big)) > 400) {
+    const int e = std::ilogb(big);
+    TPDblArray scaled(Points);
+    for (auto& p : scaled) p = {std::ldexp(p.X, -e), std::ldexp(p.Y, -e)};
+    TPDblArray hull = Convex2DHull(scaled);
+    for (auto& p : hull) p = {std::ldexp(p.X, e), std::ldexp(p.Y, e)};
+    return hull;
+  }
   double cx, cy;
   const std::vector<THullPoint> s = SortedAroundCentroid(Points, cx, cy);
   const size_t m = s.size();

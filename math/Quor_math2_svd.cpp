@@ -348,7 +348,25 @@ bool SvdBackSubstitute(const TMatrix* U, const TMatrix* V, const TVector* w, con
 bool SvdSolveLeastSquares(TMatrix* A, const TVector* b, TVector* x, TVector* Errors,
                           bool& NearSingular) {
   NearSingular = false;
-  const int n = A->NrOfColumns();
+  const int n = A->NrOfColumns(), m = A->NrOfRows();
+  if (b == nullptr || b->NrOfElem() != m) return false;
+  for (int r = 1; r <= m; ++r)
+    if (!std::isfinite(b->GetVal(r))) return false;
+  // Each column is brought to a magnitude of about 1 by a power of two (exact), so that columns
+  // of very different scales lose no digits to one another; x and its errors are scaled back.
+  std::vector<int> scale(static_cast<size_t>(n), 0);
+  for (int j = 0; j < n; ++j) {
+    TDoubleArray& col = A->Mat[static_cast<size_t>(j)];
+    double big = 0;
+    for (int r = 0; r < m; ++r) {
+      if (!std::isfinite(col[static_cast<size_t>(r)])) return false;
+      big = std::max(big, std::fabs(col[static_cast<size_t>(r)]));
+    }
+    if (big == 0) continue;
+    scale[static_cast<size_t>(j)] = std::ilogb(big);
+    for (int r = 0; r < m; ++r)
+      col[static_cast<size_t>(r)] = std::ldexp(col[static_cast<size_t>(r)], -scale[static_cast<size_t>(j)]);
+  }
   TMatrix V(nullptr);
   TVector w(nullptr);
   V.Resize(n, n);
@@ -363,7 +381,21 @@ bool SvdSolveLeastSquares(TMatrix* A, const TVector* b, TVector* x, TVector* Err
       NearSingular = true;
     }
   }
-  return SvdBackSubstitute(A, &V, &w, b, x, Errors);
+  TVector y(nullptr), err(nullptr);
+  SvdBackSubstitute(A, &V, &w, b, &y, Errors != nullptr ? &err : nullptr);
+  for (int j = 1; j <= n; ++j) {
+    const int e = scale[static_cast<size_t>(j) - 1];
+    y.SetVal(j, std::ldexp(y.GetVal(j), -e));
+    if (!std::isfinite(y.GetVal(j))) return false;  // overflow on scaling back
+    if (Errors != nullptr) err.SetVal(j, std::ldexp(err.GetVal(j), -e));
+  }
+  if (x->NrOfElem() != n) x->Resize(n);
+  for (int j = 1; j <= n; ++j) x->SetVal(j, y.GetVal(j));
+  if (Errors != nullptr) {
+    if (Errors->NrOfElem() != n) Errors->Resize(n);
+    for (int j = 1; j <= n; ++j) Errors->SetVal(j, err.GetVal(j));
+  }
+  return true;
 }
 
 }  // namespace quor

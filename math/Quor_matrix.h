@@ -179,7 +179,8 @@ class TMatrix : public TComponent {
   bool TransposeAndMultiply(const TVector* VecB, TVector* VecRes);  // A^T * b
   // MatRes := A^T A / Norm. NThreads > 1 hands the columns to that many worker threads (never
   // more than there are columns); 1 or less computes on the caller's thread, which alone
-  // honours AbortMathProc. Both give bit-identical results.
+  // honours AbortMathProc. Both give bit-identical results. Workers that cannot be started
+  // raise EQuorMatrixError once the started ones have finished.
   bool Square(TMatrix* MatRes, double Norm, int NThreads) const;
   bool Square(TMatrix* MatRes, double Norm) const;  // one worker per logical processor
   // NumPerm * product of U's diagonal, or 0 when the LU decomposition fails.
@@ -403,6 +404,10 @@ class TIntMatrix : public TComponent {
   size_t SparseLowerBound(int Nc, int Nr) const;
   // The block's values as doubles, column by column.
   TDoubleArray BlockValues(int LowCol, int LowRow, int HighCol, int HighRow) const;
+  // The stored elements of a sparse block, sorted, and the count of its implicit zeros.
+  struct TSparseBlock;
+  TSparseBlock SparseBlockOf(int LowCol, int LowRow, int HighCol, int HighRow) const;
+  double BlockCount(int LowCol, int LowRow, int HighCol, int HighRow) const;
   template <typename F>
   void ForEachInBlock(int LowCol, int LowRow, int HighCol, int HighRow, F f) const;
 
@@ -584,10 +589,12 @@ class TMat4D : public TComponent {
                         int HighRow, int Layer, int TimeSlot) const;
   void CopyArrayToLayer(const TDouble2DArray& SrcArray, int Col, int Row, int Layer,
                         int TimeSlot);
+  // The source ranges are normalised against the source; targets outside are skipped.
   void CopyMatrixToLayer(const TMatrix* SrcMat, int SrcLowCol, int SrcHighCol, int SrcLowRow,
                          int SrcHighRow, int Layer, int TimeSlot, int LayLowCol, int LayLowRow);
   void CopyTimeSlotToMat3D(TMat3D* DestMat, int LowCol, int HighCol, int LowRow, int HighRow,
                            int LowLay, int HighLay, int TimeSlot) const;
+  // As CopyMatrixToLayer: source ranges normalised against the source.
   void CopyMat3DToTimeSlot(const TMat3D* SrcMat, int SrcLowCol, int SrcHighCol, int SrcLowRow,
                            int SrcHighRow, int SrcLowLay, int SrcHighLay, int TimeSlot,
                            int DestCol, int DestRow, int DestLayer);
@@ -639,6 +646,7 @@ class TMat4D : public TComponent {
   // whose header promises more data than it holds is refused before anything is allocated,
   // leaving the matrix as it was.
   void SaveBinary(const std::string& FName, int TSlotStart, int TSlotEnd);
+  // A failed append cuts the file back to its old length and restores its last record.
   void AppendToBinaryFile(const std::string& FName, int TSlotStart, int TSlotEnd);
   void LoadBinary(const std::string& FName, int TSlotStart, int TSlotEnd);
   bool ReadBinaryHeader(const std::string& FName, int& NrColumns, int& NrRows, int& NrLayers,

@@ -523,6 +523,49 @@ void TIntMatrix::ForEachInBlock(int LowCol, int LowRow, int HighCol, int HighRow
     }
 }
 
+// The elements of a sparse block without the dense box: the stored ones, sorted, and the count
+// of implicit zeros among them. Value(k) reads the k-th smallest (0-based) of all of them.
+struct TIntMatrix::TSparseBlock {
+  TDoubleArray stored;
+  double zeros = 0;
+  size_t negatives = 0;
+
+  double Count() const { return static_cast<double>(stored.size()) + zeros; }
+  double Value(double k) const {
+    if (k < static_cast<double>(negatives)) return stored[static_cast<size_t>(k)];
+    if (k < static_cast<double>(negatives) + zeros) return 0;
+    return stored[static_cast<size_t>(k - zeros)];
+  }
+};
+
+namespace {
+constexpr double kDenseCopyLimit = 1 << 20;
+}  // namespace
+
+double TIntMatrix::BlockCount(int LowCol, int LowRow, int HighCol, int HighRow) const {
+  if (FNCol == 0 || FNRow == 0) return 0;
+  MakeValidColRange(LowCol, HighCol);
+  MakeValidRowRange(LowRow, HighRow);
+  return static_cast<double>(HighCol - LowCol + 1) * (HighRow - LowRow + 1);
+}
+
+TIntMatrix::TSparseBlock TIntMatrix::SparseBlockOf(int LowCol, int LowRow, int HighCol,
+                                                   int HighRow) const {
+  TSparseBlock b;
+  if (FNCol == 0 || FNRow == 0) return b;
+  MakeValidColRange(LowCol, HighCol);
+  MakeValidRowRange(LowRow, HighRow);
+  for (const TSpMatElemInt& e : SpMat)
+    if (e.colidx >= LowCol && e.colidx <= HighCol && e.rowidx >= LowRow && e.rowidx <= HighRow)
+      b.stored.push_back(static_cast<double>(e.value));
+  std::sort(b.stored.begin(), b.stored.end());
+  b.negatives = static_cast<size_t>(
+      std::lower_bound(b.stored.begin(), b.stored.end(), 0.0) - b.stored.begin());
+  b.zeros = static_cast<double>(HighCol - LowCol + 1) * (HighRow - LowRow + 1) -
+            static_cast<double>(b.stored.size());
+  return b;
+}
+
 TDoubleArray TIntMatrix::BlockValues(int LowCol, int LowRow, int HighCol, int HighRow) const {
   TDoubleArray values;
   try {
@@ -543,6 +586,7 @@ TDoubleArray TIntMatrix::BlockValues(int LowCol, int LowRow, int HighCol, int Hi
 }
 
 // ---- statistics and searching
+
 
 int TIntMatrix::Sum(int LoC, int LoR, int HiC, int HiR) const {
   uint32_t s = 0;
@@ -598,10 +642,28 @@ void TIntMatrix::MinMax(int LowCol, int LowRow, int HighCol, int HighRow, int& M
 
 void TIntMatrix::MeanVar(int LowCol, int LowRow, int HighCol, int HighRow, double& Mean,
                          double& Variance) const {
-  // Integer sums are exact in 64 bits; the variance is taken about the mean.
-  const TDoubleArray x = BlockValues(LowCol, LowRow, HighCol, HighRow);
   Mean = 0;
   Variance = 1;
+  if (FIsSparse && BlockCount(LowCol, LowRow, HighCol, HighRow) > kDenseCopyLimit) {
+    // Over the stored elements; the implicit zeros enter by their count. A smaller block takes
+    // the dense copy below, so that both forms give the same bits.
+    const auto b = SparseBlockOf(LowCol, LowRow, HighCol, HighRow);
+    const double n = b.Count();
+    if (n == 0) return;
+    double s = 0;
+    for (double v : b.stored) s += v;
+    Mean = s / n;
+    if (n < 2) return;
+    double sd = -Mean * b.zeros, sdd = Mean * Mean * b.zeros;
+    for (double v : b.stored) {
+      sd += v - Mean;
+      sdd += (v - Mean) * (v - Mean);
+    }
+    Variance = std::max(0.0, (sdd - sd * sd / n) / (n - 1));
+    return;
+  }
+  // Integer sums are exact in 64 bits; the variance is taken about the mean.
+  const TDoubleArray x = BlockValues(LowCol, LowRow, HighCol, HighRow);
   if (x.empty()) return;
   double s = 0;
   for (double v : x) s += v;
@@ -684,6 +746,28 @@ double TIntMatrix::HarmonicMean(int LowCol, int LowRow, int HighCol, int HighRow
 bool TIntMatrix::Quartiles(int LowCol, int LowRow, int HighCol, int HighRow, double& Q1, double& Q2,
                            double& Q3) const {
   Q1 = Q2 = Q3 = 0;
+  if (FIsSparse) {
+    const auto b = SparseBlockOf(LowCol, LowRow, HighCol, HighRow);
+    const double n = b.Count();
+    if (n == 0) return false;
+    if (n < 2) {
+      Q1 = Q2 = Q3 = b.Value(0);
+      return true;
+    }
+    // The block may hold more elements than size_t positions of a dense copy would allow.
+    auto quartile = [&](double p) {
+      const double pos = (n + 1) * p;
+      double k = std::floor(pos), f = pos - k;
+      if (k == 0) k = 1, f = 0;
+      if (k >= n) return b.Value(n - 1);
+      const double lo = b.Value(k - 1);
+      return f == 0 ? lo : lo + (b.Value(k) - lo) * f;
+    };
+    Q1 = quartile(0.25);
+    Q2 = quartile(0.5);
+    Q3 = quartile(0.75);
+    return true;
+  }
   TDoubleArray x = BlockValues(LowCol, LowRow, HighCol, HighRow);
   const size_t n = x.size();
   if (n == 0) return false;
@@ -699,6 +783,15 @@ bool TIntMatrix::Quartiles(int LowCol, int LowRow, int HighCol, int HighRow, dou
 }
 
 double TIntMatrix::Percentile(double prob, int LowCol, int LowRow, int HighCol, int HighRow) const {
+  if (FIsSparse) {
+    const auto b = SparseBlockOf(LowCol, LowRow, HighCol, HighRow);
+    const double n = b.Count();
+    if (n == 0) return 0;
+    double p = prob;
+    if (!(p >= 0)) p = 0;
+    if (p > 100) p = 100;
+    return b.Value(static_cast<double>(Round(static_cast<long double>(n - 1) * p / 100)));
+  }
   TDoubleArray x = BlockValues(LowCol, LowRow, HighCol, HighRow);
   if (x.empty()) return 0;
   return detail::SelectRank(x, detail::PercentileRankOf(prob, x.size()));

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <vector>
 
 #include "math/Quor_matrix.h"
@@ -606,6 +607,42 @@ void TMatSq1ColThread::Execute() {
   FDone->Signal.notify_one();
 }
 
+namespace {
+
+// Hands out the columns from next on to the workers as they finish, until all are done.
+template <typename NewWorker>
+void RunSquareWorkers(std::vector<std::unique_ptr<TMatSq1ColThread>>& slots, int& next, int n,
+                      detail::TSquareDone& done, NewWorker newWorker) {
+  for (;;) {
+    ReportFeedBack();
+    int seen;
+    {
+      std::lock_guard<std::mutex> hold(done.Lock);
+      seen = done.Finished;
+    }
+    bool allDone = true;
+    for (auto& w : slots) {
+      if (!w->Terminated()) {
+        allDone = false;
+      } else if (next <= n) {
+        // Terminated is set inside Execute: wait until the thread has left the object.
+        w->WaitFor();
+        w.reset();
+        w = newWorker();
+        w->Start();
+        allDone = false;
+      }
+    }
+    if (allDone) break;
+    // A worker that finished since `seen` was read ends the wait at once.
+    std::unique_lock<std::mutex> hold(done.Lock);
+    done.Signal.wait_for(hold, std::chrono::milliseconds(1),
+                         [&] { return done.Finished != seen; });
+  }
+}
+
+}  // namespace
+
 bool TMatrix::Square(TMatrix* MatRes, double Norm, int NThreads) const {
   if (MatRes == nullptr) return false;
   const int n = FNCol;
@@ -637,34 +674,18 @@ bool TMatrix::Square(TMatrix* MatRes, double Norm, int NThreads) const {
     return w;
   };
   std::vector<std::unique_ptr<TMatSq1ColThread>> slots;
-  const int t = std::min(NThreads, n);
-  for (int i = 0; i < t; ++i) slots.push_back(newWorker());
-  for (auto& w : slots) w->Start();
-  for (;;) {
-    ReportFeedBack();
-    int seen;
-    {
-      std::lock_guard<std::mutex> hold(done.Lock);
-      seen = done.Finished;
-    }
-    bool allDone = true;
-    for (auto& w : slots) {
-      if (!w->Terminated()) {
-        allDone = false;
-      } else if (next <= n) {
-        // Terminated is set inside Execute: wait until the thread has left the object.
-        w->WaitFor();
-        w.reset();
-        w = newWorker();
-        w->Start();
-        allDone = false;
-      }
-    }
-    if (allDone) break;
-    // A worker that finished since `seen` was read ends the wait at once.
-    std::unique_lock<std::mutex> hold(done.Lock);
-    done.Signal.wait_for(hold, std::chrono::milliseconds(1),
-                         [&] { return done.Finished != seen; });
+  try {
+    const int t = std::min(NThreads, n);
+    for (int i = 0; i < t; ++i) slots.push_back(newWorker());
+    for (auto& w : slots) w->Start();
+    RunSquareWorkers(slots, next, n, done, newWorker);
+  } catch (const std::system_error&) {
+    // A thread that could not start: the started ones finish (each destructor waits) first.
+    slots.clear();
+    Error(": not enough memory on heap");
+  } catch (const std::bad_alloc&) {
+    slots.clear();
+    Error(": not enough memory on heap");
   }
   slots.clear();
   ReportFeedBack();

@@ -393,8 +393,10 @@ void TMat4D::CopyMatrixToLayer(const TMatrix* SrcMat, int SrcLowCol, int SrcHigh
   if (SrcMat == nullptr) return;
   CheckLayer(Layer);
   CheckTimeSlot(TimeSlot);
-  MakeValidColRange(SrcLowCol, SrcHighCol);
-  MakeValidRowRange(SrcLowRow, SrcHighRow);
+  // The source range is a range of the source: clamped to the destination, a smaller layer
+  // would cut off the very elements asked for.
+  SrcMat->MakeValidColRange(SrcLowCol, SrcHighCol);
+  SrcMat->MakeValidRowRange(SrcLowRow, SrcHighRow);
   for (int c = SrcLowCol; c <= SrcHighCol; ++c)
     for (int r = SrcLowRow; r <= SrcHighRow; ++r) {
       const int64_t x = int64_t{LayLowCol} + c - SrcLowCol, y = int64_t{LayLowRow} + r - SrcLowRow;
@@ -423,9 +425,9 @@ void TMat4D::CopyMat3DToTimeSlot(const TMat3D* SrcMat, int SrcLowCol, int SrcHig
                                  int DestCol, int DestRow, int DestLayer) {
   if (SrcMat == nullptr) return;
   CheckTimeSlot(TimeSlot);
-  MakeValidColRange(SrcLowCol, SrcHighCol);
-  MakeValidRowRange(SrcLowRow, SrcHighRow);
-  MakeValidLayerRange(SrcLowLay, SrcHighLay);
+  SrcMat->MakeValidColRange(SrcLowCol, SrcHighCol);
+  SrcMat->MakeValidRowRange(SrcLowRow, SrcHighRow);
+  SrcMat->MakeValidLayerRange(SrcLowLay, SrcHighLay);
   for (int x = SrcLowCol; x <= SrcHighCol; ++x)
     for (int y = SrcLowRow; y <= SrcHighRow; ++y)
       for (int z = SrcLowLay; z <= SrcHighLay; ++z) {

@@ -80,6 +80,9 @@ class TFileHandle {
   void Write(const void* Buf, size_t Bytes) {
     if (std::fwrite(Buf, 1, Bytes, f_) != Bytes) IoFail(name_, "write error", ioDiskWrite);
   }
+  void Flush() {
+    if (std::fflush(f_) != 0) IoFail(name_, "write error", ioDiskWrite);
+  }
   void Truncate(int64_t Size) {
     if (std::fflush(f_) != 0 || ::ftruncate(::fileno(f_), static_cast<off_t>(Size)) != 0)
       IoFail(name_, "write error", ioDiskWrite);
@@ -239,15 +242,34 @@ void TMat4D::AppendToBinaryFile(const std::string& FName, int TSlotStart, int TS
   const int64_t stored = VoxelsOf(h) * h.T, added = VoxelsOf(h) * n;
   auto report = [this](int p) { PercDone(this, p); };
   detail::TPercentCounter<decltype(report)> percent(added, report);
-  // New data first, header last: a failure on the way leaves a file that still reads as before.
-  f.Seek(DataOffset(stored));
-  WriteValues(f, &Mat[Index(1, 1, 1, S)], added, [&](int64_t done) { percent.Advance(done); });
-  PadRecord(f, stored + added);
-  f.Truncate(PaddedEnd(stored + added));
-  h.T += n;
-  PutInt32(rec + 12, h.T);
-  f.Seek(0);
-  f.Write(rec, kRecord);
+  // New data first, header last: a failure on the way leaves a file that still reads as before,
+  // once the padding the new data overwrote is put back and the file cut to its old length.
+  const int64_t oldSize = f.Size(), padFrom = DataOffset(stored);
+  std::vector<uint8_t> oldPad(static_cast<size_t>(std::max<int64_t>(
+      0, std::min(oldSize, PaddedEnd(stored)) - padFrom)));
+  f.Seek(padFrom);
+  f.Read(oldPad.data(), oldPad.size());
+  try {
+    f.Seek(padFrom);
+    WriteValues(f, &Mat[Index(1, 1, 1, S)], added, [&](int64_t done) { percent.Advance(done); });
+    PadRecord(f, stored + added);
+    f.Truncate(PaddedEnd(stored + added));
+    h.T += n;
+    PutInt32(rec + 12, h.T);
+    f.Seek(0);
+    f.Write(rec, kRecord);
+    f.Flush();
+  } catch (...) {
+    try {
+      std::clearerr(f.Get());
+      f.Seek(padFrom);
+      f.Write(oldPad.data(), oldPad.size());
+      f.Truncate(oldSize);
+    } catch (const EInOutError&) {
+      // The first failure is the one to report.
+    }
+    throw;
+  }
   f.Close();
 }
 
@@ -328,6 +350,18 @@ void TMat4D::ReadBinary(const std::string& FName, int TSlotStart, int TSlotEnd) 
   }
 }
 
+// Runs an allocation; running out of memory becomes the matrix's error, as LoadBinary's does.
+template <typename Alloc>
+static void AllocateOrRefuse(const std::function<void(const char*)>& Refuse, Alloc alloc) {
+  try {
+    alloc();
+  } catch (const std::bad_alloc&) {
+    Refuse(": cannot resize, memory low");
+  } catch (const std::length_error&) {
+    Refuse(": cannot resize, memory low");
+  }
+}
+
 // Reads layer Layer of time slot TSlot of the file, row by row, handing each row of X values
 // to Store(y, row); percent over the X * Y elements.
 template <typename Store>
@@ -345,7 +379,8 @@ static void ReadFileLayer(TMat4D& m, const std::string& FName, int Layer, int TS
   auto report = [&m](int p) { m.PercDone(&m, p); };
   detail::TPercentCounter<decltype(report)> percent(plane, report);
   f.Seek(DataOffset((int64_t{TSlot - 1} * h.Z + (Layer - 1)) * plane));
-  TDoubleArray row(static_cast<size_t>(h.X));
+  TDoubleArray row;
+  AllocateOrRefuse(Refuse, [&] { row.resize(static_cast<size_t>(h.X)); });
   for (int y = 1; y <= h.Y; ++y) {
     f.Read(row.data(), row.size() * 8);
     store(h, y, row.data());
@@ -374,7 +409,9 @@ void TMat4D::ReadLayer(const std::string& FName, int Layer, int TSlot, TDouble2D
   ReadFileLayer(
       *this, FName, Layer, TSlot, refuse,
       [&](const THeader& h) {
-        result.assign(static_cast<size_t>(h.X), TDoubleArray(static_cast<size_t>(h.Y)));
+        AllocateOrRefuse(refuse, [&] {
+          result.assign(static_cast<size_t>(h.X), TDoubleArray(static_cast<size_t>(h.Y)));
+        });
       },
       [&](const THeader& h, int y, const double* row) {
         for (int x = 0; x < h.X; ++x)

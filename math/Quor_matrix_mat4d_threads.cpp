@@ -11,6 +11,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <new>
+#include <system_error>
 #include <vector>
 
 #include "math/Quor_matrix.h"
@@ -195,15 +197,10 @@ std::unique_ptr<TLayerStatThread> Launch(const TLayerJob& j, TMatrix* DestMat, i
   return w;
 }
 
-// Up to NThreads workers at a time, a finished one replaced by a fresh one for the next band
-// until none remains; the feedback hook runs here, on the caller's thread. False when a worker
-// failed.
-bool RunOnWorkers(const TLayerJob& j, TMatrix* DestMat, int Height, int NThreads) {
-  const int bands = (j.HighRow - j.LowRow + Height) / Height;
-  TCriticalSection lock;  // this call's own: concurrent calls do not share it
-  TEvent done(false, false);
-  std::vector<std::unique_ptr<TLayerStatThread>> slots(
-      static_cast<size_t>(std::min(NThreads, bands)));
+// Starts the workers into the slots and runs them to the end; false when one failed.
+bool DriveWorkers(const TLayerJob& j, TMatrix* DestMat, int Height, int bands,
+                  std::vector<std::unique_ptr<TLayerStatThread>>& slots, TCriticalSection& lock,
+                  TEvent& done) {
   int next = 0;
   for (auto& slot : slots)
     slot = Launch(j, DestMat, j.LowRow + next++ * Height, Height, lock, done);
@@ -229,6 +226,27 @@ bool RunOnWorkers(const TLayerJob& j, TMatrix* DestMat, int Height, int NThreads
   }
   Feedback();
   return !failed;
+}
+
+// Up to NThreads workers at a time, a finished one replaced by a fresh one for the next band
+// until none remains; the feedback hook runs here, on the caller's thread. False when a worker
+// failed or could not be started.
+bool RunOnWorkers(const TLayerJob& j, TMatrix* DestMat, int Height, int NThreads) {
+  const int bands = (j.HighRow - j.LowRow + Height) / Height;
+  TCriticalSection lock;  // this call's own: concurrent calls do not share it
+  TEvent done(false, false);
+  std::vector<std::unique_ptr<TLayerStatThread>> slots(
+      static_cast<size_t>(std::min(NThreads, bands)));
+  try {
+    return DriveWorkers(j, DestMat, Height, bands, slots, lock, done);
+  } catch (const std::system_error&) {
+  } catch (const std::bad_alloc&) {
+  }
+  // A thread that could not start: the ones running must leave their objects before these
+  // are freed, and the lock and event they use must outlive them.
+  for (auto& slot : slots)
+    if (slot) Retire(slot);
+  return false;
 }
 
 }  // namespace

@@ -25,7 +25,9 @@ QUOR_DECLARE_EXCEPTION(EQuorStatisError, EQuorError);
 //
 // Intermediate results are formed in extended precision; the iterations run to the precision of
 // a double, so the results are accurate to a few units in the last place in the body of each
-// distribution and keep their relative accuracy far out in the tails.
+// distribution and keep their relative accuracy far out in the tails. Shape parameters beyond
+// 1e5 (up to 1e20 and more) take expansions for large arguments instead of the slow series, so
+// every distribution function stays within [0, 1] and about 1e-11 of the true value.
 
 double LnGamma(double x);                 // ln Gamma(x); 0 for x <= 0
 // C(n, k) rounded to the nearest integer; 0 when n < 0, k < 0 or n < k. Formed in 64 bits, so
@@ -62,6 +64,7 @@ int PercentileOfArray(TDoubleArray& Data, double prob, int LowIx, int HighIx, do
 // the tests and the random generator. Out-of-domain arguments give 0 (densities) or NaN.
 double tDistriDensity(double t, double df);
 double tDistriIntegral(double t, double df);
+// Beyond the double range (tiny df far out in a tail) the quantile is -/+ the largest double.
 double tDistriQuantile(double p, double df);
 double Chi2DistriDensity(double x, double df);
 double Chi2DistriIntegral(double x, double df);
@@ -91,15 +94,16 @@ int DeanDixonTest(const TVector* Data, TSignifLevelEx Level, double& Q);
 double GrubbsCriticalValues(int n, double alpha, bool TwoSided);  // -1 for invalid arguments
 int GrubbsTest(const TVector* Data, double alpha, double& G);
 double KolmogSmir1SampleTestStat(int n, TSignifLevel Level);  // -1 for n <= 0
-// P(D >= d), exact after Marsaglia, Tsang and Wang up to n = 10^4 and beyond that by the limit
-// distribution with Stephens' correction (good to about 1e-3); -1 for n <= 0.
+// P(D >= d), exact after Marsaglia, Tsang and Wang up to n = 10^4 and beyond that by the
+// Pelz-Good expansion (good to 1e-7); 1 for d <= 0, -1 for n <= 0.
 double KSPValue(int n, double d);
 double KSQuantile(int n, TSignifLevel Level);  // -1 for n <= 0
 double PerformKSNormalityTest(TVector* Data, bool IsSorted);
 double PerformLillieforsTest(TVector* Data, bool IsSorted);
 double LillieforsPValue(int n, double D);  // -1 for n < 6
 double LillieforsQuantile(int n, double alpha);
-int WilcoxonSRQuantile(int n, double alpha, bool TwoSided);  // -1 for invalid arguments
+// -1 for invalid arguments; 64 bits, since the quantile passes 2^31 from n = 93,100.
+int64_t WilcoxonSRQuantile(int n, double alpha, bool TwoSided);
 double ExactRunsTest(int u, int v, int r);
 bool RunsTest(const TBitFld* Bits, double& p);
 // Runs above and below the median; false with p = -1 for fewer than two elements.

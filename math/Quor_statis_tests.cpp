@@ -3,6 +3,8 @@
 // runs test and the one-way analysis of variance.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -116,18 +118,25 @@ std::unique_ptr<TMatrix> KolmogorovMatrix(int m, double h) {
 
 double CoeffL(int n, int k) { return static_cast<double>(BinomCoeff(n, k)); }
 
-// P(K >= lambda) of Kolmogorov's limit distribution, by whichever of its two series converges
-// fast at lambda.
-double KolmogorovTail(double lambda) {
-  if (lambda <= 0) return 1;
-  double sum = 0;
-  if (lambda < 1) {
-    const double f = -M_PI * M_PI / (8 * lambda * lambda);
-    for (int k = 1; k <= 20; ++k) sum += std::exp(f * (2 * k - 1) * (2 * k - 1));
-    return 1 - std::sqrt(2 * M_PI) / lambda * sum;
+// P(D >= d) for large n by the Pelz-Good expansion of the distribution of sqrt(n) D to the
+// terms in 1/n; beyond the exact method's limit it is good to 1e-7, so the p-value stays
+// continuous where the method changes.
+double PelzGoodTail(int n, double d) {
+  const double x = std::sqrt(double(n)) * d, x2 = x * x, pi2 = M_PI * M_PI;
+  double k0 = 0, s1 = 0, s2 = 0, s3 = 0;
+  for (int k = 0; k < 20; ++k) {
+    const double h = (k + 0.5) * (k + 0.5), e = std::exp(-pi2 * h / (2 * x2));
+    k0 += e;
+    s1 += (pi2 * h - x2) * e;
+    s2 += ((6 * x2 * x2 * x2 + 2 * x2 * x2) + pi2 * (2 * x2 * x2 - 5 * x2) * h +
+           pi2 * pi2 * (1 - 2 * x2) * h * h) * e;
+    s3 += pi2 * (k + 1) * (k + 1) * std::exp(-pi2 * (k + 1) * (k + 1) / (2 * x2));
   }
-  for (int k = 1; k <= 20; ++k) sum += (k % 2 ? 2 : -2) * std::exp(-2.0 * k * k * lambda * lambda);
-  return sum;
+  const double c = std::sqrt(M_PI / 2);
+  const double K0 = std::sqrt(2 * M_PI) / x * k0;
+  const double K1 = c / (6 * x2 * x2) * 2 * s1;
+  const double K2 = c / (72 * x2 * x2 * x2 * x) * 2 * s2 - c / (36 * x2 * x) * 2 * s3;
+  return 1 - (K0 + K1 / std::sqrt(double(n)) + K2 / n);
 }
 
 }  // namespace
@@ -155,7 +164,8 @@ int DeanDixonTest(const TVector* Data, TSignifLevelEx Level, double& Q) {
 
 double GrubbsCriticalValues(int n, double alpha, bool TwoSided) {
   if (!(alpha > 0 && alpha < 1) || n <= 2) return -1;
-  const double t = tDistriQuantile(1 - alpha / ((TwoSided ? 2 : 1) * double(n)), n - 2);
+  // The lower quantile, whose square is the same: 1 - alpha / (2 n) would round to 1.
+  const double t = tDistriQuantile(alpha / ((TwoSided ? 2 : 1) * double(n)), n - 2);
   return (n - 1) / std::sqrt(double(n)) * std::sqrt(t * t / (n - 2 + t * t));
 }
 
@@ -188,15 +198,13 @@ double KolmogSmir1SampleTestStat(int n, TSignifLevel Level) {
 
 double KSPValue(int n, double d) {
   if (n <= 0 || std::isnan(d)) return -1;
+  if (d <= 0) return 1;
   double s = d * d * n;
   if (s > 7.24 || (s > 3.76 && n >= 100))
     return 2 * std::exp(-(2.000071 + 0.331 / std::sqrt(double(n)) + 1.409 / n) * s);
   // The exact method powers a matrix of about 4 sqrt(n) rows, which grows out of reach; beyond
-  // 10^4 values the limit distribution with Stephens' correction is good to about 1e-3.
-  if (n > kExactKSLimit) {
-    const double rn = std::sqrt(double(n));
-    return KolmogorovTail((rn + 0.12 + 0.11 / rn) * d);
-  }
+  // 10^4 values the asymptotic expansion takes over.
+  if (n > kExactKSLimit) return PelzGoodTail(n, d);
   const int k = static_cast<int>(Trunc(n * d)) + 1;
   const int m = 2 * k - 1;
   const double h = k - n * d;
@@ -262,7 +270,7 @@ double LillieforsQuantile(int n, double alpha) {
 
 // ---- ranks and runs
 
-int WilcoxonSRQuantile(int n, double alpha, bool TwoSided) {
+int64_t WilcoxonSRQuantile(int n, double alpha, bool TwoSided) {
   static constexpr double levels[5] = {0.1, 0.05, 0.02, 0.01, 0.001};
   if (n <= 7 || n > 1000000 || alpha < 0.000499999 || alpha > 0.20000001) return -1;
   if (n <= 100) {
@@ -273,33 +281,40 @@ int WilcoxonSRQuantile(int n, double alpha, bool TwoSided) {
     double k0, k1, k2, quality;
     fit.CalcParabolFit(k0, k1, k2, quality);
     const double la = std::log(TwoSided ? alpha : 2 * alpha);
-    return std::max(0, static_cast<int>(Round(k0 + k1 * la + k2 * la * la)));
+    return std::max<int64_t>(0, static_cast<int64_t>(Round(k0 + k1 * la + k2 * la * la)));
   }
   const double z = -nDistriQuantile(TwoSided ? alpha / 2 : alpha);
   const double nn = n;
-  return static_cast<int>(
+  return static_cast<int64_t>(
       Round(nn * (nn + 1) / 4 - z * std::sqrt(nn * (nn + 1) * (2 * nn + 1) / 24)));
 }
 
 double ExactRunsTest(int u, int v, int r) {
   if (u > v) std::swap(u, v);
   if (u < 0) return 0;
-  // Exact integer coefficients while C(u + v, u) fits 64 bits, logarithms beyond.
-  const bool exact = u + v <= 66;
-  const auto C = [exact](int n, int k) -> long double {
-    if (exact) return CoeffL(n, k);
-    return n < 0 || k < 0 || n < k ? 0.0L : std::exp(static_cast<long double>(LnBinomCoeff(n, k)));
+  // Exact integer coefficients while C(u + v, u) fits 64 bits, logarithms beyond; counts are
+  // 64-bit, as u + v passes the 32-bit range.
+  const bool exact = int64_t(u) + v <= 66;
+  const auto C = [exact](int64_t n, int64_t k) -> long double {
+    if (n < 0 || k < 0 || n < k) return 0.0L;
+    if (exact) return CoeffL(static_cast<int>(n), static_cast<int>(k));
+    if (n <= std::numeric_limits<int>::max())
+      return std::exp(static_cast<long double>(
+          LnBinomCoeff(static_cast<int>(n), static_cast<int>(k))));
+    return std::exp(std::lgamma(n + 1.0L) - std::lgamma(k + 1.0L) - std::lgamma(n - k + 1.0L));
   };
+  // There are at most 2 u + 1 runs; beyond them every term is 0.
+  const int64_t last = std::min<int64_t>(r, 2 * int64_t(u) + 1);
   long double sum = 0;
-  for (int i = 2; i <= r; ++i) {
+  for (int64_t i = 2; i <= last; ++i) {
     if (i % 2 == 0) {
       sum += 2 * C(u - 1, i / 2 - 1) * C(v - 1, i / 2 - 1);
     } else {
-      const int j = (i + 1) / 2;
+      const int64_t j = (i + 1) / 2;
       sum += C(u - 1, j - 1) * C(v - 1, j - 2) + C(u - 1, j - 2) * C(v - 1, j - 1);
     }
   }
-  const long double total = C(u + v, u);
+  const long double total = C(int64_t(u) + v, u);
   return total > 0 ? static_cast<double>(sum / total) : 0.0;
 }
 

@@ -19,7 +19,10 @@ bool SvdDecompose(TMatrix* A, TMatrix* V, TVector* w);
 bool SvdBackSubstitute(const TMatrix* U, const TMatrix* V, const TVector* w, const TVector* b,
                        TVector* x, TVector* Errors);
 // Minimum-norm least-squares solution of A x = b, singular values below 1e-14 of the largest
-// left out (NearSingular then true). A is overwritten. False when the decomposition failed.
+// (after scaling each column by a power of two to a magnitude of about 1) left out
+// (NearSingular then true). A is overwritten. False, with x untouched, when the decomposition
+// failed, when b's length is not A's row count or when A, b or x holds a value that is not
+// finite.
 bool SvdSolveLeastSquares(TMatrix* A, const TVector* b, TVector* x, TVector* Errors,
                           bool& NearSingular);
 

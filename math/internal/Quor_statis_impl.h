@@ -1,6 +1,5 @@
 // The extended-precision cores of the statistics unit's distribution functions: both halves of
-// the incomplete gamma and beta functions (so that upper tails keep their digits) and the
-// safeguarded root finder of the quantiles. The library's own.
+// the incomplete gamma and beta functions, so that upper tails keep their digits.
 #pragma once
 
 #include <algorithm>
@@ -20,26 +19,19 @@ struct IncBetaPair {
 IncGammaPair IncGamma(long double x, long double a);
 // I_x(a, b) for a, b > 0, with y = 1 - x given by the caller in full precision.
 IncBetaPair IncBeta(long double x, long double y, long double a, long double b);
+// The same with ln x and ln y from the caller, who can often form them without rounding x or y.
+IncBetaPair IncBetaLog(long double x, long double y, long double lnx, long double lny,
+                       long double a, long double b);
+// ln B(a, b) without the cancellation of the three log-gammas when a or b is large.
+long double LnBetaL(long double a, long double b);
 
-// Solves Cdf(t) = q for t <= 0, for a distribution symmetric about 0 with q in (0, 0.5]: the
-// bracket [lo, 0] is widened from Start until it holds the root, then Newton steps that leave
-// the bracket are replaced by bisection. Ends after at most 400 steps.
-template <typename FCdf, typename FDensity>
-long double SolveLowerTail(long double q, double Start, FCdf Cdf, FDensity Density) {
-  long double lo = std::min(static_cast<long double>(Start), -1.0L), hi = 0;
-  while (Cdf(lo) > q && lo > -1e300L) lo *= 4;
-  long double t = std::clamp(static_cast<long double>(Start), lo, hi);
-  for (int i = 0; i < 400; ++i) {
-    const long double f = Cdf(t) - q;
-    if (f == 0) break;
-    (f > 0 ? hi : lo) = t;
-    long double next = t - f / Density(t);
-    if (!(next > lo && next < hi)) next = lo / 2 + hi / 2;
-    const bool done = std::fabs(next - t) <= 4e-16L * std::fabs(t) || hi - lo <= 0;
-    t = next;
-    if (done) break;
-  }
-  return t;
-}
+// ln Gamma(z) - ((z - 1/2) ln z - z + ln(2 pi) / 2), the remainder of Stirling's series; for
+// z >= 10 its terms up to z^-15 leave less than 1e-19.
+long double StirlingRemainder(long double z);
+
+// Shape parameters from which the expansions for large arguments take over, and beyond which
+// both shapes of the beta function make its continued fraction too slow.
+inline constexpr long double kLargeShape = 1e5L;
+inline constexpr long double kHugeShapes = 1e6L;
 
 }  // namespace quor::detail

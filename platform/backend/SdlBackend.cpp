@@ -3,22 +3,35 @@
 #include "platform/backend/SdlBackend.h"
 
 #include <dlfcn.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/eventfd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <mutex>
+#include <type_traits>
 #include <thread>
 
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/Clipboard.h"
+#include "platform/graphics/ImageCodecs.h"
 #include "platform/graphics/Screen.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Forms.h"
 
 #if defined(QUOR_HAVE_SDL2)
 #include <SDL.h>
 #include <SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#endif
 #endif
 
 extern char** environ;
@@ -116,18 +129,291 @@ SDL_SystemCursor SystemCursor(int C) {
 
 class TSdlWindow;
 
-// The desktop's clipboard text behind the process's clipboard. A desktop text that differs from
-// the one last exchanged was put there by another program and replaces what the process held.
+#if defined(SDL_VIDEO_DRIVER_X11)
+
+// The desktop's clipboard as this process offers it: a connection of its own to the X server
+// and a hidden window that owns the CLIPBOARD selection, served by a thread, so that a picture
+// goes out as image/png and text as text, and another program gets them even while the loop is
+// busy. SDL's own clipboard carries text only. Xlib is looked up in the library SDL loaded.
+class TX11Selection {
+ public:
+  TX11Selection() {
+    void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (x11 == nullptr || !Find(x11)) return;
+    d_ = open_(nullptr);
+    if (d_ == nullptr) return;
+    w_ = create_window_(d_, root_(d_), 0, 0, 1, 1, 0, 0, 0);
+    clipboard_ = atom_(d_, "CLIPBOARD", False);
+    targets_ = atom_(d_, "TARGETS", False);
+    timestamp_ = atom_(d_, "TIMESTAMP", False);
+    png_ = atom_(d_, "image/png", False);
+    utf8_ = atom_(d_, "UTF8_STRING", False);
+    text_atom_ = atom_(d_, "TEXT", False);
+    plain_utf8_ = atom_(d_, "text/plain;charset=utf-8", False);
+    plain_ = atom_(d_, "text/plain", False);
+    const long units = extended_max_(d_) > 0 ? extended_max_(d_) : max_request_(d_);
+    max_bytes_ = size_t(std::max(0L, units - 64)) * 4;
+    flush_(d_);
+    // A program that asked and closed its window before the answer is no reason to end this
+    // one: errors on this connection are dropped, the others go where they went before.
+    g_display = d_;
+    // Installed once however many drivers come and go; what was there before stays next.
+    const auto previous = set_handler_(&DropOwnErrors);
+    if (previous != &DropOwnErrors) g_previous = previous;
+    wake_fd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~TX11Selection() {
+    if (thread_.joinable()) {
+      stop_ = true;
+      Wake();
+      thread_.join();
+    }
+    if (d_ != nullptr) {
+      destroy_window_(d_, w_);
+      close_(d_);
+      g_display = nullptr;
+    }
+    if (wake_fd_ >= 0) ::close(wake_fd_);
+  }
+  bool Ok() const { return thread_.joinable(); }
+  // Whether the selection is still ours, asked of the server on another connection (SDL's): a
+  // program that took it a moment ago may not have been heard of yet.
+  bool StillOwned(void* OtherDisplay) const {
+    if (!owned_) return false;
+    return OtherDisplay == nullptr || get_owner_(static_cast<Display*>(OtherDisplay), clipboard_) == w_;
+  }
+
+  // Takes the desktop's clipboard with these contents; false when the X server did not give it.
+  bool Claim(std::string Text, bool HasText, std::vector<uint8_t> Png) {
+    std::unique_lock<std::mutex> lock(m_);
+    text_ = std::move(Text);
+    has_text_ = HasText;
+    png_data_ = std::move(Png);
+    const uint64_t seq = ++asked_;
+    lock.unlock();
+    Wake();
+    lock.lock();
+    cv_.wait_for(lock, std::chrono::seconds(2), [&] { return done_ >= seq; });
+    return owned_;
+  }
+
+ private:
+  static int DropOwnErrors(Display* D, XErrorEvent* E) {
+    if (D == g_display) return 0;
+    return g_previous != nullptr ? g_previous(D, E) : 0;
+  }
+
+  bool Find(void* X) {
+    auto get = [X](auto& Fn, const char* Name) {
+      Fn = reinterpret_cast<std::remove_reference_t<decltype(Fn)>>(dlsym(X, Name));
+      return Fn != nullptr;
+    };
+    return get(open_, "XOpenDisplay") && get(close_, "XCloseDisplay") && get(root_, "XDefaultRootWindow") &&
+           get(create_window_, "XCreateSimpleWindow") && get(destroy_window_, "XDestroyWindow") &&
+           get(atom_, "XInternAtom") && get(set_owner_, "XSetSelectionOwner") &&
+           get(get_owner_, "XGetSelectionOwner") && get(change_property_, "XChangeProperty") &&
+           get(send_event_, "XSendEvent") && get(flush_, "XFlush") && get(pending_, "XPending") &&
+           get(next_event_, "XNextEvent") && get(connection_, "XConnectionNumber") &&
+           get(set_handler_, "XSetErrorHandler") && get(max_request_, "XMaxRequestSize") &&
+           get(extended_max_, "XExtendedMaxRequestSize");
+  }
+
+  void Wake() {
+    const uint64_t one = 1;
+    if (wake_fd_ >= 0) [[maybe_unused]] const ssize_t w = ::write(wake_fd_, &one, sizeof one);
+  }
+
+  void Serve() {
+    while (!stop_) {
+      while (pending_(d_) > 0) {
+        XEvent e;
+        next_event_(d_, &e);
+        if (e.type == SelectionRequest) Answer(e.xselectionrequest);
+        else if (e.type == SelectionClear && e.xselectionclear.selection == clipboard_) owned_ = false;
+      }
+      uint64_t asked = 0;
+      {
+        std::lock_guard<std::mutex> lock(m_);
+        asked = asked_;
+      }
+      if (asked != done_) {
+        set_owner_(d_, clipboard_, w_, CurrentTime);
+        owned_ = get_owner_(d_, clipboard_) == w_;
+        {
+          std::lock_guard<std::mutex> lock(m_);
+          done_ = asked;
+        }
+        cv_.notify_all();
+        continue;
+      }
+      pollfd fds[2] = {{connection_(d_), POLLIN, 0}, {wake_fd_, POLLIN, 0}};
+      if (::poll(fds, 2, 500) > 0 && (fds[1].revents & POLLIN)) {
+        uint64_t n = 0;
+        [[maybe_unused]] const ssize_t r = ::read(wake_fd_, &n, sizeof n);
+      }
+    }
+  }
+
+  void Put(const XSelectionRequestEvent& R, Atom Property, Atom Type, int Format, const void* Data, size_t N) {
+    change_property_(d_, R.requestor, Property, Type, Format, PropModeReplace,
+                     static_cast<const unsigned char*>(Data), int(N));
+  }
+
+  // The requested form of the contents into the requestor's property, then the notice that
+  // says whether it is there (property None: refused).
+  void Answer(const XSelectionRequestEvent& R) {
+    XEvent n{};
+    n.xselection.type = SelectionNotify;
+    n.xselection.display = R.display;
+    n.xselection.requestor = R.requestor;
+    n.xselection.selection = R.selection;
+    n.xselection.target = R.target;
+    n.xselection.time = R.time;
+    n.xselection.property = None;
+    const Atom property = R.property != None ? R.property : R.target;
+    std::string text;
+    bool has_text = false;
+    std::vector<uint8_t> png;
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      text = text_;
+      has_text = has_text_;
+      png = png_data_;
+    }
+    // Larger than one request can carry (an incremental transfer is not offered): refused.
+    const bool has_png = !png.empty() && png.size() <= max_bytes_;
+    bool answered = true;
+    if (R.selection != clipboard_ || !owned_) {
+      answered = false;
+    } else if (R.target == targets_) {
+      std::vector<Atom> list{targets_, timestamp_};
+      if (has_png) list.push_back(png_);
+      if (has_text)
+        for (const Atom a : {utf8_, plain_utf8_, text_atom_, Atom(XA_STRING), plain_}) list.push_back(a);
+      Put(R, property, XA_ATOM, 32, list.data(), list.size());
+    } else if (R.target == timestamp_) {
+      const long t = CurrentTime;
+      Put(R, property, XA_INTEGER, 32, &t, 1);
+    } else if (R.target == png_ && has_png) {
+      Put(R, property, png_, 8, png.data(), png.size());
+    } else if (has_text && (R.target == utf8_ || R.target == plain_utf8_ || R.target == text_atom_)) {
+      Put(R, property, utf8_, 8, text.data(), text.size());
+    } else if (has_text && (R.target == XA_STRING || R.target == plain_)) {
+      const std::string latin = Latin1(text);
+      Put(R, property, XA_STRING, 8, latin.data(), latin.size());
+    } else {
+      answered = false;
+    }
+    if (answered) n.xselection.property = property;
+    send_event_(d_, R.requestor, False, 0, &n);
+    flush_(d_);
+  }
+
+  // STRING is Latin-1: characters beyond it become "?".
+  static std::string Latin1(const std::string& Utf8) {
+    std::string out;
+    for (size_t i = 0; i < Utf8.size();) {
+      const auto c = static_cast<unsigned char>(Utf8[i]);
+      if (c < 0x80) {
+        out += char(c);
+        ++i;
+      } else if ((c & 0xE0) == 0xC0 && i + 1 < Utf8.size()) {
+        const unsigned cp = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(Utf8[i + 1]) & 0x3Fu);
+        out += cp < 0x100 ? char(cp) : '?';
+        i += 2;
+      } else {
+        out += '?';
+        ++i;
+        while (i < Utf8.size() && (static_cast<unsigned char>(Utf8[i]) & 0xC0) == 0x80) ++i;
+      }
+    }
+    return out;
+  }
+
+  static inline Display* g_display = nullptr;
+  static inline int (*g_previous)(Display*, XErrorEvent*) = nullptr;
+
+  Display* (*open_)(const char*) = nullptr;
+  int (*close_)(Display*) = nullptr;
+  Window (*root_)(Display*) = nullptr;
+  Window (*create_window_)(Display*, Window, int, int, unsigned, unsigned, unsigned, unsigned long,
+                           unsigned long) = nullptr;
+  int (*destroy_window_)(Display*, Window) = nullptr;
+  Atom (*atom_)(Display*, const char*, Bool) = nullptr;
+  int (*set_owner_)(Display*, Atom, Window, Time) = nullptr;
+  Window (*get_owner_)(Display*, Atom) = nullptr;
+  int (*change_property_)(Display*, Window, Atom, Atom, int, int, const unsigned char*, int) = nullptr;
+  Status (*send_event_)(Display*, Window, Bool, long, XEvent*) = nullptr;
+  int (*flush_)(Display*) = nullptr;
+  int (*pending_)(Display*) = nullptr;
+  int (*next_event_)(Display*, XEvent*) = nullptr;
+  int (*connection_)(Display*) = nullptr;
+  int (*(*set_handler_)(int (*)(Display*, XErrorEvent*)))(Display*, XErrorEvent*) = nullptr;
+  long (*max_request_)(Display*) = nullptr;
+  long (*extended_max_)(Display*) = nullptr;
+
+  Display* d_ = nullptr;
+  Window w_ = 0;
+  Atom clipboard_ = 0, targets_ = 0, timestamp_ = 0, png_ = 0, utf8_ = 0, text_atom_ = 0,
+       plain_utf8_ = 0, plain_ = 0;
+  size_t max_bytes_ = 0;
+  int wake_fd_ = -1;
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::string text_;
+  bool has_text_ = false;
+  std::vector<uint8_t> png_data_;
+  uint64_t asked_ = 0, done_ = 0;  // claims asked for and made
+  std::atomic<bool> owned_{false}, stop_{false};
+  std::thread thread_;
+};
+
+#else
+
+// Without X, the clipboard carries text through SDL only.
+class TX11Selection {
+ public:
+  bool Ok() const { return false; }
+  bool StillOwned(void*) const { return false; }
+  bool Claim(std::string, bool, std::vector<uint8_t>) { return false; }
+};
+
+#endif
+
+// The desktop's clipboard behind the process's clipboard. What this process copies goes out
+// through its own selection owner (pictures as image/png, text as text), or through SDL's text
+// clipboard where there is none. A desktop text that differs from the one last exchanged was
+// put there by another program and replaces what the process held.
 class TSdlClipboardLink : public TClipboardHost {
  public:
-  // A picture stays in the process; the desktop's text is cleared, so that an older text does
-  // not come back in its place.
+  // Display gives SDL's X connection (nullptr while no window is open).
+  void Start(std::function<void*()> Display) {
+    display_ = std::move(Display);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && SDL_strcmp(driver, "x11") == 0) selection_ = std::make_unique<TX11Selection>();
+  }
   void ContentsChanged(TClipboard& C) override {
-    synced_ = C.HasFormat(CF_TEXT) ? C.AsText() : std::string();
+    const bool has_text = C.HasFormat(CF_TEXT);
+    const std::string text = has_text ? C.AsText() : std::string();
+    std::vector<uint8_t> png;
+    if (C.HasFormat(CF_PICTURE)) {
+      TBitmap picture;
+      picture.Assign(&C);
+      png = EncodePNG(picture.ToImage());
+    }
+    synced_ = text;
+    if (selection_ && selection_->Ok() && (has_text || !png.empty()) &&
+        selection_->Claim(text, has_text, std::move(png)))
+      return;
+    // Cleared, or no owner of our own: SDL's text, empty for a picture so that an older text
+    // does not come back in its place.
     SDL_SetClipboardText(synced_.c_str());
     SDL_PumpEvents();  // sends the claim on the selection now, so another program can paste at once
   }
   void Refresh(TClipboard& C) override {
+    // Ours: nothing new (and SDL, asked, would read an older answer for a picture).
+    if (selection_ && selection_->StillOwned(display_ ? display_() : nullptr)) return;
     if (!SDL_HasClipboardText()) return;
     char* t = SDL_GetClipboardText();
     const std::string text = t != nullptr ? t : "";
@@ -139,12 +425,17 @@ class TSdlClipboardLink : public TClipboardHost {
 
  private:
   std::string synced_;
+  std::unique_ptr<TX11Selection> selection_;
+  std::function<void*()> display_;
 };
 
 struct TSdlDriver::Impl {
   TSdlClipboardLink clipboard;
   std::map<uint32_t, TSdlWindow*> windows;  // by SDL window id
   uint32_t wake_event = 0;
+  int wake_fd = -1;         // an eventfd that Wake writes, so a wait ends at once
+  int (*connection_number)(void*) = nullptr;  // Xlib's, looked up in the library SDL loaded
+  void WaitForInput(int TimeoutMs);
   SDL_Cursor* cursor = nullptr;
   bool drop_text = false;  // the last key was used; its text must not type
   int mouse_x = 0, mouse_y = 0;
@@ -173,6 +464,10 @@ class TSdlWindow : public TWindowDriver {
     if (P.MaxWidth > 0 || P.MaxHeight > 0)
       SDL_SetWindowMaximumSize(window_, P.MaxWidth > 0 ? P.MaxWidth : 16384,
                                P.MaxHeight > 0 ? P.MaxHeight : 16384);
+    // A modal form belongs to the window it was opened from (WM_TRANSIENT_FOR): the window
+    // manager keeps it above that one and gives it a dialog's frame.
+    if (P.Modal)
+      if (TSdlWindow* owner = OwnerWindow()) SDL_SetWindowModalFor(window_, owner->window_);
   }
   ~TSdlWindow() override {
     impl_->windows.erase(id_);
@@ -245,6 +540,17 @@ class TSdlWindow : public TWindowDriver {
   uint32_t Id() const { return id_; }
 
  private:
+  // The window of the form that is active as this one opens (the one it was opened from), or
+  // else of the main form.
+  TSdlWindow* OwnerWindow() const {
+    for (TCustomForm* f : {Application().ActiveForm(), Application().MainForm()}) {
+      if (f == nullptr || f == sink_) continue;
+      for (auto& [id, w] : impl_->windows)
+        if (w != this && w->sink_ == f) return w;
+    }
+    return nullptr;
+  }
+
   TSdlDriver::Impl* impl_;
   TWindowSink* sink_;
   SDL_Window* window_ = nullptr;
@@ -330,31 +636,51 @@ void TSdlDriver::Impl::Dispatch(const SDL_Event& E) {
       }
       return;
     }
+    case SDL_QUIT:
+      // SIGINT or SIGTERM (SDL turns both into this event): the program ends as when the user
+      // closes its main form, its OnCloseQuery and OnClose included.
+      if (TCustomForm* main = Application().MainForm()) main->Close();
+      else Application().Terminate();
+      return;
     default: return;
   }
 }
 
 bool TSdlDriver::Available() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  // The last window closing is no request to quit: only the main form's closing ends a program.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
   return true;
 }
 
 TSdlDriver::TSdlDriver() : impl_(std::make_unique<Impl>()) {
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_Init(SDL_INIT_VIDEO) != 0)
     throw EOSError(std::string("Cannot start the window system: ") + SDL_GetError());
   impl_->wake_event = SDL_RegisterEvents(1);
+  impl_->wake_fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD)) {
+    impl_->connection_number = reinterpret_cast<int (*)(void*)>(dlsym(x11, "XConnectionNumber"));
+    dlclose(x11);  // SDL keeps the library loaded
+  }
   // A click that activates a window also reaches the control under it, as users expect.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // The surface goes to the window as it is; a GL texture in between only costs start-up time
   // (a software GL takes a quarter of a second to start on a server without a GPU).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_StartTextInput();
+  impl_->clipboard.Start([impl = impl_.get()]() -> void* {
+    for (auto& [id, w] : impl->windows)
+      if (void* d = w->NativeDisplay()) return d;
+    return nullptr;
+  });
   Clipboard().SetHost(&impl_->clipboard);
 }
 
 TSdlDriver::~TSdlDriver() {
   if (Clipboard().Host() == &impl_->clipboard) Clipboard().SetHost(nullptr);
+  if (impl_->wake_fd >= 0) ::close(impl_->wake_fd);
   if (impl_->cursor != nullptr) SDL_FreeCursor(impl_->cursor);
   SDL_StopTextInput();
 }
@@ -363,18 +689,55 @@ std::unique_ptr<TWindowDriver> TSdlDriver::CreateWindow(TWindowSink* Sink, const
   return std::make_unique<TSdlWindow>(impl_.get(), Sink, Params);
 }
 
+// The loop waits here, not in SDL_WaitEventTimeout: while SDL waits it sends its wake-up
+// message for events pushed meanwhile to one of the windows, through a second X connection,
+// and when that window (a dialog being closed) is gone by the time the server reads the
+// message, Xlib ends the program with BadWindow on X_SendEvent.
 bool TSdlDriver::PumpEvents(int TimeoutMs) {
   SDL_Event e;
-  const int got = TimeoutMs > 0 ? SDL_WaitEventTimeout(&e, TimeoutMs) : SDL_PollEvent(&e);
+  auto take = [&e] {
+    SDL_PumpEvents();
+    return SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+  };
+  bool got = take();
+  if (!got && TimeoutMs > 0) {
+    impl_->WaitForInput(TimeoutMs);
+    got = take();
+  }
   if (!got) return false;
   if (e.type != impl_->wake_event) impl_->Dispatch(e);
   return true;
+}
+
+// Sleeps until the X server has something for SDL, Wake is called, or the time is up. Without
+// an X connection (another video system) the wait is in short steps.
+void TSdlDriver::Impl::WaitForInput(int TimeoutMs) {
+  int x_fd = -1;
+  if (connection_number != nullptr)
+    for (auto& [id, w] : windows)
+      if (void* d = w->NativeDisplay()) {
+        x_fd = connection_number(d);
+        break;
+      }
+  pollfd fds[2];
+  int n = 0;
+  if (x_fd >= 0) fds[n++] = pollfd{x_fd, POLLIN, 0};
+  if (wake_fd >= 0) fds[n++] = pollfd{wake_fd, POLLIN, 0};
+  const int step = x_fd >= 0 ? TimeoutMs : std::min(TimeoutMs, 5);
+  if (::poll(fds, nfds_t(n), step) > 0 && wake_fd >= 0 && (fds[n - 1].revents & POLLIN)) {
+    uint64_t count = 0;
+    [[maybe_unused]] const ssize_t r = ::read(wake_fd, &count, sizeof count);
+  }
 }
 
 void TSdlDriver::Wake() {
   SDL_Event e{};
   e.type = impl_->wake_event;
   SDL_PushEvent(&e);
+  if (impl_->wake_fd >= 0) {
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t w = ::write(impl_->wake_fd, &one, sizeof one);
+  }
 }
 
 uint64_t TSdlDriver::Now() const { return SDL_GetTicks64(); }

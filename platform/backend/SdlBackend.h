@@ -1,6 +1,7 @@
 // The window backend on SDL2: one window per shown form, the form's surface copied to the window
-// after each repaint, SDL's events translated to the toolkit's input, the desktop's clipboard
-// text, system cursors, and xdg-open for documents and URLs. Built without SDL it is absent.
+// after each repaint, SDL's events translated to the toolkit's input (SIGINT and SIGTERM close
+// the main form), the desktop's clipboard (pictures as PNG, text), system cursors, and xdg-open
+// for documents and URLs. Built without SDL it is absent.
 #pragma once
 
 #include <cstdint>

@@ -14,12 +14,17 @@ namespace quor {
 
 using TStreamWriter = std::function<void(TStream& Stream)>;
 
-// Writer fills a new temporary file in FileName's folder; once all of it is written and on disk
-// the temporary takes the old file's permissions and is renamed over it (over the file a
-// symbolic link points to). On any failure the temporary is removed, the old file stays as it
-// was and the error raises: EFCreateError when no temporary can be made, EWriteError when a
-// write, the flush or the rename fails, or whatever Writer raised. A device or pipe is written
-// directly (EFOpenError when it cannot be opened).
+// Writer fills a new temporary file in FileName's folder, created with the old file's
+// permissions; once all of it is written and on disk it takes the old file's owner and is
+// renamed over it. A symbolic link is followed to the file it names, which is created when it
+// does not exist yet, so the link survives the save. On any failure the temporary is removed,
+// the old file stays as it was and the error raises, naming FileName and the cause:
+// EFCreateError when no temporary can be made, EWriteError when a write, the flush or the
+// rename fails, or whatever Writer raised. A device or pipe is written directly (EFOpenError
+// when it cannot be opened).
+// One case is not whole-or-nothing: a file that may be written in a folder that may not (no
+// temporary can be made there). It is filled in memory first, then overwritten in place, so
+// only a failure of that final write (a full disk) can leave it short.
 void SaveFileSafely(const std::string& FileName, const TStreamWriter& Writer);
 
 // For tests: while one lives, the saves of this thread take only Limit bytes in all, then write

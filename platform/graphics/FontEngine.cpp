@@ -86,6 +86,7 @@ uint32_t NextCodePoint(const std::string& S, size_t& I) {
 // ---- fontconfig ---------------------------------------------------------------------------
 
 struct TMatch {
+  std::string Family;  // as fontconfig spells it
   std::string File;
   int Index = 0;
   bool Bold = false;    // the face itself is bold
@@ -110,7 +111,10 @@ bool MatchFamily(const std::string& Family, bool Bold, bool Italic, TMatch& Out)
   bool Found = false;
   FcChar8* Name = nullptr;
   for (int K = 0; FcPatternGetString(Font, FC_FAMILY, K, &Name) == FcResultMatch; ++K)
-    if (SameText(reinterpret_cast<const char*>(Name), Family)) Found = true;
+    if (!Found && SameText(reinterpret_cast<const char*>(Name), Family)) {
+      Found = true;
+      Out.Family = reinterpret_cast<const char*>(Name);
+    }
   FcChar8* File = nullptr;
   FcBool Scalable = FcFalse;
   FcPatternGetBool(Font, FC_SCALABLE, 0, &Scalable);
@@ -744,6 +748,12 @@ std::string ResolveFontFile(const std::string& Name, bool Bold, bool Italic) {
   TEngine& E = Engine();
   std::lock_guard<std::mutex> Guard(E.Lock);
   return E.Resolve(Name, Bold, Italic).File;
+}
+
+std::string ResolveFontFamily(const std::string& Name) {
+  TEngine& E = Engine();
+  std::lock_guard<std::mutex> Guard(E.Lock);
+  return E.Resolve(Name, false, false).Family;
 }
 
 std::vector<std::string> InstalledFamilies() {

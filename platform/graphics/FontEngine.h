@@ -38,6 +38,9 @@ namespace fontengine {
 // (Arial, Tahoma, MS Sans Serif, ... -> Liberation Sans; Times New Roman -> Liberation Serif;
 // Courier New -> Liberation Mono; anything unknown -> DejaVu Sans).
 std::string ResolveFontFile(const std::string& Name, bool Bold, bool Italic);
+// The installed family that file belongs to, as fontconfig names it ("Liberation Sans" for
+// "Tahoma"), so a font can be shown by the name the list of families holds.
+std::string ResolveFontFamily(const std::string& Name);
 
 // Installed font families, sorted, without duplicates.
 std::vector<std::string> InstalledFamilies();

@@ -217,6 +217,8 @@ class TPlayer {
   }
   void ApplyBackground();
   void ApplyFont();
+  int FontPixels() const;
+  bool TextCanShow(TPoint At, size_t Chars) const;
   void ApplyShape() {
     ApplyClip();
     ApplyPen();
@@ -284,11 +286,20 @@ void TPlayer::ApplyBackground() {
   c_.SetBkColor(TColor(s_.BkColor));
 }
 
+// A glyph taller than twice what a pixel target shows adds nothing but the time and memory to
+// render it, so on a bitmap the height stops there.
+int TPlayer::FontPixels() const {
+  int h = Length(s_.Font.Height, ky_);
+  if (h == 0) h = Length(-11, ky_);
+  if (c_.HasTarget()) h = std::min(h, 2 * std::max(c_.Target().Width, c_.Target().Height) + 16);
+  return h;
+}
+
 void TPlayer::ApplyFont() {
   TFont* f = c_.Font();
   f->SetName(s_.Font.Name.empty() ? "Tahoma" : s_.Font.Name);
-  const int h = Length(s_.Font.Height, ky_);
-  f->SetHeight(s_.Font.Height < 0 ? -h : h == 0 ? -Length(-11, ky_) : h);
+  const int h = FontPixels();
+  f->SetHeight(s_.Font.Height <= 0 ? -h : h);
   TFontStyles st;
   if (s_.Font.Weight >= 600) st.Include(fsBold);
   if (s_.Font.Italic) st.Include(fsItalic);
@@ -416,10 +427,25 @@ void TPlayer::Text(const TReader& P) {
     if (c_.HasClipRect() && !IntersectRect(r, r, c_.ClipRect())) r = TRect{};
     c_.SetClipRect(r);
   }
+  const TPoint at{X(ref.X), Y(ref.Y)};
+  if (!TextCanShow(at, u.size())) return;
   ApplyFont();
   ApplyBrush();
   ApplyBackground();
-  c_.TextOut(X(ref.X), Y(ref.Y), Utf8(u));
+  c_.TextOut(at.X, at.Y, Utf8(u));
+}
+
+// Whether a text at At can reach the visible part of a pixel target: turned any way about its
+// reference point, no glyph reaches further than two of its heights a character. Laying out a
+// text that cannot show costs as much as drawing it, so it is left out.
+bool TPlayer::TextCanShow(TPoint At, size_t Chars) const {
+  if (!c_.HasTarget()) return true;
+  const TRect v = c_.ClipRect();
+  if (v.Right <= v.Left || v.Bottom <= v.Top) return false;
+  const double reach = (double(Chars) + 1) * 2.0 * FontPixels();
+  const double dx = std::max({0.0, double(v.Left) - At.X, double(At.X) - v.Right});
+  const double dy = std::max({0.0, double(v.Top) - At.Y, double(At.Y) - v.Bottom});
+  return dx * dx + dy * dy <= reach * reach;
 }
 
 void TPlayer::Bitmap(const TReader& P, bool Masked) {

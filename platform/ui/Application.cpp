@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <fstream>
 
 #include "platform/core/ScopeGuard.h"
@@ -139,6 +140,7 @@ void TApplication::SetDriver(std::unique_ptr<TDriver> Value) {
 
 void TApplication::Run() {
   terminated_ = false;
+  exit_code_ = 0;
   // A screenshot never needs a window, even when one was opened before Run.
   if (!screenshot_file_.empty() && !Driver().IsHeadless()) SetDriver(CreateDefaultDriver(true));
   // An error while the main form shows (OnShow, OnActivate) is shown; the loop still runs.
@@ -161,10 +163,17 @@ void TApplication::Run() {
   }
 }
 
+// Nobody sees a message box of a screenshot run: a failure goes to stderr and the exit code.
 void TApplication::TakeScreenshot() {
   TCustomForm* form = main_form_ != nullptr ? main_form_ : active_form_;
   if (form == nullptr) return;
-  GuardHandler(form, [&] { form->SaveScreenshot(screenshot_file_); });
+  try {
+    form->SaveScreenshot(screenshot_file_);
+  } catch (const std::exception& E) {
+    std::fprintf(stderr, "%s: cannot write the screenshot: %s\n",
+                 exe_name_.empty() ? "program" : exe_name_.c_str(), E.what());
+    exit_code_ = 1;
+  }
 }
 
 void TApplication::ProcessMessages() { Turn(0); }

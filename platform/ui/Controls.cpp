@@ -127,6 +127,7 @@ TControl::TControl(TComponent* AOwner)
 }
 
 TControl::~TControl() {
+  dragging::Forget(this);
   if (HasApplicationInstance()) Application().KillTimers(this);
   if (popup_menu_ != nullptr) popup_menu_->RemoveFreeNotification(this);
   if (parent_ != nullptr) parent_->RemoveControl(this);
@@ -459,6 +460,7 @@ void TControl::InputMouseDown(TMouseButton Button, TShiftState Shift, int X, int
     if (control_style_.Contains(csClickEvents)) control_state_ += csClicked;
   }
   MouseDown(Button, Shift, X, Y);
+  if (Button == mbLeft && drag_mode_ == dmAutomatic && !Dragging()) BeginDrag(false);
 }
 
 // A left release over the control after a press on it is a click; it comes before MouseUp.
@@ -886,5 +888,225 @@ void TWinControl::EnabledChanged() {
 TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {}
 
 TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {}
+
+}  // namespace quor
+
+// ---- drag and drop
+
+namespace quor {
+
+// The one drag of the process (there is one mouse): its source, whether it has started, and the
+// control under the mouse with its answer.
+struct TDragRouter {
+  struct TDrag {
+    TControl* Source = nullptr;
+    TDragObject* Object = nullptr;
+    bool Started = false;
+    TPoint Start;
+    int Threshold = 5;
+    TControl* Target = nullptr;
+    bool Accepted = false;
+    TPoint At;  // screen position of the mouse
+    TCursor SavedCursor = crDefault;
+  };
+  static TDrag& Drag() {
+    static TDrag d;
+    return d;
+  }
+  static TObject* SourceObject(const TDrag& D) {
+    return D.Object != nullptr ? static_cast<TObject*>(D.Object) : D.Source;
+  }
+
+  // The deepest enabled control at a screen point, on the forms that take input; the active
+  // form is looked at first, as it lies on top.
+  static TControl* TargetAt(const TPoint& Screen) {
+    if (!HasApplicationInstance()) return nullptr;
+    TApplication& app = Application();
+    std::vector<TCustomForm*> forms;
+    if (app.ActiveForm() != nullptr) forms.push_back(app.ActiveForm());
+    for (int i = app.FormCount() - 1; i >= 0; --i)
+      if (app.Forms(i) != app.ActiveForm()) forms.push_back(app.Forms(i));
+    for (TCustomForm* f : forms) {
+      if (!f->Visible() || !f->Enabled() || f->Surface() == nullptr) continue;
+      const TPoint p = f->ScreenToSurface(Screen);
+      if (p.X < 0 || p.Y < 0 || p.X >= f->Surface()->Width() || p.Y >= f->Surface()->Height()) continue;
+      TControl* c = f->ControlAtSurfacePoint(p);
+      while (c != nullptr && !c->Enabled()) c = c->Parent();
+      return c;
+    }
+    return nullptr;
+  }
+
+  static void Start(TDrag& D) {
+    D.Started = true;
+    // A press that became a drag is no click.
+    D.Source->control_state_ -= csClicked;
+    D.Source->control_state_ -= csLButtonDown;
+    D.SavedCursor = Screen().Cursor();
+    TControl* source = D.Source;
+    TDragObject* object = nullptr;
+    source->DoStartDrag(object);
+    if (Drag().Source == source) Drag().Object = object;
+  }
+
+  static void Over(TDrag& D, const TPoint& Screen) {
+    D.At = Screen;
+    TControl* t = TargetAt(Screen);
+    TObject* source = SourceObject(D);
+    bool accept = false;
+    if (t != D.Target) {
+      if (D.Target != nullptr) {
+        TControl* old = D.Target;
+        D.Target = nullptr;
+        const TPoint p = old->ScreenToClient(Screen);
+        bool ignored = false;
+        old->DragOver(source, p.X, p.Y, dsDragLeave, ignored);
+      }
+      D.Target = t;
+      if (t != nullptr) {
+        const TPoint p = t->ScreenToClient(Screen);
+        t->DragOver(source, p.X, p.Y, dsDragEnter, accept);
+      }
+    } else if (t != nullptr) {
+      const TPoint p = t->ScreenToClient(Screen);
+      t->DragOver(source, p.X, p.Y, dsDragMove, accept);
+    }
+    // A handler may have ended the drag or removed the target.
+    if (Drag().Source == nullptr) return;
+    D.Accepted = D.Target != nullptr && accept;
+    quor::Screen().SetCursor(D.Accepted ? D.Source->DragCursor() : crNoDrop);
+  }
+
+  // The forms forget the press that began the drag: its release went to the drag.
+  static void ReleaseForms() {
+    if (!HasApplicationInstance()) return;
+    TApplication& app = Application();
+    for (int i = 0; i < app.FormCount(); ++i) {
+      TCustomForm* f = app.Forms(i);
+      f->buttons_ -= mbLeft;
+      if (f->buttons_.Empty()) f->capture_ = nullptr;
+    }
+  }
+
+  static void Finish(bool Drop) {
+    TDrag d = Drag();
+    Drag() = TDrag{};  // handlers below may start the next drag
+    quor::Screen().SetCursor(d.SavedCursor);
+    ReleaseForms();
+    finishing_ = d.Source;
+    TObject* source = SourceObject(d);
+    TControl* target = nullptr;
+    TPoint at;
+    if (d.Target != nullptr) {
+      at = d.Target->ScreenToClient(d.At);
+      if (Drop && d.Accepted) {
+        target = d.Target;
+        target->DragDrop(source, at.X, at.Y);
+      } else {
+        bool ignored = false;
+        d.Target->DragOver(source, at.X, at.Y, dsDragLeave, ignored);
+      }
+    }
+    if (finishing_ != nullptr) {
+      if (target == nullptr) at = finishing_->ScreenToClient(d.At);
+      finishing_->DoEndDrag(target, at.X, at.Y);
+    }
+    finishing_ = nullptr;
+  }
+
+  static inline TControl* finishing_ = nullptr;  // whose OnEndDrag is due
+};
+
+void TControl::BeginDrag(bool Immediate, int Threshold) {
+  TDragRouter::TDrag& d = TDragRouter::Drag();
+  if (d.Source != nullptr) return;  // one drag at a time
+  d = TDragRouter::TDrag{};
+  d.Source = this;
+  d.Threshold = Threshold < 0 ? 5 : Threshold;
+  if (TCustomForm* f = SurfaceForm()) d.Start = f->SurfaceToScreen(f->mouse_);
+  d.At = d.Start;
+  if (Immediate) {
+    TDragRouter::Start(d);
+    if (TDragRouter::Drag().Source == this) TDragRouter::Over(TDragRouter::Drag(), d.At);
+  }
+}
+
+void TControl::EndDrag(bool Drop) {
+  TDragRouter::TDrag& d = TDragRouter::Drag();
+  if (d.Source != this) return;
+  if (d.Started) TDragRouter::Finish(Drop);
+  else d = TDragRouter::TDrag{};
+}
+
+bool TControl::Dragging() const { return TDragRouter::Drag().Source == this; }
+
+void TControl::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) {
+  Accept = static_cast<bool>(OnDragOver);
+  if (OnDragOver) OnDragOver(this, Source, X, Y, State, Accept);
+}
+
+void TControl::DragDrop(TObject* Source, int X, int Y) {
+  if (OnDragDrop) OnDragDrop(this, Source, X, Y);
+}
+
+void TControl::DoStartDrag(TDragObject*& DragObject) {
+  if (OnStartDrag) OnStartDrag(this, DragObject);
+}
+
+void TControl::DoEndDrag(TObject* Target, int X, int Y) {
+  if (OnEndDrag) OnEndDrag(this, Target, X, Y);
+}
+
+namespace dragging {
+
+bool Move(const TPoint& Screen) {
+  TDragRouter::TDrag& d = TDragRouter::Drag();
+  if (d.Source == nullptr) return false;
+  if (!d.Started) {
+    if (std::abs(Screen.X - d.Start.X) < d.Threshold && std::abs(Screen.Y - d.Start.Y) < d.Threshold)
+      return false;
+    TDragRouter::Start(d);
+    if (TDragRouter::Drag().Source == nullptr) return true;
+  }
+  TDragRouter::Over(d, Screen);
+  return true;
+}
+
+bool Release(const TPoint& Screen) {
+  TDragRouter::TDrag& d = TDragRouter::Drag();
+  if (d.Source == nullptr) return false;
+  if (!d.Started) {
+    d = TDragRouter::TDrag{};  // a click, not a drag
+    return false;
+  }
+  TDragRouter::Over(d, Screen);
+  if (TDragRouter::Drag().Source != nullptr) TDragRouter::Finish(true);
+  return true;
+}
+
+bool Cancel() {
+  TDragRouter::TDrag& d = TDragRouter::Drag();
+  if (d.Source == nullptr) return false;
+  if (!d.Started) {
+    d = TDragRouter::TDrag{};
+    return false;
+  }
+  TDragRouter::Finish(false);
+  return true;
+}
+
+void Forget(TControl* Control) {
+  TDragRouter::TDrag& d = TDragRouter::Drag();
+  if (TDragRouter::finishing_ == Control) TDragRouter::finishing_ = nullptr;
+  if (d.Source == Control) {
+    if (d.Started && HasApplicationInstance()) Screen().SetCursor(d.SavedCursor);
+    d = TDragRouter::TDrag{};
+  } else if (d.Target == Control) {
+    d.Target = nullptr;
+    d.Accepted = false;
+  }
+}
+
+}  // namespace dragging
 
 }  // namespace quor

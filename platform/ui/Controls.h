@@ -56,6 +56,28 @@ using TContextPopupEvent = std::function<void(TObject* Sender, TPoint MousePos, 
 using TCanResizeEvent =
     std::function<void(TObject* Sender, int& NewWidth, int& NewHeight, bool& Resize)>;
 using TKeyEvent = std::function<void(TObject* Sender, Word& Key, TShiftState Shift)>;
+
+// Drag and drop between controls. dmAutomatic starts a drag when the left button is pressed on
+// the control and the mouse then moves a few pixels; dmManual leaves it to BeginDrag. Docking
+// (dkDock) is not built: such a control drags as dkDrag does.
+enum TDragMode : uint8_t { dmManual, dmAutomatic };
+enum TDragKind : uint8_t { dkDrag, dkDock };
+enum TDragState : uint8_t { dsDragEnter, dsDragLeave, dsDragMove };
+
+// What a drag carries when OnStartDrag supplies one; it is then the Source the targets see.
+// The handler that made it owns it.
+class TDragObject : public TObject {
+ public:
+  ~TDragObject() override = default;
+};
+
+using TStartDragEvent = std::function<void(TObject* Sender, TDragObject*& DragObject)>;
+// X and Y are the target's client coordinates; Accept says whether a drop there is welcome.
+using TDragOverEvent =
+    std::function<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
+// Target is the control dropped on, or nullptr when the drag was cancelled or not accepted.
+using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 
 // Limits a control's size; 0 means no limit.
@@ -101,6 +123,8 @@ class TControlCanvas : public TCanvas {
   int64_t generation_ = -1;
   bool painting_ = false;  // inside the composition pass, which sets its own clip
 };
+
+struct TDragRouter;
 
 class TControl : public TComponent {
  public:
@@ -199,6 +223,27 @@ class TControl : public TComponent {
   bool MouseCapture() const;
   void SetMouseCapture(bool Value);
 
+  // --- drag and drop (one drag at a time: the mouse's)
+  TDragMode DragMode() const { return drag_mode_; }
+  void SetDragMode(TDragMode Value) { drag_mode_ = Value; }
+  TDragKind DragKind() const { return drag_kind_; }
+  void SetDragKind(TDragKind Value) { drag_kind_ = Value; }
+  // The cursor over a target that accepts; elsewhere crNoDrop shows.
+  TCursor DragCursor() const { return drag_cursor_; }
+  void SetDragCursor(TCursor Value) { drag_cursor_ = Value; }
+  // Starts dragging this control: at once, or once the mouse has moved Threshold pixels (-1: 5)
+  // from where it is, so that a click stays a click. Escape or EndDrag(false) cancels.
+  void BeginDrag(bool Immediate, int Threshold = -1);
+  // Ends this control's drag: dropped on a target that accepts, the target's OnDragDrop runs;
+  // then OnEndDrag, with the target or nullptr.
+  void EndDrag(bool Drop);
+  // A drag of this control started (or waits for its threshold).
+  bool Dragging() const;
+  // Raise OnDragOver (Accept starts true when there is a handler, false without one) and
+  // OnDragDrop; X and Y are client coordinates.
+  virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
+  virtual void DragDrop(TObject* Source, int X, int Y);
+
   void Loaded() override;
 
   // Events.
@@ -218,6 +263,10 @@ class TControl : public TComponent {
   // Before a size change; the handler may change the new size or refuse it.
   TCanResizeEvent OnCanResize;
   TNotifyEvent OnResize;
+  TStartDragEvent OnStartDrag;
+  TDragOverEvent OnDragOver;
+  TDragDropEvent OnDragDrop;
+  TEndDragEvent OnEndDrag;
 
   // --- entry points of the input router (the form); they call the virtual handlers below
   void InputMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y, bool Double);
@@ -248,6 +297,8 @@ class TControl : public TComponent {
   virtual bool CanResize(int& NewWidth, int& NewHeight);
   virtual void MouseEnter();
   virtual void MouseLeave();
+  virtual void DoStartDrag(TDragObject*& DragObject);
+  virtual void DoEndDrag(TObject* Target, int X, int Y);
   virtual void Resize();
   virtual void WMTimer(TWMTimer& Message) {}
 
@@ -280,6 +331,7 @@ class TControl : public TComponent {
   friend class TWinControl;
   friend class TCustomForm;
   friend class TControlCanvas;
+  friend struct TDragRouter;
   void RecordAnchorBase();
   void ApplyAnchors(int ParentWidth, int ParentHeight);
   void AdoptParentProperties();
@@ -311,7 +363,20 @@ class TControl : public TComponent {
   TControlStyle control_style_{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   TControlState control_state_;
   std::unique_ptr<TControlCanvas> canvas_;
+  TDragMode drag_mode_ = dmManual;
+  TDragKind drag_kind_ = dkDrag;
+  TCursor drag_cursor_ = crDrag;
 };
+
+// The drag in progress, for the form's input router: mouse moves and releases and Escape go
+// here first, at screen coordinates; each returns true when the drag used the event.
+namespace dragging {
+bool Move(const TPoint& Screen);
+bool Release(const TPoint& Screen);
+bool Cancel();
+// A control goes away: a drag from or over it ends.
+void Forget(TControl* Control);
+}  // namespace dragging
 
 class TWinControl : public TControl {
  public:

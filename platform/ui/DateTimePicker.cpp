@@ -16,7 +16,7 @@ namespace quor {
 namespace {
 
 constexpr int kButton = 17;
-constexpr int kCellW = 24, kCellH = 16, kHeader = 20;
+constexpr int kCellW = 24, kCellH = 16, kHeader = 20, kTodayH = 18;
 
 bool IsFieldLetter(char C) { return std::string_view("dMyhHmst").find(C) != std::string_view::npos; }
 
@@ -131,7 +131,7 @@ class TPickerCalendar : public TFormOverlay {
   TPickerCalendar(TCustomForm* Form, TDateTimePicker* Picker)
       : form_(Form), picker_(Picker), shown_(Picker->Date()) {
     const TPoint o = Picker->SurfaceOrigin();
-    const int w = 7 * kCellW + 4, h = kHeader + 7 * kCellH + 4;
+    const int w = 7 * kCellW + 4, h = kHeader + 7 * kCellH + 4 + kTodayH;
     int top = o.Y + Picker->Height();
     if (top + h > Form->Surface()->Height() && o.Y - h >= 0) top = o.Y - h;
     const int left = std::max(0, std::min(o.X, Form->Surface()->Width() - w));
@@ -170,6 +170,13 @@ class TPickerCalendar : public TFormOverlay {
       C->TextOut(cell.Left + (kCellW - C->TextWidth(t)) / 2, cell.Top + 1, t);
     }
     C->Font()->SetColor(clWindowText);
+    const TRect today = TodayLine();
+    C->Pen()->SetColor(clGrayText);
+    C->MoveTo(today.Left + 4, today.Top);
+    C->LineTo(today.Right - 4, today.Top);
+    C->Font()->SetStyle(TFontStyles{fsBold});
+    C->TextOut(today.Left + 6, today.Top + 2, TodayText());
+    C->Font()->SetStyle(TFontStyles{});
     C->Brush()->SetStyle(bsSolid);
   }
   void MouseDown(TMouseButton Button, int X, int Y) override {
@@ -185,6 +192,7 @@ class TPickerCalendar : public TFormOverlay {
     }
     for (int i = 0; i < 42; ++i)
       if (PtInRect(Cell(i), Point(X, Y))) return Choose(FirstCell() + i);
+    if (PtInRect(TodayLine(), Point(X, Y))) Choose(picker_->Clamp(picker_->Today()));
   }
   void MouseMove(int, int) override {}
   void MouseUp(TMouseButton, int, int) override {}
@@ -215,6 +223,11 @@ class TPickerCalendar : public TFormOverlay {
     const TDateTime first = EncodeDate(p.Y, p.Mo, 1);
     return first - (DayOfWeek(first) - 1);
   }
+  // Below the six weeks: a line naming today, which a click picks.
+  TRect TodayLine() const {
+    return quor::Bounds(bounds_.Left + 2, bounds_.Top + kHeader + 7 * kCellH + 2, 7 * kCellW, kTodayH);
+  }
+  std::string TodayText() const { return "Today: " + DateToStr(picker_->Today()); }
   TRect Cell(int I) const {
     return quor::Bounds(bounds_.Left + 2 + I % 7 * kCellW, bounds_.Top + kHeader + kCellH + 2 + I / 7 * kCellH,
                         kCellW, kCellH);
@@ -254,6 +267,8 @@ TDateTimePicker::~TDateTimePicker() {
 }
 
 TDateTime TDateTimePicker::Date() const { return std::trunc(value_); }
+
+TDateTime TDateTimePicker::Today() const { return std::trunc(today_ != 0 ? today_ : quor::Date()); }
 
 TDateTime TDateTimePicker::Time() const { return std::fabs(value_ - std::trunc(value_)); }
 

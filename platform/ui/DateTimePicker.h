@@ -51,6 +51,10 @@ class TDateTimePicker : public TCustomControl {
   void SetDroppedDown(bool Value);
   // The field the keys work on, counted among the format's fields from 0.
   int FieldIndex() const { return field_; }
+  // The day the calendar's "Today:" line shows and picks: the clock's date unless one was set
+  // (0 goes back to the clock).
+  TDateTime Today() const;
+  void SetToday(TDateTime Value) { today_ = Value; }
 
   TNotifyEvent OnChange;
   TNotifyEvent OnDropDown;
@@ -91,6 +95,7 @@ class TDateTimePicker : public TCustomControl {
   TDTDateMode date_mode_ = dmComboBox;
   std::string format_;
   TDateTime min_date_ = 0, max_date_ = 0;
+  TDateTime today_ = 0;
   bool dropped_ = false;
   std::vector<TField> fields_;
   int field_ = 0;        // among the editable fields

@@ -241,11 +241,14 @@ void TCustomEdit::KeyDown(Word& Key, TShiftState Shift) {
       else
         return;
       break;
+    case 'A':
     case 'C':
     case 'X':
     case 'V':
       if (!Shift.Contains(ssCtrl) || Shift.Contains(ssAlt)) return;
-      if (Key == 'C')
+      if (Key == 'A')
+        SelectAll();
+      else if (Key == 'C')
         CopyToClipboard();
       else if (Key == 'X')
         CutToClipboard();

@@ -70,6 +70,8 @@ class TFileDialogForm : public dialog::TDialogForm {
     Wire(ok);
     SetActiveControl(name_);
     Fill();
+    // The proposed name is selected, so that typing replaces it.
+    name_->SelectAll();
   }
 
   TEdit* NameEdit() const { return name_; }

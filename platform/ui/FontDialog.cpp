@@ -7,6 +7,7 @@
 
 #include "platform/core/ScopeGuard.h"
 #include "platform/core/SysUtils.h"
+#include "platform/graphics/FontEngine.h"
 #include "platform/graphics/Screen.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Theme.h"
@@ -97,8 +98,13 @@ class TFontForm : public dialog::TDialogForm {
  private:
   void Load(TFont* F) {
     const TFlagScope busy(syncing_);
-    name_->SetText(F->Name());
-    families_->Show(families_->Find(F->Name()));
+    // A name that is not installed shows as the family that draws it, which the list holds.
+    std::string shown = F->Name();
+    const int listed = families_->Find(shown);
+    if (listed < 0 || !AnsiSameText(families_->Items()[listed], shown))
+      shown = fontengine::ResolveFontFamily(shown);
+    name_->SetText(shown);
+    families_->Show(families_->Find(shown));
     const bool bold = F->Style().Contains(fsBold), italic = F->Style().Contains(fsItalic);
     styles_->Show((bold ? 2 : 0) + (italic ? 1 : 0));
     style_name_->SetText(kStyles[styles_->ItemIndex()]);

@@ -824,6 +824,7 @@ void TCustomForm::InputMouseDown(TMouseButton Button, TShiftState Shift, int X, 
     }
     if (InputBlocked()) {
       Application().Driver().Beep();
+      RaiseModalForm();
       return;
     }
     if (!active_) Application().ActivateForm(this);
@@ -857,6 +858,11 @@ void TCustomForm::InputMouseUp(TMouseButton Button, TShiftState Shift, int X, in
     }
     if (overlay_) {
       overlay_->MouseUp(Button, X, Y);
+      return;
+    }
+    // The release that ends a drag is its drop, on whichever form it comes.
+    if (Button == mbLeft && dragging::Release(SurfaceToScreen(Point(X, Y)))) {
+      UpdateHover(ControlAtSurfacePoint(Point(X, Y)), Shift);
       return;
     }
     if (InputBlocked() || !buttons_.Contains(Button)) return;
@@ -893,6 +899,8 @@ void TCustomForm::InputMouseMove(TShiftState Shift, int X, int Y) {
       overlay_->MouseMove(X, Y);
       return;
     }
+    // A started drag takes the mouse: the controls under it are asked, not moved over.
+    if (dragging::Move(SurfaceToScreen(Point(X, Y)))) return;
     if (InputBlocked()) return;
     TControl* hit = ControlAtSurfacePoint(Point(X, Y));
     if (capture_ == nullptr) UpdateHover(hit, Shift);
@@ -960,6 +968,11 @@ Word TCustomForm::InputKeyDown(Word Key, TShiftState Shift) {
       k = 0;
       return;
     }
+    // Escape cancels a drag before anything else sees it.
+    if (k == VK_ESCAPE && dragging::Cancel()) {
+      k = 0;
+      return;
+    }
     if (InputBlocked()) {
       k = 0;
       return;
@@ -1019,11 +1032,25 @@ void TCustomForm::InputText(const std::string& Text) {
   }
 }
 
+// A form under a modal one that gets the focus (the user clicked it, the window manager gave it
+// the keyboard) hands it straight back to the modal form, so the keys never go astray.
 void TCustomForm::InputActivate(bool Active) {
   Guard([&] {
     if (Active && Enabled()) Application().ActivateForm(this);
-    else if (!Active && Application().ActiveForm() == this) CloseOverlay();
+    else if (Active) RaiseModalForm();
+    else if (Application().ActiveForm() == this) CloseOverlay();
   });
+}
+
+void TCustomForm::RaiseModalForm() {
+  TApplication& app = Application();
+  for (int i = app.FormCount() - 1; i >= 0; --i) {
+    TCustomForm* f = app.Forms(i);
+    if (f != this && f->Modal() && f->Visible()) {
+      f->BringToFront();
+      return;
+    }
+  }
 }
 
 void TCustomForm::InputResize(int Width, int Height) {

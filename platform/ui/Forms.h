@@ -210,6 +210,7 @@ class TCustomForm : public TWinControl, public TWindowSink {
  private:
   friend class TControl;
   friend class TApplication;
+  friend struct TDragRouter;
   void PlaceOnFirstShow();
   void OpenWindow();
   void CloseWindow();
@@ -229,6 +230,8 @@ class TCustomForm : public TWinControl, public TWindowSink {
   bool OpenMenuBarByHotkey(Word Key);
   TPoint ToControl(const TControl* Control, int X, int Y) const;
   bool InputBlocked() const;
+  // Brings the topmost modal form up, for input that reached a form under it.
+  void RaiseModalForm();
   bool Guard(const std::function<void()>& Action);
 
   TFormBorderStyle border_style_ = bsSizeable;

@@ -192,6 +192,8 @@ class TCustomGrid : public TCustomControl {
   virtual TInplaceEdit* CreateEditor() { return new TInplaceEdit(this, this); }
   // The style of a cell's editor; a pick-list editor (TInplaceEditList) follows it.
   virtual TEditStyle GetEditStyle(int ACol, int ARow) { return esSimple; }
+  // The editor is about to close on the cell it edited; its last text was already handed over.
+  virtual void EditorClosing(int ACol, int ARow) {}
   virtual bool CanEditShow() const;
   virtual void ColWidthsChanged() {}
   virtual void RowHeightsChanged() {}

@@ -80,6 +80,7 @@ void TCustomGrid::ShowEditor() {
 
 void TCustomGrid::HideEditor() {
   if (!editor_mode_) return;
+  EditorClosing(current_.X, current_.Y);
   editor_mode_ = false;
   if (auto* list = dynamic_cast<TInplaceEditList*>(inplace_)) list->CloseUp();
   const bool had_focus = inplace_->Focused();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/ScopeGuard.h"
+#include "platform/graphics/Clipboard.h"
 #include "platform/ui/internal/StdCtrlsKit.h"
 #include "platform/ui/internal/WidgetKit.h"
 
@@ -165,6 +166,40 @@ void TMemo::SetSelLength(int Value) {
 }
 
 std::string TMemo::SelText() const { return Text().substr(size_t(SelStart()), size_t(SelLength())); }
+
+void TMemo::SelectAll() {
+  anchor_ = 0;
+  caret_ = static_cast<int>(Text().size());
+  ScrollToCaret();
+  Invalidate();
+}
+
+void TMemo::CopyToClipboard() {
+  if (SelLength() > 0) Clipboard().SetAsText(SelText());
+}
+
+void TMemo::CutToClipboard() {
+  if (read_only_) return;
+  CopyToClipboard();
+  Replace("");
+}
+
+// Line ends arrive in any form and are kept as the memo's own CR LF.
+void TMemo::PasteFromClipboard() {
+  if (read_only_) return;
+  const std::string t = Clipboard().AsText();
+  std::string s;
+  s.reserve(t.size());
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (t[i] == '\r' || t[i] == '\n') {
+      if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
+      s += "\r\n";
+    } else {
+      s += t[i];
+    }
+  }
+  Replace(s);
+}
 
 void TMemo::SetTopRow(int Value) {
   const int top = std::clamp(Value, 0, std::max(0, RowCount() - VisibleRowCount()));
@@ -347,6 +382,10 @@ void TMemo::KeyDown(Word& Key, TShiftState Shift) {
     case VK_HOME: MoveCaret(Shift.Contains(ssCtrl) ? 0 : l.Rows[row].Start, ext); break;
     case VK_END: MoveCaret(Shift.Contains(ssCtrl) ? int(t.size()) : l.Rows[row].End(), ext); break;
     case VK_DELETE:
+      if (ext) {
+        CutToClipboard();
+        break;
+      }
       if (read_only_) break;
       if (SelLength() == 0 && caret_ < static_cast<int>(t.size())) {
         int end = NextChar(t, caret_);
@@ -354,6 +393,21 @@ void TMemo::KeyDown(Word& Key, TShiftState Shift) {
         anchor_ = end;
       }
       Replace("");
+      break;
+    case VK_INSERT:
+      if (Shift.Contains(ssCtrl)) CopyToClipboard();
+      else if (ext) PasteFromClipboard();
+      else return;
+      break;
+    case 'A':
+    case 'C':
+    case 'X':
+    case 'V':
+      if (!Shift.Contains(ssCtrl) || Shift.Contains(ssAlt)) return;
+      if (Key == 'A') SelectAll();
+      else if (Key == 'C') CopyToClipboard();
+      else if (Key == 'X') CutToClipboard();
+      else PasteFromClipboard();
       break;
     default: return;
   }

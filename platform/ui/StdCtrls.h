@@ -330,7 +330,8 @@ class TCustomEdit : public TCustomControl {
   void SetSelText(const std::string& Value);
   void SelectAll();
   void ClearSelection() { SetSelText(""); }
-  // Ctrl+C, Ctrl+X and Ctrl+V (or Ctrl+Insert, Shift+Delete, Shift+Insert) do the same.
+  // Ctrl+A selects all; Ctrl+C, Ctrl+X and Ctrl+V (or Ctrl+Insert, Shift+Delete, Shift+Insert)
+  // do the same as these.
   void CopyToClipboard();
   void CutToClipboard();
   void PasteFromClipboard();
@@ -409,6 +410,12 @@ class TMemo : public TCustomControl {
   int SelLength() const { return std::abs(caret_ - anchor_); }
   void SetSelLength(int Value);
   std::string SelText() const;
+  void SelectAll();
+  // Ctrl+A selects all; Ctrl+C, Ctrl+X and Ctrl+V (or Ctrl+Insert, Shift+Delete, Shift+Insert)
+  // copy, cut and paste.
+  void CopyToClipboard();
+  void CutToClipboard();
+  void PasteFromClipboard();
   // The first row shown (rows are lines, or pieces of them when wrapping).
   int TopRow() const { return top_row_; }
   void SetTopRow(int Value);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "TestSupport.h"
+#include "tests/base/EndlessInput.h"
 #include "base/Quor_dstruct.h"
 #include "platform/core/SafeSave.h"
 
@@ -315,6 +316,126 @@ TEST_F(FeatureMatrixTest, MalformedFiles) {
   Write(Path("e.fm"), Def1 + "#featvals 1 1\nbad\n");
   EXPECT_EQ(v.Load(Path("e.fm")), -3);
   EXPECT_EQ(v.FeatProps(1).FeatName, "A");
+}
+
+// Save refuses what the reader could not give back, writing nothing: more features or values
+// than a file may hold, a line beyond the line limit, a text broken by a line end.
+TEST_F(FeatureMatrixTest, SaveRefusesWhatCannotBeReadBack) {
+  const std::string name = Path("r.fm");
+  Write(name, "old");
+  struct TCase {
+    const char* what;
+    std::function<void(TFeatureMatrix&)> make;
+    int code;
+  } cases[] = {
+      {"70000 features", [](TFeatureMatrix& x) { x.Resize(70000, 0); }, -1},
+      {"2100 x 2000 values", [](TFeatureMatrix& x) { x.Resize(2100, 2000); }, -2},
+      {"a text of 70000 bytes",
+       [](TFeatureMatrix& x) {
+         x.Resize(1, 1);
+         x.SetFeatProps(1, Props(1, "s", fkString));
+         x.SetFeatValStr(1, 1, std::string(70000, 'x'));
+       },
+       -3},
+      {"presets of 70000 bytes",
+       [](TFeatureMatrix& x) {
+         x.Resize(1, 1);
+         TFeatProps p = Props(1, "s", fkString);
+         p.PresetValues = std::string(70000, 'p');
+         x.SetFeatProps(1, p);
+       },
+       -3},
+      {"a value holding LF",
+       [](TFeatureMatrix& x) {
+         x.Resize(1, 1);
+         x.SetFeatProps(1, Props(1, "s", fkString));
+         x.SetFeatValStr(1, 1, "x\n#featend");
+       },
+       -4},
+      {"a comment holding CR",
+       [](TFeatureMatrix& x) {
+         x.Resize(1, 0);
+         TFeatProps p = Props(1, "s", fkString);
+         p.Comment = "a\rb";
+         x.SetFeatProps(1, p);
+       },
+       -4},
+  };
+  for (const TCase& c : cases) {
+    TFeatureMatrix x(nullptr);
+    x.SetName("FX");
+    c.make(x);
+    std::string why;
+    EXPECT_EQ(x.Save(name, &why), c.code) << c.what;
+    EXPECT_EQ(why.rfind("Component \"FX\": ", 0), 0u) << c.what << ": " << why;
+    EXPECT_EQ(Contents(name), "old") << c.what;
+  }
+  // The largest matrix a file holds is written and read back.
+  TFeatureMatrix x(nullptr);
+  x.Resize(1, 1);
+  x.SetFeatProps(1, Props(1, "s", fkString));
+  const std::string longest(65536 - 4, 'y');  // "1 1 " and the value make 64 KiB
+  x.SetFeatValStr(1, 1, longest);
+  std::string why = "?";
+  EXPECT_EQ(x.Save(name, &why), 0);
+  EXPECT_EQ(why, "");
+  TFeatureMatrix y(nullptr);
+  ASSERT_EQ(y.Load(name), 0);
+  EXPECT_EQ(y.FeatVal(1, 1), longest);
+}
+
+// Short lines that are no section: 60 bytes each.
+std::string Junk(int Lines) {
+  std::string s;
+  for (int i = 0; i < Lines; ++i) s += std::string(59, 'j') + "\n";
+  return s;
+}
+
+// A failed Load keeps what the matrix held; endless input ends at the stated limit of lines
+// outside the sections instead of being read for ever.
+TEST_F(FeatureMatrixTest, FailedLoadKeepsTheMatrix) {
+  m.SetFeatValStr(3, 2, "kept");
+  const std::string Def1 =
+      "#featdef 1 1\n1 fplFeatNum 1\n1 fplFeatName A\n1 fplFeatKind fkDouble\n1 fplComment\n"
+      "1 fplPresets\n1 fplSorted true\n";
+  const struct {
+    const char* what;
+    std::string text;
+    int code;
+  } cases[] = {{"no sections", "hello\n", -2},
+               {"bad value line", Def1 + "#featvals 1 1\nbad\n", -3},
+               {"too many values", Def1 + "#featvals 3000 3000\n", -3},
+               {"over a megabyte of skipped lines", Junk(20000) + Def1 + "#featvals 1 1\n", -3}};
+  int changes = 0;
+  m.OnChange = [&changes](TObject*) { ++changes; };
+  for (const auto& c : cases) {
+    Write(Path("f.fm"), c.text);
+    EXPECT_EQ(m.Load(Path("f.fm")), c.code) << c.what;
+    EXPECT_EQ(m.NFeatures(), 5) << c.what;
+    EXPECT_EQ(m.NObjects(), 3) << c.what;
+    EXPECT_EQ(m.FeatVal(3, 2), "kept") << c.what;
+    EXPECT_EQ(m.FeatProps(2).FeatName, "Weight") << c.what;
+  }
+  EXPECT_EQ(m.Load(Path("missing.fm")), -1);
+  EXPECT_EQ(m.FeatVal(3, 2), "kept");
+  EXPECT_EQ(changes, 0);
+  // Within the budget skipped lines are passed over as before.
+  Write(Path("j.fm"), Junk(1000) + Def1 + "#featvals 1 1\n1 1 5\n");
+  TFeatureMatrix j(nullptr);
+  ASSERT_EQ(j.Load(Path("j.fm")), 0);
+  EXPECT_EQ(j.FeatVal(1, 1), "5");
+  // Value lines beyond one per value come out of the same budget.
+  std::string many = Def1 + "#featvals 1 1\n";
+  for (int i = 0; i < 200000; ++i) many += "1 1 abcdef\n";
+  Write(Path("many.fm"), many);
+  EXPECT_EQ(m.Load(Path("many.fm")), -3);
+  // An endless device: -3 once the budget is spent, the matrix as it was.
+  test::ExpectBounded(
+      [this] {
+        const int code = m.Load("/dev/urandom");
+        return code == -3 && m.NFeatures() == 5 && m.FeatVal(3, 2) == "kept" ? 0 : 1;
+      },
+      0);
 }
 
 TEST_F(FeatureMatrixTest, OpenFileForms) {

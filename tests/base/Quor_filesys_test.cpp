@@ -506,6 +506,38 @@ TEST_F(FileSys, EnsureCRLFInFile) {
                           std::filesystem::directory_iterator()), 3);  // in, big, out
 }
 
+// Counting and converting stop at their byte limit as the data arrive: exactly the limit is
+// read whole, one byte more raises, endless input raises within bounded memory, and a refused
+// conversion leaves neither an output nor a temporary.
+TEST_F(FileSys, TextFileLimitsHoldAsTheBytesArrive) {
+  Make("six", "ab\ncd\n");
+  EXPECT_EQ(CountLinesInTextFile(P("six"), 6), 2);
+  EXPECT_THROW(CountLinesInTextFile(P("six"), 5), EInOutError);
+  EnsureCRLFInFile(P("six"), P("out"), 6);
+  EXPECT_EQ(Read(P("out")), "ab\ncd\n");
+  std::filesystem::remove(P("out"));
+  EXPECT_THROW(EnsureCRLFInFile(P("six"), P("out"), 5), EInOutError);
+  EXPECT_FALSE(std::filesystem::exists(P("out")));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_),
+                          std::filesystem::directory_iterator()), 1);  // six
+
+  if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
+  const auto raises = [](const std::function<void()>& Work) {
+    return [Work] {
+      try {
+        Work();
+      } catch (const EInOutError&) {
+        return 1;
+      }
+      return 0;
+    };
+  };
+  test::ExpectBounded(raises([] { CountLinesInTextFile("/dev/zero", 32 << 20); }), 1);
+  test::ExpectBounded(raises([this] { EnsureCRLFInFile("/dev/zero", P("zero"), 32 << 20); }), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_),
+                          std::filesystem::directory_iterator()), 1);
+}
+
 TEST_F(FileSys, SearchingTextFiles) {
   Make("s.txt", "first line\r\nsecond Needle here\nthird needle\r\n");
   struct Case { const char* text; bool ignoreCase; int max; int pos; };

@@ -2,10 +2,12 @@
 // the HTTP path, the markup-aware word count and HTML entities.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "TestSupport.h"
+#include "tests/base/EndlessInput.h"
 #include "base/Quor_htmlsupport.h"
 #include "base/Quor_stringl.h"
 #include "platform/core/Streams.h"
@@ -169,5 +171,20 @@ TEST(HtmlText, Entities) {
   EXPECT_EQ(ResolveHTMLEntities("&&&amp;"), "&&&");
 }
 
+// An endless template is refused at its cap; the last growth of the text holds its old half
+// beside the new whole for a moment, so the address space needed is one and a half caps.
+TEST_F(HtmlProducerTest, EndlessTemplateStopsAtItsCap) {
+  if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
+  test::ExpectBounded([this] {
+    try {
+      p.ReadTemplateFromFile("/dev/zero");
+    } catch (const EInOutError&) {
+      return 1;
+    }
+    return 0;
+  }, 1, 256 + 160);
+}
+
 }  // namespace
 }  // namespace quor
+

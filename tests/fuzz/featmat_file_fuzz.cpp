@@ -1,6 +1,6 @@
 // Feature matrix files come from anywhere: a load must end in one of its result codes, never
-// crash, hang or allocate beyond its limits, and a matrix read once must save and read back
-// to the same file.
+// crash, hang or allocate beyond its limits, a failed load keeps the matrix, and a matrix read
+// once must save (the writer refusing nothing the reader took) and read back to the same file.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -28,8 +28,13 @@ std::string Contents(const std::string& Name) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   Input().Write(Data, Size);
   quor::TFeatureMatrix m(nullptr);
+  m.Resize(1, 1);
   const int code = m.Load(Input().Name());
   if (code != 0 && code != -2 && code != -3) __builtin_trap();
+  if (code != 0) {
+    if (m.NFeatures() != 1 || m.NObjects() != 1) __builtin_trap();
+    return 0;
+  }
   const int nf = m.NFeatures(), no = m.NObjects();
   if (nf < 0 || no < 0 || int64_t{nf} * no > (int64_t{1} << 22)) __builtin_trap();
   size_t held = 0;
@@ -40,9 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     for (int o = 1; o <= no; ++o) held += m.FeatVal(f, o).size();
   }
   if (held > Size) __builtin_trap();
-  if (code == 0) {
+  {
     const std::string a = Input().Name() + ".a", b = Input().Name() + ".b";
-    m.Save(a);
+    // What the reader accepts, the writer must not refuse.
+    if (m.Save(a) != 0) __builtin_trap();
     quor::TFeatureMatrix n(nullptr);
     if (n.Load(a) != 0 || n.NFeatures() != nf || n.NObjects() != no) __builtin_trap();
     n.Save(b);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "math/Quor_kohonen.h"
@@ -121,6 +122,77 @@ TEST(Kohonen, ApplyFindsTheMatchingNode) {
   EXPECT_EQ(bx, 2);
   EXPECT_EQ(by, 2);
   EXPECT_EQ(d, 0);
+}
+
+// A constant column keeps its raw values when standardised; the map must still read it back in
+// raw units and match it there.
+TEST(Kohonen, ConstantColumnReadsBackInRawUnits) {
+  RandSeed = 11;
+  TKohonen k(nullptr);
+  k.SetSizeX(3);
+  k.SetSizeY(2);
+  TMatrix data(nullptr);
+  data.Resize(2, 6);
+  for (int r = 1; r <= 6; ++r) {
+    data.SetElem(1, r, r);
+    data.SetElem(2, r, 5);
+  }
+  k.SetTrainData(&data);
+  k.StandardizeData();
+  k.SetNrOfTrnSteps(20);
+  k.Trainit();
+  for (int x = 1; x <= 3; ++x)
+    for (int y = 1; y <= 2; ++y) EXPECT_NEAR(k.Weights(x, y, 2), 5, 0.1) << x << " " << y;
+  TVector v(nullptr);
+  v.SetNrOfElem(2);
+  v.SetElem(1, k.Weights(2, 1, 1));
+  v.SetElem(2, k.Weights(2, 1, 2));
+  int bx = 0, by = 0;
+  double d = -1;
+  k.ApplyIt(&v, bx, by, d);
+  EXPECT_EQ(bx, 2);
+  EXPECT_EQ(by, 1);
+  EXPECT_LT(d, 1e-20);
+}
+
+// Distances that are NaN win nowhere, yet the caller's variables are always set.
+TEST(Kohonen, ApplyWithNaNSetsTheResult) {
+  TKohonen k(nullptr);
+  k.SetSizeX(2);
+  k.SetSizeY(2);
+  TVector v(nullptr);
+  v.SetNrOfElem(1);
+  v.SetElem(1, std::nan(""));
+  int bx = -33686019, by = -33686019;
+  double d = 0;
+  k.ApplyIt(&v, bx, by, d);
+  EXPECT_EQ(bx, 1);
+  EXPECT_EQ(by, 1);
+  EXPECT_TRUE(std::isnan(d));
+}
+
+// A radius beyond the map is the whole map: the same training as a radius of its size, and no
+// walk over a square of 2^32 nodes a side.
+TEST(Kohonen, RadiusIsClippedToTheMap) {
+  std::vector<double> w[2];
+  for (int run = 0; run < 2; ++run) {
+    RandSeed = 5;
+    TKohonen k(nullptr);
+    k.SetSizeX(3);
+    k.SetSizeY(3);
+    TMatrix data(nullptr);
+    data.Resize(1, 4);
+    for (int r = 1; r <= 4; ++r) data.SetElem(1, r, r);
+    k.SetTrainData(&data);
+    k.SetNrOfTrnSteps(2);
+    k.SetInitialNeighbors(run == 0 ? 9 : std::numeric_limits<int>::max());
+    // One epoch, radius round(q^2 (r - 1) + 1) with q = 1/2: 3 for r = 9, about 5.4e8 else;
+    // either covers the whole map from any winner.
+    k.Trainit();
+    for (int x = 1; x <= 3; ++x)
+      for (int y = 1; y <= 3; ++y) w[run].push_back(k.Weights(x, y, 1));
+  }
+  EXPECT_EQ(w[0], w[1]);
 }
 
 // Two tight clusters far apart, standardised, for each map: the centre of each cluster.

@@ -244,5 +244,37 @@ TEST(Quor_math2_cluster, MeanDistancesAndKernels) {
   EXPECT_DOUBLE_EQ(CalcGaussKernelMat(&b, &X, 3, 1), std::exp(-4.0));
 }
 
+// k is bounded by the rows only: 150 of 200 rows take part, whatever the list routines' cap.
+TEST(Quor_math2_cluster, EstimateUsesUpToEveryRow) {
+  TMatrix X(nullptr);
+  TVector y(nullptr), q(nullptr);
+  Rows rows;
+  for (int i = 1; i <= 200; ++i) rows.push_back({double(i)});
+  Fill(X, rows);
+  y.Resize(200);
+  for (int i = 1; i <= 200; ++i) y.SetVal(i, i);
+  q.Resize(1);
+  double est = 0, md = 0;
+  EstimateByKNN(&X, &y, 150, kwmAverage, 1, &q, est, md);
+  EXPECT_EQ(est, 75.5);  // the mean of 1..150
+  EXPECT_EQ(md, 75.5);
+  EstimateByKNN(&X, &y, 500, kwmAverage, 1, &q, est, md);
+  EXPECT_EQ(est, 100.5);
+}
+
+// Without rows there is no range to clamp into: refused before any row is read.
+TEST(Quor_math2_cluster, MeanDistanceOfNoRowsIsRefused) {
+  TMatrix X(nullptr);
+  X.Resize(2, 0);
+  TVector r(nullptr);
+  r.Resize(3);
+  try {
+    MeanDistanceKNN(&X, 2, 1, 3, &r);
+    ADD_FAILURE() << "no error";
+  } catch (const EQuorMath2Error& e) {
+    EXPECT_EQ(e.Message(), "MeanDistanceKNN: data matrix has no rows");
+  }
+}
+
 }  // namespace
 }  // namespace quor

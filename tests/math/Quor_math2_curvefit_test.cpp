@@ -242,9 +242,14 @@ TEST_F(Quor_math2_curvefit_asc, BadFilesLeaveTheDataAlone) {
   } catch (const EQuorMath2Error& e) {
     EXPECT_EQ(e.Message(), "TCurveFit.ImportASC: number of columns must be 2 (is actually 3).");
   }
-  // A row count far beyond what the file holds is refused before allocating.
+  // A row count far beyond what the file holds allocates no more than the file and ends early.
   test::WriteFileBytes(Path("huge.asc"), "c\r\n2\t;c\r\n2000000000\t;r\r\nFALSE FALSE FALSE\r\n1 2\r\n");
-  EXPECT_EQ(g.cf->ImportASC(Path("huge.asc")), -2);
+  EXPECT_EQ(g.cf->ImportASC(Path("huge.asc")), -6);
+  // A readable row count the file falls short of is a file that ends early, not a bad count.
+  test::WriteFileBytes(Path("short.asc"), "c\r\n2\t;c\r\n1000\t;r\r\nFALSE FALSE FALSE\r\n1 2\r\n3 4\r\n");
+  Fit h({{9, 8}});
+  EXPECT_EQ(h.cf->ImportASC(Path("short.asc")), -6);
+  EXPECT_EQ(h.cf->NumData(), 1);
 }
 
 // ---- accuracy on the certified linear regression sets (x, y as in the files)

@@ -3,6 +3,7 @@
 // against scipy.signal.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <complex>
 #include <string>
@@ -177,6 +178,31 @@ TEST(Quor_math2_filter, ChebyshevDesignMatchesScipy) {
             "CalcChebFilterCoeffs: invalid cutoff frequency");
   CalcChebFilterCoeffs(20, true, 0.3, 1, a0, &C);  // the largest design fits its storage
   EXPECT_EQ(C.NrOfRows(), 20);
+}
+
+// A low-pass at 0 or a high-pass at 0.5 passes nothing and has no gain to normalise by: refused
+// like any other invalid cutoff. The opposite ends stay finite designs.
+TEST(Quor_math2_filter, ChebyshevCutoffsThatPassNothing) {
+  TMatrix C(nullptr);
+  double a0 = 0;
+  for (bool high : {false, true})
+    for (double ripple : {0.0, 0.5}) {
+      EXPECT_EQ(ErrorOf([&] { CalcChebFilterCoeffs(4, high, high ? 0.5 : 0, ripple, a0, &C); }),
+                "CalcChebFilterCoeffs: invalid cutoff frequency")
+          << high << " " << ripple;
+      CalcChebFilterCoeffs(4, high, high ? 0 : 0.5, ripple, a0, &C);
+      EXPECT_TRUE(std::isfinite(a0)) << high << " " << ripple;
+      for (int k = 1; k <= 4; ++k)
+        EXPECT_TRUE(std::isfinite(C.GetVal(1, k)) && std::isfinite(C.GetVal(2, k))) << k;
+    }
+}
+
+// The window's length is checked against the range before anything is sized by it.
+TEST(Quor_math2_filter, HugeMedianWindowIsRefusedFirst) {
+  Vec x(9), d(9);
+  EXPECT_EQ(ErrorOf([&] { MovingMedianSmooth(&x.v, 1, 9, &d.v, INT_MAX); }),
+            "MovingMedianSmooth: specified range for smoothing is smaller than the length of the "
+            "smoothing windows");
 }
 
 TEST(Quor_math2_filter, ZeroPhaseImpulseResponse) {

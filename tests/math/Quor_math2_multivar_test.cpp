@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,53 @@ TEST(Quor_math2_multivar, AbortGivesFalse) {
   EXPECT_FALSE(CalcPrincComp(&X, 0, 0, 0, 0, 1));
   MathFeedBackProc = nullptr;
   AbortMathProc = false;
+}
+
+int gFeedbackCalls = 0;
+int gAbortAtCall = 0;
+void CountCalls(double) {
+  if (++gFeedbackCalls == gAbortAtCall) AbortMathProc = true;
+}
+
+// One feedback call per object row while the means are formed, then one per entry; an abort
+// asked for during the means ends the routine there.
+TEST(Quor_math2_multivar, CovarianceFeedbackPerRow) {
+  TMatrix X(nullptr), C(nullptr);
+  Fill(X, kData);  // 10 rows, 3 columns: 6 entries
+  C.Resize(3, 3);
+  MathFeedBackProc = CountCalls;
+  const struct { int mode, calls; } cases[] = {{0, 6}, {1, 16}, {2, 16}, {4, 16}};
+  for (const auto& c : cases) {
+    gFeedbackCalls = 0;
+    gAbortAtCall = 0;
+    EXPECT_TRUE(CalcCovar(&X, &C, 0, 0, 0, 0, c.mode));
+    EXPECT_EQ(gFeedbackCalls, c.calls) << c.mode;
+  }
+  gFeedbackCalls = 0;
+  gAbortAtCall = 4;
+  EXPECT_FALSE(CalcCovar(&X, &C, 0, 0, 0, 0, 1));
+  EXPECT_EQ(gFeedbackCalls, 4);
+  MathFeedBackProc = nullptr;
+  AbortMathProc = false;
+}
+
+// A threshold that is negative or not a number keeps no singular value or all of them; the
+// pseudo-inverse refuses it, as it refuses input that is not finite, and leaves OutMat alone.
+TEST(Quor_math2_multivar, PseudoInverseRefusesBadThresholdsAndInput) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    Rows a;
+    double threshold;
+  } cases[] = {{{{1, 2}, {3, 4}}, -1},  {{{1, 2}, {3, 4}}, NAN}, {{{1, 2}, {3, 4}}, inf},
+               {{{1, NAN}, {3, 4}}, 0}, {{{1, 2}, {inf, 4}}, 0}};
+  for (const auto& c : cases) {
+    TMatrix A(nullptr), P(nullptr);
+    Fill(A, c.a);
+    Fill(P, {{7}});
+    EXPECT_FALSE(PseudoInverse(&A, &P, c.threshold)) << c.threshold;
+    EXPECT_EQ(P.NrOfColumns(), 1);
+    EXPECT_EQ(P.GetVal(1, 1), 7);
+  }
 }
 
 }  // namespace

@@ -87,6 +87,28 @@ TEST(Quor_math2_polygon, ConvexHullWithCollinearAndDuplicatePoints) {
   EXPECT_LE(Convex2DHull({{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}}).size(), 2u);
 }
 
+// Coordinates near the ends of the double range: the same hull as at unit scale (scipy's
+// vertices of the set above), scaled exactly, instead of a cross product that overflowed.
+TEST(Quor_math2_polygon, ConvexHullOfHugeAndTinyCoordinates) {
+  const TPDblArray pts = {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {2, 0},   {4, 2},  {4, 4},
+                          {1, 1}, {2, 3}, {0, 0}, {5, 2.5}, {1, 4}, {3, -1}, {0, 2}};
+  const TPDblArray unit = Convex2DHull(pts);
+  ASSERT_EQ(unit.size(), 6u);
+  for (int e : {1021, 900, -1000}) {
+    TPDblArray scaled = pts;
+    for (auto& p : scaled) p = {std::ldexp(p.X, e - 3), std::ldexp(p.Y, e - 3)};
+    const TPDblArray h = Convex2DHull(scaled);
+    ASSERT_EQ(h.size(), unit.size()) << e;
+    for (size_t i = 0; i < h.size(); ++i) {
+      EXPECT_EQ(h[i].X, std::ldexp(unit[i].X, e - 3)) << e << " " << i;
+      EXPECT_EQ(h[i].Y, std::ldexp(unit[i].Y, e - 3)) << e << " " << i;
+    }
+  }
+  const double big = 1.5e308;
+  TPDblArray corners = {{-big, -big}, {big, -big}, {big, big}, {-big, big}, {0, 0}, {1e307, -2e307}};
+  EXPECT_EQ(Convex2DHull(corners).size(), 4u);
+}
+
 TEST(Quor_math2_polygon, ConvexHullEnclosesRandomPointsAndTurnsLeft) {
   // Many points fall inside the polygon of the extreme points and are dropped early; the
   // hull must still hold every point and turn left at each vertex.

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <limits>
 #include <vector>
 
 #include "tests/math/Math2Fixture.h"
@@ -173,6 +175,121 @@ TEST(Quor_math2_svd, NaNInputFailsWithoutReadingOutside) {
   TVector w(nullptr);
   Fill(A, {{1, NAN}, {3, 4}, {5, 6}});
   EXPECT_FALSE(SvdDecompose(&A, &V, &w));
+}
+
+// Input the solver cannot honour is refused, x untouched: values that are not finite, and a
+// right-hand side whose length is not the row count.
+TEST(Quor_math2_svd, LeastSquaresRefusesNonFiniteAndMismatchedInput) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct TCase {
+    const char* name;
+    Rows a;
+    std::vector<double> b;
+  } cases[] = {{"NaN in A", {{1, 1}, {1, NAN}, {1, 3}}, {1, 2, 3}},
+               {"inf in A", {{1, 1}, {1, inf}, {1, 3}}, {1, 2, 3}},
+               {"NaN in b", {{1, 1}, {1, 2}, {1, 3}}, {1, NAN, 3}},
+               {"b too short", {{1, 1}, {1, 2}, {1, 3}}, {1, 2}},
+               {"b too long", {{1, 1}, {1, 2}, {1, 3}}, {1, 2, 3, 4}}};
+  for (const auto& c : cases) {
+    TMatrix A(nullptr);
+    TVector b(nullptr), x(nullptr);
+    Fill(A, c.a);
+    b.Resize(static_cast<int>(c.b.size()));
+    for (size_t i = 0; i < c.b.size(); ++i) b.SetVal(static_cast<int>(i) + 1, c.b[i]);
+    x.Resize(2);
+    x.Fill(7);
+    bool ns = false;
+    EXPECT_FALSE(SvdSolveLeastSquares(&A, &b, &x, nullptr, ns)) << c.name;
+    EXPECT_EQ(x.GetVal(1), 7) << c.name;
+  }
+}
+
+// An ill-conditioned regression (condition 1.3e10) with columns of magnitude 1 to 3e5: the
+// constant, a rate near 1, years, a population near 1e5 and a product near 3e5. The exact solution comes from mpmath at 80 digits: lu_solve(A.T*A, A.T*b). The
+// solver keeps about as many digits as LAPACK's dgelsd, whichever end the constant is at.
+struct TDesign {
+  std::vector<std::vector<double>> rows;
+  std::vector<double> y;
+  TDesign() {
+    for (int i = 1; i <= 16; ++i) {
+      rows.push_back({1, 1 + ((i * 3) % 7) / 100.0, 1946.0 + i, 100000.0 + 3 * i * i + (i * 7) % 5,
+                      230000.0 + 15000 * i + 300 * ((i * 7) % 11)});
+      y.push_back(60000.0 + 31 * i + 17 * ((i * 5) % 9) - 0.25 * (i % 4));
+    }
+  }
+};
+constexpr double kDesignSolution[5] = {-222382.57115826251934, -1777.5595021771014417,
+                                       131.8344384660319746, 0.295537118797983943,
+                                       -0.0076741338666206288927};
+
+// Digits in common with the exact solution: the worst coefficient's log relative error.
+double Digits(const std::vector<double>& x, const std::vector<int>& order) {
+  double worst = 16;
+  for (size_t j = 0; j < order.size(); ++j) {
+    const double e = kDesignSolution[order[j]];
+    const double rel = std::fabs(x[j] - e) / std::fabs(e);
+    worst = std::min(worst, rel == 0 ? 16.0 : -std::log10(rel));
+  }
+  return worst;
+}
+
+std::vector<double> SolveHere(const TDesign& d, const std::vector<int>& order) {
+  TMatrix A(nullptr);
+  TVector b(nullptr), x(nullptr);
+  A.Resize(static_cast<int>(order.size()), static_cast<int>(d.rows.size()));
+  b.Resize(static_cast<int>(d.rows.size()));
+  for (size_t r = 0; r < d.rows.size(); ++r) {
+    for (size_t j = 0; j < order.size(); ++j)
+      A.SetVal(static_cast<int>(j) + 1, static_cast<int>(r) + 1, d.rows[r][order[j]]);
+    b.SetVal(static_cast<int>(r) + 1, d.y[r]);
+  }
+  bool ns = true;
+  EXPECT_TRUE(SvdSolveLeastSquares(&A, &b, &x, nullptr, ns));
+  EXPECT_FALSE(ns);
+  std::vector<double> out;
+  for (int j = 1; j <= x.NrOfElem(); ++j) out.push_back(x.GetVal(j));
+  return out;
+}
+
+#ifdef QUOR_TEST_HAVE_LAPACK
+extern "C" void dgelsd_(const int* m, const int* n, const int* nrhs, double* a, const int* lda,
+                        double* b, const int* ldb, double* s, const double* rcond, int* rank,
+                        double* work, const int* lwork, int* iwork, int* info);
+
+std::vector<double> SolveByLapack(const TDesign& d, const std::vector<int>& order) {
+  const int m = static_cast<int>(d.rows.size()), n = static_cast<int>(order.size()), one = 1;
+  std::vector<double> a(static_cast<size_t>(m) * n), b(d.y), s(static_cast<size_t>(n));
+  for (int j = 0; j < n; ++j)
+    for (int r = 0; r < m; ++r) a[static_cast<size_t>(j) * m + r] = d.rows[r][order[j]];
+  const double rcond = -1;  // machine precision
+  int rank = 0, info = 0, query = -1, iw = 0;
+  double w = 0;
+  dgelsd_(&m, &n, &one, a.data(), &m, b.data(), &m, s.data(), &rcond, &rank, &w, &query, &iw, &info);
+  int lwork = static_cast<int>(w);
+  std::vector<double> work(static_cast<size_t>(lwork));
+  std::vector<int> iwork(static_cast<size_t>(std::max(iw, 1)) * 2);
+  dgelsd_(&m, &n, &one, a.data(), &m, b.data(), &m, s.data(), &rcond, &rank, work.data(), &lwork,
+          iwork.data(), &info);
+  EXPECT_EQ(info, 0);
+  b.resize(static_cast<size_t>(n));
+  return b;
+}
+#endif
+
+TEST(Quor_math2_svd, IllScaledRegressionKeepsTheDigitsOfLapack) {
+#ifndef QUOR_TEST_HAVE_LAPACK
+  GTEST_SKIP() << "built without LAPACK";
+#else
+  const TDesign d;
+  for (const std::vector<int>& order : {std::vector<int>{0, 1, 2, 3, 4}, {1, 2, 3, 4, 0}}) {
+    const double here = Digits(SolveHere(d, order), order);
+    const double lapack = Digits(SolveByLapack(d, order), order);
+    EXPECT_GE(here, lapack - 1) << "constant at " << (order[0] == 0 ? "first" : "last");
+    EXPECT_GE(here, 8) << "constant at " << (order[0] == 0 ? "first" : "last");
+    std::printf("[ LRE      ] constant %s: solver %.1f, dgelsd %.1f\n",
+                order[0] == 0 ? "first" : "last ", here, lapack);
+  }
+#endif
 }
 
 }  // namespace

@@ -220,6 +220,32 @@ TEST_F(IntMatrixTest, SparseAndArrayFormsAgree) {
   EXPECT_EQ(Array({{1, -2}, {3, 0}, {70000, 5}})->CRCofData(), "C07ABEAD287F453F62BD576E7BA6662F");
 }
 
+// One stored element at (1e5, 1e5) spans a block of 10^10 elements: the statistics work over
+// the stored ones and count the implicit zeros instead of asking for the dense 80 GB copy.
+TEST_F(IntMatrixTest, SparseStatisticsCountTheImplicitZeros) {
+  auto* s = TIntMatrix::CreateSparse(&owner_, 1);
+  s->SetVal(100000, 100000, 7);
+  s->SetVal(1, 1, -3);
+  const struct { double prob, v; } pc[] = {{0, -3}, {1e-9, -3}, {50, 0}, {100, 7}};
+  for (const auto& c : pc) EXPECT_EQ(s->Percentile(c.prob, 0, 0, 0, 0), c.v) << c.prob;
+  double q1 = -1, q2 = -1, q3 = -1;
+  ASSERT_TRUE(s->Quartiles(0, 0, 0, 0, q1, q2, q3));
+  EXPECT_EQ(q1, 0);
+  EXPECT_EQ(q2, 0);
+  EXPECT_EQ(q3, 0);
+  // Values -3, 7 and 10^10 - 2 zeros: mean 4e-10, variance (9 + 49 - N mean^2) / (N - 1).
+  double mean = 0, var = 0;
+  s->MeanVar(0, 0, 0, 0, mean, var);
+  const double n = 1e10;
+  EXPECT_NEAR(mean, 4 / n, 1e-24);
+  EXPECT_NEAR(var, (58 - 16 / n) / (n - 1), 1e-22);
+  // A block holding only the stored element at the far corner.
+  s->MeanVar(99999, 99999, 100000, 100000, mean, var);
+  EXPECT_EQ(mean, 7.0 / 4);
+  EXPECT_NEAR(var, (3 * 49.0 / 16 + 21 * 21.0 / 16) / 3, 1e-14);
+  EXPECT_EQ(s->Percentile(100, 99999, 99999, 100000, 100000), 7);
+}
+
 TEST_F(IntMatrixTest, SparseMinMaxTakesOnlyStoredElements) {
   auto* s = TIntMatrix::CreateSparse(&owner_, 1);
   s->SetVal(2, 2, 5);

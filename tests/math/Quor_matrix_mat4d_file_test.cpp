@@ -3,7 +3,10 @@
 // (in a sparse file), and every failure on missing, truncated, oversized and garbage files,
 // each of which leaves the matrix as it was.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cstdint>
@@ -15,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "FreshChild.h"
 #include "TestSupport.h"
 #include "math/Quor_matrix.h"
 #include "platform/core/Random.h"
@@ -310,6 +314,54 @@ TEST_F(Mat4DFileTest, OffsetsBeyondTwoGiB) {
   m->ReadLayer(name, 1, kSlots + 1, data);
   EXPECT_EQ(data[0][1], -9);
   EXPECT_EQ(data[6][0], 7.5);
+}
+
+// A layer of 2^31 elements (in a sparse file) that memory cannot hold: reading it into an array
+// raises the matrix's memory error, as LoadBinary does, and neither touches the matrix.
+TEST_F(Mat4DFileTest, LayersBeyondMemoryRaiseTheMatrixError) {
+  if (!test::kLimitsWork) GTEST_SKIP() << "address-space limits do not work beside the sanitizers";
+  QUOR_RUN_IN_FRESH_CHILD();
+  const std::string name = Path("huge.m4d");
+  {
+    std::ofstream f(name, std::ios::binary);
+    f << HeaderBytes(65536, 32768, 1, 1, "huge");
+  }
+  std::filesystem::resize_file(name, 4096 + (int64_t{1} << 31) * 8);
+  auto* m = Make(2, 3, 1, 1);
+  TDouble2DArray data(1, TDoubleArray(1, 7.0));
+  test::LimitAddressSpace(1024);
+  ExpectRefused<EQuorMatrixError>(m, [&] { m->ReadLayer(name, 1, 1, data); },
+                                  ": cannot resize, memory low");
+  ExpectRefused<EQuorMatrixError>(m, [&] { m->LoadBinary(name, 0, 0); },
+                                  ": cannot resize, memory low");
+  test::LiftAddressSpaceLimit();
+  EXPECT_EQ(data.size(), 1u);
+  EXPECT_EQ(data[0][0], 7.0);
+}
+
+// A write that fails half-way (the file-size limit stands in for a full disk): the file is cut
+// back to its old length and the padding the new data overwrote is put back, so it reads as
+// before, byte for byte.
+TEST_F(Mat4DFileTest, FailedAppendLeavesTheFileAsItWas) {
+  QUOR_RUN_IN_FRESH_CHILD();
+  auto* m = Make(10, 10, 5, 2);  // 500 values a slot: two slots end 192 bytes into a record
+  const std::string name = Path("a.m4d");
+  m->SaveBinary(name, 0, 0);
+  const std::string before = Contents(name);
+  ASSERT_EQ(before.size(), 12288u);
+  std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit lim {};
+  ::getrlimit(RLIMIT_FSIZE, &lim);
+  const rlim_t old = lim.rlim_cur;
+  lim.rlim_cur = 14000;
+  ::setrlimit(RLIMIT_FSIZE, &lim);
+  EXPECT_NE(IoCode([&] { m->AppendToBinaryFile(name, 1, 1); }), 0);
+  lim.rlim_cur = old;
+  ::setrlimit(RLIMIT_FSIZE, &lim);
+  EXPECT_EQ(Contents(name), before);
+  auto* back = Make(1, 1, 1, 1);
+  back->LoadBinary(name, 0, 0);
+  EXPECT_EQ(back->NrOfTimeSlots(), 2);
 }
 
 }  // namespace

@@ -149,6 +149,37 @@ TEST_F(Mat4DTest, CopiesOfLayersTimeSlotsAndPixels) {
             (std::vector<double>{0, 0, 0, 0, 0, 0, 0, 0, 1, 2}));
 }
 
+// The source range is a range of the source: rows and columns 6..10 of a 10 x 10 matrix land
+// at 1..5 of a 5 x 5 layer, as TMat3D's copy has them, and likewise for a 3-D source.
+TEST_F(Mat4DTest, CopiesClampTheSourceRangeToTheSource) {
+  auto* src = new TMatrix(&owner_);
+  src->Resize(10, 10);
+  auto* src3 = new TMat3D(&owner_);
+  src3->Resize(10, 10, 10);
+  for (int c = 1; c <= 10; ++c)
+    for (int r = 1; r <= 10; ++r) {
+      src->SetVal(c, r, 100 * c + r);
+      for (int z = 1; z <= 10; ++z) src3->SetVal(c, r, z, 10000 * z + 100 * c + r);
+    }
+  auto* m = new TMat4D(&owner_);
+  m->Resize(5, 5, 5, 1);
+  m->CopyMatrixToLayer(src, 6, 10, 6, 10, 2, 1, 1, 1);
+  auto* m3 = new TMat3D(&owner_);
+  m3->Resize(5, 5, 1);
+  m3->CopyMatrixToLayer(src, 6, 10, 6, 10, 1, 1, 1);
+  for (int c = 1; c <= 5; ++c)
+    for (int r = 1; r <= 5; ++r) {
+      EXPECT_EQ(m->GetVal(c, r, 2, 1), 100 * (c + 5) + r + 5) << c << " " << r;
+      EXPECT_EQ(m3->GetVal(c, r, 1), m->GetVal(c, r, 2, 1)) << c << " " << r;
+    }
+  m->CopyMat3DToTimeSlot(src3, 6, 10, 6, 10, 6, 10, 1, 1, 1, 1);
+  for (int c = 1; c <= 5; ++c)
+    for (int r = 1; r <= 5; ++r)
+      for (int z = 1; z <= 5; ++z)
+        EXPECT_EQ(m->GetVal(c, r, z, 1), 10000 * (z + 5) + 100 * (c + 5) + r + 5)
+            << c << " " << r << " " << z;
+}
+
 TEST_F(Mat4DTest, CloneAssignAndCopyFrom) {
   auto* m = Numbered(3, 2, 2, 2);
   m->SetDataID("numbered");

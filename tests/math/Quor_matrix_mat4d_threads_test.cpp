@@ -7,9 +7,11 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "FreshChild.h"
 #include "VectorFixture.h"
 #include "math/Quor_matrix.h"
 #include "platform/core/Random.h"
@@ -158,6 +160,47 @@ TEST_F(Mat4DThreadsTest, TwoConcurrentCallsFromTwoThreads) {
   a.join();
   b.join();
   EXPECT_EQ(mismatches.load(), 0);
+}
+
+// Workers that cannot be created (address space for their stacks runs out): the ones already
+// running are waited for and the suite's error is raised, by the layer statistics and by
+// Square alike, instead of freeing a worker still inside its virtual call or letting
+// std::system_error out. Limits from tight to ample, so that some calls fail at the first
+// worker, some after a few and some not at all.
+TEST_F(Mat4DThreadsTest, WorkersThatCannotStartRaiseTheSuiteError) {
+  if (!test::kLimitsWork) GTEST_SKIP() << "address-space limits do not work beside the sanitizers";
+  QUOR_RUN_IN_FRESH_CHILD();
+  TMat4D* m = Random4D(32, 256, 2, 2);
+  TMatrix a(nullptr), d(nullptr), sq(nullptr);
+  a.Resize(300, 40);
+  a.Fill(1);
+  d.Resize(32, 256);
+  sq.Resize(300, 300);
+  int refused = 0, done = 0;
+  for (long extra : {2, 6, 12, 20, 28, 40, 56, 80, 120, 200, 400, 800}) {
+    test::LimitAddressSpace(extra);
+    try {
+      m->MeanOfLayersToMatrix(&d, 0, 0, 0, 0, 0, 0, 0, 0, 64);
+      ++done;
+    } catch (const EQuorMatrixError& e) {
+      EXPECT_NE(std::string(e.what()).find("not enough memory"), std::string::npos) << e.what();
+      ++refused;
+    }
+    try {
+      a.Square(&sq, 1, 64);
+      ++done;
+    } catch (const EQuorMatrixError& e) {
+      EXPECT_NE(std::string(e.what()).find("not enough memory"), std::string::npos) << e.what();
+      ++refused;
+    }
+    test::LiftAddressSpaceLimit();
+  }
+  EXPECT_GT(refused, 0);
+  // Once the limit is gone the same calls work again, with the right results.
+  m->MeanOfLayersToMatrix(&d, 0, 0, 0, 0, 0, 0, 0, 0, 64);
+  EXPECT_EQ(d.GetVal(5, 7), PlainPixel(*m, lsMean, 5, 7, 1, 2, 1, 2));
+  ASSERT_TRUE(a.Square(&sq, 1, 64));
+  EXPECT_EQ(sq.GetVal(3, 4), 40);
 }
 
 }  // namespace

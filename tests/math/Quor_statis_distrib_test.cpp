@@ -354,5 +354,233 @@ TEST(StatisDistrib, DensityIntegratesToOneAndClampsSteps) {
   EXPECT_NEAR(flat.density.Elem(1), (1 + std::exp(-25.0 / 8)) * 0.3989422804014327 / 4, 1e-16);
 }
 
+
+// Far tails and extreme degrees of freedom. The roots come from mpmath 1.3 at 60 digits:
+// findroot(lambda s: log(betainc(v/2, 1/2, 0, v/(v + exp(2s)), regularized=True)/2) - log(q), ...)
+// with q = min(p, 1 - p), t = -exp(s); beyond df 1e25 from the normal quantile z plus
+// (z^3 + z)/(4 df). Quantiles beyond the double range (df 1e-3) read -/+ the largest double.
+TEST(StatisDistrib, StudentQuantileConvergesEverywhere) {
+  constexpr double kMax = std::numeric_limits<double>::max();
+  const T2 cases[] = {
+      {1e-300, 0.001, -kMax},
+      {1e-200, 0.001, -kMax},
+      {1e-100, 0.001, -kMax},
+      {1e-20, 0.001, -kMax},
+      {0.025, 0.001, -kMax},
+      {0.3, 0.001, -1.1166011909601466e+220},
+      {0.975, 0.001, kMax},
+      {0.9999999999, 0.001, kMax},
+      {0.9999999999999999, 0.001, kMax},
+      {1e-300, 1, -3.1830988618379066e+299},
+      {1e-200, 1, -3.1830988618379068e+199},
+      {1e-100, 1, -3.1830988618379067e+99},
+      {1e-20, 1, -3.1830988618379069e+19},
+      {0.025, 1, -12.706204736174704},
+      {0.3, 1, -0.72654252800536094},
+      {0.975, 1, 12.706204736174693},
+      {0.9999999999, 1, 3183098598.4671478},
+      {0.9999999999999999, 1, 2867080569611329.3},
+      {1e-300, 2, -7.0710678118654752e+149},
+      {1e-200, 2, -7.0710678118654753e+99},
+      {1e-100, 2, -7.0710678118654752e+49},
+      {1e-20, 2, -7071067811.8654754},
+      {0.025, 2, -4.3026527297494637},
+      {0.3, 2, -0.61721339984836768},
+      {0.975, 2, 4.3026527297494618},
+      {0.9999999999, 2, 70710.675182734461},
+      {0.9999999999999999, 2, 67108863.999999989},
+      {1e-300, 7, -1.4457941326481904e+43},
+      {1e-200, 7, -7.4884541014323533e+28},
+      {1e-100, 7, -387862584049539.85},
+      {1e-20, 7, -1445.7919808114369},
+      {0.025, 7, -2.3646242515927853},
+      {0.3, 7, -0.54910965794728505},
+      {0.975, 7, 2.3646242515927847},
+      {0.9999999999, 7, 53.835578846968519},
+      {0.9999999999999999, 7, 382.10388811643211},
+      {1e-300, 100, -9682.7342870695636},
+      {1e-200, 100, -968.22280668187905},
+      {1e-100, 100, -96.314743077830919},
+      {1e-20, 100, -11.694684673177002},
+      {0.025, 100, -1.9839715185235523},
+      {0.3, 100, -0.52607627060034633},
+      {0.975, 100, 1.9839715185235519},
+      {0.9999999999, 100, 7.0833754641836894},
+      {0.9999999999999999, 100, 9.8400397199425055},
+      {1e-300, 1e4, -38.356384321004241},
+      {1e-200, 1e4, -30.908646399585971},
+      {1e-100, 1e4, -21.516974193914982},
+      {1e-20, 1e4, -9.2824741532543047},
+      {0.025, 1e4, -1.9602012398906262},
+      {0.3, 1e4, -0.52441722834546679},
+      {0.975, 1e4, 1.9602012398906259},
+      {0.9999999999, 1e4, 6.3679413387372294},
+      {0.9999999999999999, 1e4, 8.2235941049157559},
+      {1e-300, 1e6, -37.059820872774391},
+      {1e-200, 1e6, -30.212492774639322},
+      {1e-100, 1e6, -21.275865985490619},
+      {1e-20, 1e6, -9.2625410652916584},
+      {0.025, 1e6, -1.959966356814107},
+      {0.3, 1e6, -0.52440067986020892},
+      {0.975, 1e6, 1.9599663568141067},
+      {0.9999999999, 1e6, 6.3614068361697195},
+      {0.9999999999999999, 1e6, 8.2096765294877211},
+      {1e-300, 1e10, -37.047097571454183},
+      {1e-200, 1e10, -30.205594869307726},
+      {1e-100, 1e10, -21.273453802184924},
+      {1e-20, 1e10, -9.2623401098955886},
+      {0.025, 1e10, -1.9599639847772813},
+      {0.3, 1e10, -0.52440051272475603},
+      {0.975, 1e10, 1.959963984777281},
+      {0.9999999999, 1e10, 6.3613408962920105},
+      {0.9999999999999999, 1e10, 8.209536165638972},
+      {1e-300, 1e20, -37.047096299361199},
+      {1e-200, 1e20, -30.205594179579643},
+      {1e-100, 1e20, -21.273453560965324},
+      {1e-20, 1e20, -9.2623400897984076},
+      {0.025, 1e20, -1.9599639845400542},
+      {0.3, 1e20, -0.52440051270804082},
+      {0.975, 1e20, 1.9599639845400539},
+      {0.9999999999, 1e20, 6.3613408896974219},
+      {0.9999999999999999, 1e20, 8.2095361516013869},
+      {1e-300, 1e308, -37.047096299361199},
+      {1e-200, 1e308, -30.205594179579643},
+      {1e-100, 1e308, -21.273453560965324},
+      {1e-20, 1e308, -9.2623400897984076},
+      {0.025, 1e308, -1.9599639845400542},
+      {0.3, 1e308, -0.52440051270804082},
+      {0.975, 1e308, 1.9599639845400539},
+      {0.9999999999, 1e308, 6.3613408896974219},
+      {0.9999999999999999, 1e308, 8.2095361516013869}};
+  for (const auto& c : cases) {
+    const double got = tDistriQuantile(c.x, c.a);
+    if (std::fabs(c.v) == kMax) {
+      EXPECT_EQ(got, c.v) << c.x << " df " << c.a;
+      continue;
+    }
+    EXPECT_LE(std::fabs(got - c.v), 1e-12 * std::fabs(c.v)) << c.x << " df " << c.a << ": " << got;
+  }
+}
+
+// The upper quantile of a tiny alpha / 2, where 1 - alpha / 2 rounds to 1. mpmath: sqrt(2) *
+// erfinv(1 - alpha), and below 1e-30 findroot on log(ncdf(-exp(s))) = log(alpha / 2).
+TEST(StatisDistrib, ConfidenceIntervalOfTinyAlpha) {
+  const T1 cases[] = {{0.05, 1.9599639845400542},
+                      {1e-16, 8.3047854251941136},
+                      {1e-20, 9.33604484923406},
+                      {1e-300, 37.06578788077213}};
+  for (const auto& c : cases)
+    EXPECT_NEAR(ConfidenceInterval(c.x, 3, 9), c.v, 1e-14 * c.v) << c.x;
+}
+
+// ln B(a, b) where one argument dwarfs the other, or both are huge. mpmath at 400 digits:
+// loggamma(a) + loggamma(b) - loggamma(a + b).
+TEST(StatisDistrib, LnBetaOfLargeArguments) {
+  const T2 cases[] = {{1e300, 1, -690.77552789821371},
+                      {1e15, 2, -69.077552789821372},
+                      {1e20, 1e20, -1.3862943611198906e+20},
+                      {1e6, 0.5, -6.335390211057437},
+                      {2e5, 3e5, -336510.76218907812},
+                      {0.5, 1e300, -344.81539900618215},
+                      {1e8, 7.5, -130.620741586634}};
+  for (const auto& c : cases)
+    EXPECT_NEAR(LnBeta(c.x, c.a), c.v, 1e-14 * std::fabs(c.v)) << c.x << ", " << c.a;
+}
+
+// P(a, x) and Q(a, x) for shapes up to 1e20, where the series and continued fraction would need
+// sqrt(a) steps. mpmath at 40 digits: quad of exp(a ln a - a - loggamma(a) - a (u - log1p(u)))
+// / (1 + u) over u = x / a - 1, split at multiples of 1 / sqrt(a) (it agrees with gammainc to
+// 35 digits at a = 1e5).
+TEST(StatisDistrib, IncompleteGammaOfLargeShapes) {
+  struct { double x, a, p, q; } cases[] = {
+      {1e10, 1e10, 0.50000132980760134, 0.49999867019239866},
+      {100300.0, 1e5, 0.82863631125120765, 0.17136368874879235},
+      {99000, 1e5, 0.00075741992117476797, 0.99924258007882523},
+      {9980000.0, 1e7, 1.2364070637223815e-10, 0.99999999987635929},
+      {1000000030000000.0, 1e15, 0.82860914469418106, 0.17139085530581894},
+      {1e20, 1e20, 0.50000000001329808, 0.49999999998670192},
+      {9.999999998e+19, 1e20, 0.022750143000132316, 0.97724985699986768},
+      {1.000000001e+20, 1e20, 1.0, 7.6198060026120241e-24}};
+  for (const auto& c : cases) {
+    EXPECT_NEAR(IncompleteGamma(c.x, c.a), c.p, 1e-13 * c.p) << c.x << ", " << c.a;
+    EXPECT_NEAR(IncompleteGammaCompl(c.x, c.a), c.q, 1e-13 * c.q) << c.x << ", " << c.a;
+  }
+  // chi-square with 1e10 degrees of freedom at its mean is P(5e9, 5e9).
+  EXPECT_NEAR(Chi2DistriIntegral(1e10, 1e10), 0.50000188063194516, 1e-13);
+}
+
+// I_x(a, b) for both shapes large. mpmath at 60 digits: quad of the beta density, split at
+// multiples of its standard deviation on the near side of x (it agrees with betainc to 58
+// digits at a = 200, b = 300).
+TEST(StatisDistrib, IncompleteBetaOfLargeShapes) {
+  struct { double x, a, b, i, j; } cases[] = {
+      {0.5, 1e20, 1e20, 0.5, 0.5},
+      {0.50000000003, 1e20, 1e20, 0.80192806496500646, 0.19807193503499354},
+      {0.3000000001, 3e19, 7e19, 0.98545183184879772, 0.014548168151202281},
+      {0.2999999998, 3e19, 7e19, 6.3748198513482158e-6, 0.99999362518014865},
+      {0.25, 1e7, 3e7, 0.5000242788541087, 0.4999757211458913},
+      {0.2501, 1e7, 3e7, 0.92792701637422898, 0.072072983625771021},
+      {0.499, 2e6, 2e6, 3.1670739972398196e-5, 0.9999683292600276},
+      {0.4999999996, 1e19, 1e19, 0.00017330980846254385, 0.99982669019153746}};
+  for (const auto& c : cases) {
+    EXPECT_NEAR(IncompleteBeta(c.x, c.a, c.b), c.i, 1e-11 * c.i) << c.x << ", " << c.a;
+    // The mirror, where 1 - x is exact: I_x(a, b) = 1 - I_(1-x)(b, a).
+    if (c.x >= 0.5)
+      EXPECT_NEAR(IncompleteBeta(1 - c.x, c.b, c.a), c.j, 1e-11 * c.j) << c.x << ", " << c.a;
+  }
+  EXPECT_EQ(IncompleteBeta(0.6, 5e9, 5e9), 1);
+  // One shape large, the other moderate: F(x; d1, d2), mpmath as above on I(d1 x / (d1 x + d2),
+  // d1 / 2, d2 / 2).
+  struct { double x, d1, d2, v; } f[] = {{1, 1e5, 1e20, 0.50059470810479331},
+                                         {1.01, 1e5, 1e20, 0.98713115962276636},
+                                         {0.99, 1e6, 1e20, 6.5001711800871962e-13},
+                                         {1.0000001, 1e15, 1e15, 0.94307684206606917}};
+  for (const auto& c : f)
+    EXPECT_NEAR(FDistriIntegral(c.x, c.d1, c.d2), c.v, 1e-10 * c.v) << c.x << ", " << c.d1;
+  // Student's t with huge df: mpmath quad at 50 digits of the density over s = t - u from 0, in
+  // steps of 1 / (4 |t|) and then to infinity (the same rule misses ncdf(t) by 4e-13 at most).
+  const T2 t[] = {{-37, 1e15, 5.7255712252089364e-300}, {-2, 1e20, 0.022750131948179207},
+                  {-5, 1e8, 2.866520550633643e-7},       {-37, 1e6, 9.1498654308975942e-300},
+                  {-2, 1e7, 0.022750145445921477},       {-8, 2e7, 6.2212889798647837e-16},
+                  {-30, 1.2e7, 4.9904001190088688e-198}};
+  for (const auto& c : t) EXPECT_NEAR(tDistriIntegral(c.x, c.a), c.v, 1e-12 * c.v) << c.a;
+  // F(1; d, d) = 1/2 by symmetry, for any d.
+  for (double d : {1e6, 1e12, 1e20}) EXPECT_NEAR(FDistriIntegral(1, d, d), 0.5, 1e-12) << d;
+}
+
+// Every distribution function stays within [0, 1], whatever its parameters.
+TEST(StatisDistrib, DistributionFunctionsStayInTheUnitInterval) {
+  const double shapes[] = {1e-3, 0.5, 3, 1e5, 1e6 + 1, 1e10, 1e15, 1e20};
+  const double xs[] = {1e-300, 1e-5, 0.3, 0.5, 0.999, 1, 7, 1e5, 1e10, 1e20, 1e300};
+  for (double a : shapes)
+    for (double b : shapes)
+      for (double x : xs) {
+        const double v[] = {IncompleteGamma(x, a), IncompleteGammaCompl(x, a),
+                            Chi2DistriIntegral(x, a), FDistriIntegral(x, a, b),
+                            tDistriIntegral(x, a), tDistriIntegral(-x, a),
+                            IncompleteBeta(x < 1 ? x : 1 / x, a, b)};
+        for (double y : v) EXPECT_TRUE(y >= 0 && y <= 1) << x << ", " << a << ", " << b << ": " << y;
+      }
+}
+
+// Densities are 0 at +infinity (no 0 * ln(inf)).
+TEST(StatisDistrib, DensitiesVanishAtInfinity) {
+  const double inf = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(WeibullDensity(inf, 2, 1), 0);
+  EXPECT_EQ(WeibullDensity(inf, 0.5, 3), 0);
+  EXPECT_EQ(Chi2DistriDensity(inf, 1), 0);
+  EXPECT_EQ(Chi2DistriDensity(inf, 7), 0);
+  EXPECT_EQ(FDistriDensity(inf, 3, 5), 0);
+  EXPECT_EQ(FDistriDensity(inf, 1, 1), 0);
+}
+
+// Counts beyond the 32-bit range: 0 where k cannot occur, no signed overflow on the way.
+TEST(StatisDistrib, HypergeometricOfHugePopulations) {
+  constexpr int kMaxInt = std::numeric_limits<int>::max();
+  EXPECT_EQ(HyperGeoDistriDensity(0.5, kMaxInt, kMaxInt, 5), 0);
+  // Drawing everything gives the M successes for certain.
+  EXPECT_NEAR(HyperGeoDistriDensity(0.5, kMaxInt, kMaxInt, 1073741824), 1, 1e-9);
+}
+
 }  // namespace
 }  // namespace quor

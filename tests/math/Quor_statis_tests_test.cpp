@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "base/Quor_dstruct.h"
@@ -81,6 +82,38 @@ TEST(StatisTests, Grubbs) {
   EXPECT_THROW(GrubbsTest(&three.v, 0.05, G), EQuorStatisError);
 }
 
+// alpha / (2 n) far below the double spacing near 1: the critical value is still formed from the
+// lower quantile (mpmath: findroot on log(betainc(v/2, 1/2, 0, v/(v + t^2))/2) = log(q)).
+TEST(StatisTests, GrubbsCriticalValuesOfTinyLevels) {
+  struct { int n; double alpha; bool two; double v; } crit[] = {
+      {1000000, 1e-10, true, 8.3046443089072733},
+      {1000000, 1e-10, false, 8.2219453146150785},
+      {50, 1e-10, true, 5.5731645881616052}};
+  for (const auto& c : crit)
+    EXPECT_NEAR(GrubbsCriticalValues(c.n, c.alpha, c.two), c.v, 1e-12 * c.v) << c.n << c.two;
+}
+
+// Beyond 10^4 values the asymptotic expansion must join the exact method without a step
+// (scipy.stats.kstwo.sf(d, n)); a distance that is not positive has p = 1.
+TEST(StatisTests, KolmogorovSmirnovPValueIsContinuous) {
+  struct { int n; double d, p; } cases[] = {
+      {10000, 0.008, 0.5414432241521093},   {10001, 0.008, 0.541378394442261},
+      {10001, 0.005, 0.9628615650970188},   {10001, 0.015, 0.021984261784932044},
+      {20000, 0.005, 0.6974088406327612},   {100000, 0.002, 0.8178408363081542},
+      {100000, 0.005, 0.013430824977799608}, {1000000, 0.0012, 0.11215991901443556},
+      {10001, 0.01, 0.26816587962594574}};
+  for (const auto& c : cases) EXPECT_NEAR(KSPValue(c.n, c.d), c.p, 1e-6) << c.n << ", " << c.d;
+  // Across the tail formula's switches at n d^2 = 3.76 (n >= 100) and 7.24 (the switch at
+  // n = 10^4 is the pair of 0.008 rows above, whose step matches scipy's).
+  for (int n : {5, 99, 100, 1000, 10000, 10001, 100000})
+    for (double s : {3.76, 7.24}) {
+      const double d = std::sqrt(s / n);
+      EXPECT_NEAR(KSPValue(n, d * (1 - 1e-12)), KSPValue(n, d * (1 + 1e-12)), 1e-6) << n << " " << s;
+    }
+  for (double d : {0.0, -1.0, -1e300}) EXPECT_EQ(KSPValue(10, d), 1) << d;
+  EXPECT_EQ(KSPValue(100000, -0.5), 1);
+}
+
 // scipy.stats.kstwo.sf(d, n): the exact distribution of D.
 TEST(StatisTests, KolmogorovSmirnovPValue) {
   struct { int n; double d, p; } cases[] = {
@@ -131,6 +164,11 @@ TEST(StatisTests, WilcoxonQuantiles) {
   // Between the table's points the parabola stays near them.
   EXPECT_NEAR(WilcoxonSRQuantile(50, 0.05, true), 434, 3);
   EXPECT_NEAR(WilcoxonSRQuantile(100, 0.01, true), 1779, 5);
+  // Past 2^31 the normal approximation n(n+1)/4 - z sqrt(n(n+1)(2n+1)/24) needs 64 bits
+  // (mpmath at 30 digits, z = sqrt(2) erfinv(1 - alpha)).
+  EXPECT_EQ(WilcoxonSRQuantile(100000, 0.05, true), 2482132924);
+  EXPECT_EQ(WilcoxonSRQuantile(1000000, 0.05, true), 249434456709);
+  EXPECT_EQ(WilcoxonSRQuantile(1000000, 0.005, false), 249256671571);
 }
 
 // Exact P(R <= r) by enumerating every arrangement (itertools.combinations in Python).
@@ -143,6 +181,10 @@ TEST(StatisTests, RunsTests) {
   for (const auto& c : cases) EXPECT_NEAR(ExactRunsTest(c.u, c.v, c.r), c.p, 1e-15) << c.u;
   // Counts beyond the 64-bit coefficients: P(R <= mean) of 40 + 40 is near one half.
   EXPECT_NEAR(ExactRunsTest(40, 40, 41), 0.5, 0.06);
+  // u + v beyond 32 bits: three runs of 2^31 - 1 each are as good as impossible, all runs certain.
+  constexpr int kMaxInt = std::numeric_limits<int>::max();
+  EXPECT_EQ(ExactRunsTest(kMaxInt, kMaxInt, 3), 0);
+  EXPECT_NEAR(ExactRunsTest(kMaxInt, 1, kMaxInt), 1, 1e-8);
   TBitFld bits(nullptr);
   bits.SetSize(3);
   bits.SetBit(2, true);

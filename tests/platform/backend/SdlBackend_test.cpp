@@ -5,10 +5,17 @@
 #include "platform/backend/SdlBackend.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +25,7 @@
 
 #include "platform/backend/Headless.h"
 #include "platform/graphics/Clipboard.h"
+#include "platform/graphics/ImageCodecs.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Forms.h"
 #include "tests/platform/ui/XvfbDisplay.h"
@@ -480,6 +488,169 @@ TEST_F(SdlBackendTest, ADialogIsMarkedAsOneAndTheFormGetsTheKeysAfterIt) {
   EXPECT_EQ(keys, std::vector<Word>{'A'});
 }
 
+// A drag by the X server's own mouse: pressed on the swatch (dragged automatically), moved in
+// steps onto a second control that accepts, released there.
+TEST_F(SdlBackendTest, AMouseDragThroughTheXServerDropsOnAnotherControl) {
+  if (!X11->CanFakeInput()) GTEST_SKIP() << "the X test extension library (libXtst) is missing";
+  auto* target = new TSwatch(Form.get());
+  target->SetBounds(120, 30, 60, 60);
+  target->SetColor(clRed);
+  target->SetParent(Form.get());
+  Button->SetDragMode(dmAutomatic);
+  std::vector<std::string> events;
+  target->OnDragOver = [&](TObject*, TObject* Source, int, int, TDragState, bool& Accept) {
+    Accept = Source == Button;
+  };
+  target->OnDragDrop = [&](TObject*, TObject* Source, int X, int Y) {
+    events.push_back("drop " + std::to_string(X) + "," + std::to_string(Y));
+  };
+  Button->OnEndDrag = [&](TObject*, TObject* Target, int, int) {
+    events.push_back(Target == target ? "end on target" : "end elsewhere");
+  };
+  Form->Show();
+  ASSERT_TRUE(PumpUntil([&] { return ShownPixel(50, 50) == kBlue; }));
+  const Window w = Sdl->NativeWindow(Form.get());
+  int sx = 0, sy = 0;
+  Window child = 0;
+  auto move_to = [&](int X, int Y) {
+    X11->TranslateCoordinates(X11->display, w, DefaultRootWindow(X11->display), X, Y, &sx, &sy, &child);
+    X11->FakeMotion(X11->display, -1, sx, sy, 0);
+    X11->Flush(X11->display);
+    Pump(30);
+  };
+  move_to(40, 50);
+  X11->FakeButton(X11->display, 1, True, 0);
+  X11->Flush(X11->display);
+  Pump(30);
+  for (int x = 50; x <= 150; x += 20) move_to(x, 55);
+  X11->FakeButton(X11->display, 1, False, 0);
+  X11->Flush(X11->display);
+  ASSERT_TRUE(PumpUntil([&] { return events.size() >= 2; }));
+  EXPECT_EQ(events, (std::vector<std::string>{"drop 30,25", "end on target"}));
+  EXPECT_EQ(Button->Clicks, 0) << "a drag is no click";
+  EXPECT_FALSE(Button->Dragging());
+}
+
+// A modal form is transient for the form it was opened from, so a window manager keeps it on
+// top with a dialog's frame; when the form under it gets the focus anyway (as a click on it
+// gives under a window manager), the modal form takes the keyboard back.
+TEST_F(SdlBackendTest, AModalFormBelongsToItsOwnerAndKeepsTheKeyboard) {
+  if (!X11->CanFakeInput() || !X11->CanUseSelections()) GTEST_SKIP() << "Xlib or libXtst calls are missing";
+  using SetFocusFn = int (*)(Display*, Window, int, Time);
+  auto set_focus = reinterpret_cast<SetFocusFn>(dlsym(X11->x11, "XSetInputFocus"));
+  if (set_focus == nullptr) GTEST_SKIP() << "no XSetInputFocus";
+  std::vector<Word> main_keys;
+  Form->SetKeyPreview(true);
+  Form->OnKeyDown = [&](TObject*, Word& Key, TShiftState) { main_keys.push_back(Key); };
+  Form->Show();
+  ASSERT_TRUE(PumpUntil([&] { return ShownPixel(50, 50) == kBlue; }));
+  const Window main = Sdl->NativeWindow(Form.get());
+  Window owner = 0;
+  std::vector<Word> dialog_keys;
+  RunClickedDialog([&](TCustomForm* F) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (X11->GetWindowProperty(X11->display, Sdl->NativeWindow(F), XA_WM_TRANSIENT_FOR, 0, 1, False,
+                               XA_WINDOW, &type, &format, &n, &after, &data) == Success && data != nullptr) {
+      if (n == 1 && format == 32) owner = *reinterpret_cast<Window*>(data);
+      X11->Free(data);
+    }
+    F->SetKeyPreview(true);
+    F->OnKeyDown = [&](TObject*, Word& Key, TShiftState) { dialog_keys.push_back(Key); };
+    set_focus(X11->display, main, RevertToParent, CurrentTime);
+    X11->Sync(X11->display, False);
+    Pump(150);
+    X11->Key(XK_B);
+    PumpUntil([&] { return !dialog_keys.empty() || !main_keys.empty(); });
+  });
+  EXPECT_EQ(owner, main);
+  EXPECT_EQ(dialog_keys, std::vector<Word>{'B'});
+  EXPECT_EQ(main_keys, std::vector<Word>{});
+}
+
+// Runs a program with the arguments and gives what it wrote on its output; "<failed>" when it
+// could not start or did not end within five seconds.
+std::string OutputOf(std::vector<std::string> Args) {
+  int out[2];
+  if (pipe(out) != 0) return "<failed>";
+  std::vector<char*> argv;
+  for (auto& a : Args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  if (rc != 0) {
+    close(out[0]);
+    return "<failed>";
+  }
+  std::string text;
+  char buf[4096];
+  pollfd p{out[0], POLLIN, 0};
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (std::chrono::steady_clock::now() < end && poll(&p, 1, 100) >= 0) {
+    if (!(p.revents & (POLLIN | POLLHUP))) continue;
+    const ssize_t n = read(out[0], buf, sizeof buf);
+    if (n <= 0) break;
+    text.append(buf, size_t(n));
+  }
+  close(out[0]);
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return text;
+}
+
+bool HaveProgram(const std::string& Name) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+  for (size_t start = 0; start <= dirs.size();) {
+    const size_t colon = std::min(dirs.find(':', start), dirs.size());
+    if (access((dirs.substr(start, colon - start) + "/" + Name).c_str(), X_OK) == 0) return true;
+    start = colon + 1;
+  }
+  return false;
+}
+
+// Another program (xclip) pastes what this one copied: a picture as image/png with its pixels,
+// text as text; each offers only the forms it has. Needs xclip, a test-only package.
+TEST_F(SdlBackendTest, PicturesAndTextReachOtherProgramsThroughTheSelection) {
+  if (!HaveProgram("xclip")) GTEST_SKIP() << "xclip is not installed";
+  Form->Show();
+  ASSERT_TRUE(PumpUntil([&] { return ShownPixel(50, 50) == kBlue; }));
+  TBitmap picture;
+  picture.SetSize(3, 2);
+  const TColor colours[2][3] = {{clRed, clLime, clBlue}, {clWhite, clBlack, clYellow}};
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) picture.Canvas()->SetPixels(x, y, colours[y][x]);
+  Clipboard().Assign(&picture);
+  const std::string targets = OutputOf({"xclip", "-selection", "clipboard", "-t", "TARGETS", "-o"});
+  EXPECT_NE(targets.find("image/png"), std::string::npos) << targets;
+  EXPECT_EQ(targets.find("UTF8_STRING"), std::string::npos) << targets;
+  const std::string png = OutputOf({"xclip", "-selection", "clipboard", "-t", "image/png", "-o"});
+  TBitmap pasted;
+  ASSERT_NO_THROW(pasted.AssignImage(DecodePNG(reinterpret_cast<const uint8_t*>(png.data()), png.size())))
+      << png.size() << " bytes";
+  ASSERT_EQ(pasted.Width(), 3);
+  ASSERT_EQ(pasted.Height(), 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(pasted.Canvas()->Pixels(x, y), colours[y][x]) << x << "," << y;
+  EXPECT_TRUE(Clipboard().HasFormat(CF_BITMAP)) << "the process keeps its own picture";
+
+  Clipboard().SetAsText("copied text \xC3\xA4");
+  EXPECT_EQ(OutputOf({"xclip", "-selection", "clipboard", "-o"}), "copied text \xC3\xA4");
+  EXPECT_EQ(OutputOf({"xclip", "-selection", "clipboard", "-t", "STRING", "-o"}), "copied text \xE4");
+  EXPECT_EQ(OutputOf({"xclip", "-selection", "clipboard", "-t", "image/png", "-o"}), "");
+  EXPECT_EQ(Clipboard().AsText(), "copied text \xC3\xA4");
+}
+
 TEST_F(SdlBackendTest, TheClipboardsTextIsSharedWithTheDesktop) {
   if (!X11->CanUseSelections()) GTEST_SKIP() << "Xlib's selection calls are missing";
   Form->Show();
@@ -502,6 +673,95 @@ TEST_F(SdlBackendTest, TheClipboardsTextIsSharedWithTheDesktop) {
   const std::string pasted = X11->DesktopClipboard([] { Application().ProcessMessages(); });
   EXPECT_TRUE(pasted.empty() || pasted == "<none>") << pasted;
   EXPECT_TRUE(Clipboard().HasFormat(CF_BITMAP));
+}
+
+}  // namespace
+}  // namespace quor::test
+
+namespace quor::test {
+namespace {
+
+// A demo program built beside this test (build/demos/<name>), or "" when it was not built.
+std::string BuiltDemo(const std::string& Name) {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  const auto demo = exe.parent_path().parent_path() / "demos" / Name;
+  return std::filesystem::exists(demo, ec) ? demo.string() : std::string();
+}
+
+// Top-level windows on the display now.
+int TopLevelWindows(XLib& X) {
+  using QueryTreeFn = Status (*)(Display*, Window, Window*, Window*, Window**, unsigned*);
+  auto query = reinterpret_cast<QueryTreeFn>(dlsym(X.x11, "XQueryTree"));
+  if (query == nullptr) return -1;
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned n = 0;
+  if (!query(X.display, DefaultRootWindow(X.display), &root, &parent, &children, &n)) return -1;
+  if (children != nullptr) X.Free(children);
+  return static_cast<int>(n);
+}
+
+// Ctrl+C in the terminal and kill end a program shown in a window as closing its main form
+// does: it leaves by itself with exit code 0, not killed by the signal and not left running.
+TEST(SdlBackendSignals, SigintAndSigtermEndADemoInAWindow) {
+  g_xvfb->Ensure();
+  if (!XvfbEnvironment::SkipReason.empty()) GTEST_SKIP() << XvfbEnvironment::SkipReason;
+  const std::string demo = BuiltDemo("colorbar_demo");
+  if (demo.empty()) GTEST_SKIP() << "the demos were not built";
+  XLib x;
+  if (!x.Ready()) GTEST_SKIP() << "no Xlib";
+  for (const int sig : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(strsignal(sig));
+    const int before = TopLevelWindows(x);
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e)
+      if (std::strncmp(*e, "QUOR_HEADLESS=", 14) != 0) env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string prog = demo;
+    char* argv[] = {prog.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    // As from a terminal: both signals at their default, whatever this process inherited.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGTERM);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, demo.c_str(), &actions, &attr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    ASSERT_EQ(rc, 0);
+    // Its window is there and its loop runs: then the signal.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (TopLevelWindows(x) <= before && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    kill(pid, sig);
+    int status = 0;
+    pid_t got = 0;
+    const auto stop_by = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((got = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < stop_by)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (got == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      ADD_FAILURE() << "the demo did not end within 10 seconds of the signal";
+      continue;
+    }
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    if (WIFEXITED(status)) {
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "TestSupport.h"
@@ -159,4 +160,95 @@ TEST_F(SafeSave, CoreSaversKeepTheOldFileOnAFullDisk) {
     save(name);
     EXPECT_GT(Contents(name).size(), 4u);
   }
+}
+
+// A link to a file not made yet is a place to save to: the target is created, the link stays.
+TEST_F(SafeSave, ADanglingLinkGetsItsTargetCreated) {
+  const std::string link = Path("dangling.txt");
+  ASSERT_EQ(::symlink("made-by-save.txt", link.c_str()), 0);  // relative to the link's folder
+  SaveFileSafely(link, [](TStream& S) { WriteText(S, "first"); });
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(Contents(Path("made-by-save.txt")), "first");
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"dangling.txt", "made-by-save.txt"}));
+}
+
+TEST_F(SafeSave, ALinkLoopIsRefused) {
+  const std::string a = Path("a"), b = Path("b");
+  ASSERT_EQ(::symlink(b.c_str(), a.c_str()), 0);
+  ASSERT_EQ(::symlink(a.c_str(), b.c_str()), 0);
+  EXPECT_THROW(SaveFileSafely(a, [](TStream& S) { WriteText(S, "x"); }), EFCreateError);
+}
+
+// A private file is never readable by others, not even while its replacement is written.
+TEST_F(SafeSave, TheTemporaryHasTheFinalPermissionsFromTheStart) {
+  const std::string name = Path("private.txt");
+  quor::test::WriteFileBytes(name, "secret");
+  ASSERT_EQ(::chmod(name.c_str(), 0600), 0);
+  mode_t seen = 0;
+  SaveFileSafely(name, [&](TStream& S) {
+    for (const auto& e : std::filesystem::directory_iterator(dir_)) {
+      struct stat st {};
+      if (e.path().filename() != "private.txt" && ::stat(e.path().c_str(), &st) == 0) seen = st.st_mode & 0777;
+    }
+    WriteText(S, "new secret");
+  });
+  EXPECT_EQ(seen, 0600u);
+  EXPECT_EQ(Contents(name), "new secret");
+}
+
+TEST_F(SafeSave, AFailureNamesTheFileAndTheCause) {
+  const std::string name = Path("report.txt");
+  quor::test::WriteFileBytes(name, "old");
+  TSaveByteLimit full(2);
+  try {
+    SaveFileSafely(name, [](TStream& S) { WriteText(S, "longer text"); });
+    FAIL() << "the save did not raise";
+  } catch (const EWriteError& E) {
+    const std::string msg = E.what();
+    EXPECT_NE(msg.find("\"" + name + "\""), std::string::npos) << msg;
+    EXPECT_NE(msg.find(std::strerror(ENOSPC)), std::string::npos) << msg;
+    EXPECT_EQ(msg.find(".tmp"), std::string::npos) << msg;
+  }
+  EXPECT_EQ(Contents(name), "old");
+}
+
+// A writable file in a folder that is not: no temporary can be made, so the file is written in
+// place; a writer that fails still leaves it untouched. Root may write anywhere, so the child
+// drops to an ordinary user first.
+TEST_F(SafeSave, AFileInAReadOnlyFolderIsWrittenInPlace) {
+  const std::string folder = Path("locked");
+  ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+  const std::string name = folder + "/doc.txt";
+  quor::test::WriteFileBytes(name, "old contents");
+  ASSERT_EQ(::chmod(name.c_str(), 0666), 0);
+  ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(3);
+    try {
+      SaveFileSafely(name, [](TStream& S) {
+        WriteText(S, "half");
+        throw EConvertError("bad value");
+      });
+      ::_exit(4);
+    } catch (const EConvertError&) {
+    }
+    if (quor::test::FileContents(name) != "old contents") ::_exit(5);
+    try {
+      SaveFileSafely(name, [](TStream& S) { WriteText(S, "new"); });
+    } catch (...) {
+      ::_exit(6);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ::chmod(folder.c_str(), 0755);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "3: no user to drop to, 4: the failed writer did not raise, "
+                                       "5: the failed writer changed the file, 6: the save raised";
+  EXPECT_EQ(Contents(name), "new");
+  EXPECT_EQ(std::filesystem::directory_iterator(folder)->path().filename(), "doc.txt");
 }

@@ -712,5 +712,41 @@ TEST(Metafile, OtherProgramsRenderTheFile) {
   EXPECT_TRUE(inked);
 }
 
+// A text record's work is bounded by what it can show on the bitmap: a small file of texts far
+// outside the picture in giant letters plays into a small bitmap at once and in little memory
+// (it took a second and 139 MB), while a giant letter that covers the bitmap still paints it.
+TEST(Metafile, TextWorkIsBoundedByWhatTheBitmapShows) {
+  const std::string slow =
+      std::string(QUOR_SOURCE_DIR) + "/tests/fuzz/corpus/metafile_fuzz/slow-text.emf";
+  std::ifstream in(slow, std::ios::binary);
+  ASSERT_TRUE(in) << slow;
+  const TBytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  TMetafile far;
+  far.LoadFromBuffer(bytes.data(), bytes.size());
+  TBitmap small(48, 32);
+  const int64_t grew = fixtures::PeakGrowth([&] {
+    small.Canvas()->StretchDraw(Rect(0, 0, 48, 32), &far);
+    small.Canvas()->StretchDraw(Rect(40, 30, -500, -300), &far);
+  });
+  ASSERT_GE(grew, 0) << "no peak memory figures";
+  EXPECT_LT(grew, int64_t(16) << 20);
+
+  TMetafile giant;
+  {
+    TMetafileCanvas canvas(&giant, TReferenceDevice{96, 4000, 4000});
+    canvas.Font()->SetName("Arial");
+    canvas.Font()->SetHeight(-3000);
+    canvas.Brush()->SetStyle(bsClear);
+    canvas.TextOut(0, -600, "W");
+  }
+  TBitmap bmp(40, 40);
+  bmp.Canvas()->StretchDraw(Rect(0, 0, giant.Width(), giant.Height()), &giant);
+  int dark = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) dark += (bmp.ScanLine(y)[x] & 0xFF) < 0x80;
+  EXPECT_GT(dark, 0) << "the letter that covers the bitmap was not drawn";
+}
+
 }  // namespace
 }  // namespace quor
+

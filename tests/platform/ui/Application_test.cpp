@@ -3,6 +3,8 @@
 // toolkit's own drawn box driven by keys and clicks), the --screenshot option, bell and shell.
 #include "platform/ui/Application.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -189,6 +191,33 @@ TEST_F(ApplicationTest, ScreenshotOptionWritesTheMainFormAndEndsTheRun) {
   const char* plain[] = {"demo", "--screenshot"};  // no file: ignored
   Application().Initialize(2, const_cast<char**>(plain));
   EXPECT_EQ(Application().ScreenshotFile(), "");
+}
+
+// A screenshot that cannot be written says why on stderr and fails the run, where nobody would
+// see a message box; the next run starts from a clean exit code.
+TEST_F(ApplicationTest, AScreenshotThatCannotBeWrittenFailsTheRunWithAMessage) {
+  const ScopedTempFolder dir("quor-app");
+  const std::string bad = dir.Path("no/such/folder/shot.png");
+  const char* argv[] = {"/usr/bin/some_demo", "--screenshot", bad.c_str()};
+  Application().Initialize(3, const_cast<char**>(argv));
+  Application().SetMainForm(Form.get());
+  testing::internal::CaptureStderr();
+  Application().Run();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Application().ExitCode(), 1);
+  EXPECT_NE(err.find("some_demo"), std::string::npos) << err;
+  EXPECT_NE(err.find(bad), std::string::npos) << err;
+  EXPECT_NE(err.find(std::strerror(ENOENT)), std::string::npos) << err;
+  EXPECT_EQ(H->Dialogs().size(), 0u) << "no message box";
+
+  const std::string good = dir.Path("shot.png");
+  const char* again[] = {"/usr/bin/some_demo", "--screenshot", good.c_str()};
+  Application().Initialize(3, const_cast<char**>(again));
+  Application().SetMainForm(Form.get());
+  Application().Run();
+  EXPECT_EQ(Application().ExitCode(), 0);
+  EXPECT_TRUE(std::ifstream(good).good());
+  Application().SetMainForm(nullptr);
 }
 
 TEST_F(ApplicationTest, InitializeWithoutArgumentsReadsTheProcessCommandLine) {

@@ -302,5 +302,159 @@ TEST_F(ControlsTest, CreateWndRunsOnceWhenTheFormGetsItsWindow) {
   delete orphan;
 }
 
+// ---- drag and drop
+
+// Three controls side by side: A drags, B accepts what A drags, C accepts nothing. Every drag
+// event is logged with its coordinates, and the cursor shown over each.
+class DragTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    A = Probe(Form.get(), "A", Rect(10, 10, 60, 60));
+    B = Probe(Form.get(), "B", Rect(100, 10, 150, 60));
+    C = Probe(Form.get(), "C", Rect(200, 10, 250, 60));
+    A->SetDragMode(dmAutomatic);
+    A->OnStartDrag = [this](TObject*, TDragObject*& Obj) {
+      Events.push_back("start");
+      Obj = Object;
+    };
+    A->OnEndDrag = [this](TObject*, TObject* Target, int X, int Y) {
+      Events.push_back(std::string("end ") + (Target == nullptr ? "none" : Target == B ? "B" : "?") +
+                       " " + std::to_string(X) + "," + std::to_string(Y));
+    };
+    B->OnDragOver = [this](TObject*, TObject* Source, int X, int Y, TDragState State, bool& Accept) {
+      static const char* names[] = {"enter", "leave", "move"};
+      Events.push_back(std::string("over ") + names[State] + " " + std::to_string(X) + "," + std::to_string(Y));
+      Accept = Source == (Object != nullptr ? static_cast<TObject*>(Object) : A);
+      Cursors.push_back(Screen().Cursor());
+    };
+    B->OnDragDrop = [this](TObject*, TObject*, int X, int Y) {
+      Events.push_back("drop " + std::to_string(X) + "," + std::to_string(Y));
+    };
+    C->OnDragOver = [](TObject*, TObject*, int, int, TDragState, bool& Accept) { Accept = false; };
+    ShowForm();
+    TakeLog();
+  }
+  std::vector<std::string> Events;
+  std::vector<TCursor> Cursors;
+  TDragObject* Object = nullptr;
+  TProbe *A = nullptr, *B = nullptr, *C = nullptr;
+};
+
+// Pressed on A, moved past the threshold onto B and released: B is asked as the mouse enters
+// and moves, takes the drop at its own coordinates, and A hears where it went. The press is no
+// click, A gets no moves while dragging, and the cursor says whether a drop is welcome.
+TEST_F(DragTest, AnAutomaticDragDropsOnTheControlThatAccepts) {
+  H->SimulateMouseDown(A, mbLeft, 20, 20);
+  EXPECT_TRUE(A->Dragging());
+  H->SimulateMouseMove(A, 22, 21);  // within the threshold: still a press
+  EXPECT_EQ(Events, std::vector<std::string>{});
+  H->SimulateMouseMove(C, 5, 5);
+  EXPECT_EQ(Screen().Cursor(), crNoDrop);
+  H->SimulateMouseMove(B, 10, 12);
+  EXPECT_EQ(Screen().Cursor(), crDrag);
+  H->SimulateMouseMove(B, 11, 13);
+  H->SimulateMouseUp(B, mbLeft, 11, 13);
+  EXPECT_EQ(Events, (std::vector<std::string>{"start", "over enter 10,12", "over move 11,13",
+                                              "over move 11,13", "drop 11,13", "end B 11,13"}));
+  EXPECT_FALSE(A->Dragging());
+  EXPECT_EQ(Screen().Cursor(), crDefault);
+  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"A:enter", "A:move 20,20", "A:down 20,20",
+                                                 "A:move 22,21", "A:leave", "B:enter"}));
+  // The form is its old self: a click on C is a click.
+  H->SimulateClick(C, 5, 5);
+  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"B:leave", "C:enter", "C:move 5,5", "C:down 5,5",
+                                                 "C:click", "C:up 5,5"}));
+}
+
+// Ways a drag ends without a drop: released over a control that refuses, cancelled by Escape
+// over one that would accept (it hears the mouse leave), released over nothing, or ended from
+// code. A short move keeps the press a click.
+TEST_F(DragTest, DragsThatEndWithoutADrop) {
+  struct Case {
+    const char* Name;
+    std::function<void()> End;
+    std::vector<std::string> Expected;
+  };
+  const Case cases[] = {
+      {"refused", [&] { H->SimulateMouseUp(C, mbLeft, 5, 6); }, {"start", "end none 195,6"}},
+      {"escape",
+       [&] {
+         H->SimulateMouseMove(B, 3, 4);
+         H->SimulateKey(VK_ESCAPE);
+       },
+       {"start", "over enter 3,4", "over leave 3,4", "end none 93,4"}},
+      {"from code",
+       [&] {
+         H->SimulateMouseMove(B, 3, 4);
+         A->EndDrag(true);
+       },
+       {"start", "over enter 3,4", "drop 3,4", "end B 3,4"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Events.clear();
+    H->SimulateMouseDown(A, mbLeft, 20, 20);
+    H->SimulateMouseMove(A, 40, 30);
+    c.End();
+    EXPECT_EQ(Events, c.Expected);
+    EXPECT_FALSE(A->Dragging());
+    EXPECT_EQ(Screen().Cursor(), crDefault);
+    if (A->Dragging()) A->EndDrag(false);
+    H->SimulateMouseUp(A, mbLeft, 20, 20);
+    H->AdvanceClock(1000);  // the next press is no double click
+  }
+  Events.clear();
+  TakeLog();
+  H->SimulateMouseDown(A, mbLeft, 20, 20);
+  H->SimulateMouseMove(A, 23, 22);
+  H->SimulateMouseUp(A, mbLeft, 23, 22);
+  EXPECT_EQ(Events, std::vector<std::string>{});
+  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"A:down 20,20", "A:move 23,22", "A:click", "A:up 23,22"}));
+}
+
+// A manual drag starts where the code says, at once; what OnStartDrag hands out is the source
+// the target sees. A target that goes away while the mouse is over it is simply left.
+TEST_F(DragTest, AManualDragCarriesTheObjectItsStartGave) {
+  TDragObject carried;
+  Object = &carried;
+  A->SetDragMode(dmManual);
+  A->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) { A->BeginDrag(true); };
+  H->SimulateMouseDown(A, mbLeft, 20, 20);
+  EXPECT_EQ(Events, std::vector<std::string>{"start"});
+  H->SimulateMouseMove(B, 1, 2);
+  H->SimulateMouseUp(B, mbLeft, 1, 2);
+  EXPECT_EQ(Events, (std::vector<std::string>{"start", "over enter 1,2", "over move 1,2", "drop 1,2", "end B 1,2"}));
+
+  Events.clear();
+  H->AdvanceClock(1000);
+  H->SimulateMouseDown(A, mbLeft, 20, 20);
+  H->SimulateMouseMove(B, 1, 2);
+  delete B;
+  B = nullptr;
+  H->SimulateMouseUp(A, mbLeft, 20, 20);
+  EXPECT_EQ(Events, (std::vector<std::string>{"start", "over enter 1,2", "end none 20,20"}));
+}
+
+// From a control on one form to a control on another form.
+TEST_F(DragTest, ADragCrossesToAnotherForm) {
+  TForm other(nullptr);
+  other.SetBounds(500, 80, 0, 0);
+  other.SetClientWidth(120);
+  other.SetClientHeight(80);
+  auto* target = Probe(&other, "T", Rect(10, 10, 110, 70));
+  target->OnDragOver = [](TObject*, TObject*, int, int, TDragState, bool& Accept) { Accept = true; };
+  TObject* dropped = nullptr;
+  target->OnDragDrop = [&](TObject*, TObject* Source, int, int) { dropped = Source; };
+  other.Show();
+  Application().ProcessMessages();
+  H->SimulateMouseDown(A, mbLeft, 20, 20);
+  H->SimulateMouseMove(target, 30, 30);
+  H->SimulateMouseUp(target, mbLeft, 30, 30);
+  EXPECT_EQ(dropped, A);
+  EXPECT_EQ(Events.back(), "end ? 30,30") << "A hears of the drop, on a target that is not B";
+  delete target;
+}
+
 }  // namespace
 }  // namespace quor::test

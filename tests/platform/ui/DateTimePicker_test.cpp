@@ -175,8 +175,30 @@ TEST_F(PickerTest, ClickSelectsTheField) {
   EXPECT_EQ(P->FieldIndex(), 2);
 }
 
+// The line under the weeks names today and picks it, within the date limits; without a date
+// set it is the clock's.
+TEST_F(PickerTest, TheTodayLinePicksToday) {
+  P->SetFormat("yyyy-MM-dd");
+  EXPECT_EQ(P->Today(), Date());
+  struct Case {
+    TDateTime Max;
+    const char* Expected;
+  };
+  for (const Case& c : {Case{0, "2023-03-05 10:30:00"}, Case{At(2022, 6, 30), "2022-06-30 10:30:00"}}) {
+    P->SetMaxDate(c.Max);
+    P->SetToday(At(2023, 3, 5, 17));
+    H->SimulateClick(P, P->Width() - 5, 10);
+    ASSERT_TRUE(P->DroppedDown());
+    const TPoint o = P->SurfaceOrigin();
+    H->SimulateClick(Form.get(), o.X + 40, o.Y + P->Height() + 20 + 7 * 16 + 2 + 9);
+    EXPECT_FALSE(P->DroppedDown());
+    EXPECT_EQ(Iso(P->DateTime()), c.Expected);
+  }
+}
+
 TEST_F(PickerTest, ScreenshotWithTheCalendarMatchesTheReference) {
   P->SetFormat("dddd, MMMM d, yyyy");
+  P->SetToday(At(2021, 1, 20));
   H->SimulateKey(VK_F4);
   const ScopedTempFolder shots("quor-picker");
   H->SaveScreenshot(Form.get(), shots.Path("picker.png"));

@@ -144,6 +144,21 @@ TEST_F(FileDialogTest, DefaultExtAndQueuedAnswers) {
   EXPECT_EQ(save.LastError(), 0);
 }
 
+// The proposed name comes selected: what the user types replaces it, in both dialogs.
+TEST_F(FileDialogTest, TypingReplacesTheProposedName) {
+  TSaveDialog save(nullptr);
+  save.SetInitialDir(Dir.Dir());
+  for (TOpenDialog* d : {static_cast<TOpenDialog*>(&save), &Open}) {
+    d->SetFileName("a.txt");
+    ASSERT_TRUE(Run(*d, [&](TCustomForm*) {
+      EXPECT_EQ(Edit()->SelText(), "a.txt");
+      H->SimulateText("c.dat");
+      H->SimulateKey(VK_RETURN);
+    }));
+    EXPECT_EQ(d->FileName(), Dir.Path("c.dat"));
+  }
+}
+
 TEST_F(FileDialogTest, ScreenshotMatchesTheReference) {
   Open.SetTitle("Open data");
   Open.SetFileName("b.log");

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "TestSupport.h"
 #include "platform/core/SysUtils.h"
+#include "platform/graphics/FontEngine.h"
 #include "platform/graphics/Screen.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/internal/DialogKit.h"
@@ -48,6 +51,7 @@ class FontDialogTest : public UiTest {
 TEST_F(FontDialogTest, ListsTheInstalledFamiliesAndTakesTheClickedOne) {
   const std::vector<std::string>& fonts = Screen().Fonts();
   if (fonts.size() < 2) GTEST_SKIP() << "fewer than two font families installed";
+  D.Font()->SetName(fonts[0]);  // the list opens at its top, so its rows are the first fonts
   std::vector<std::string> listed;
   ASSERT_TRUE(Run([&] {
     listed = dynamic_cast<dialog::TNameList*>(Named("FontList"))->Items();
@@ -111,6 +115,27 @@ TEST_F(FontDialogTest, QueuedAnswersAndCancel) {
     H->SimulateKey(VK_ESCAPE);
   }));
   EXPECT_EQ(D.Font()->Size(), 14);
+}
+
+// A font named by a substitute ("Tahoma", the toolkit's default) shows as the installed family
+// that draws it, which the list holds and selects; OK gives the font as it was shown.
+TEST_F(FontDialogTest, ASubstitutedNameShowsAsTheFamilyThatDrawsIt) {
+  const std::vector<std::string>& fonts = Screen().Fonts();
+  const std::string family = fontengine::ResolveFontFamily("Tahoma");
+  ASSERT_FALSE(family.empty());
+  if (std::find(fonts.begin(), fonts.end(), "Tahoma") != fonts.end()) GTEST_SKIP() << "Tahoma is installed";
+  EXPECT_NE(std::find(fonts.begin(), fonts.end(), family), fonts.end()) << family;
+  D.Font()->SetName("Tahoma");
+  std::string shown, selected;
+  ASSERT_TRUE(Run([&] {
+    shown = Edit("FontNameEdit")->Text();
+    auto* list = dynamic_cast<dialog::TNameList*>(Named("FontList"));
+    if (list->ItemIndex() >= 0) selected = list->Items()[size_t(list->ItemIndex())];
+    H->SimulateKey(VK_RETURN);
+  }));
+  EXPECT_EQ(shown, family);
+  EXPECT_EQ(selected, family);
+  EXPECT_EQ(D.Font()->Name(), family);
 }
 
 TEST_F(FontDialogTest, ScreenshotMatchesTheReference) {

@@ -827,6 +827,42 @@ TEST_F(StdCtrlsTest, EditClipboardKeys) {
   EXPECT_EQ(Clipboard().AsText(), "one\r\ntwo");
 }
 
+// The desktop's select-all and clipboard keys in both kinds of edit: Ctrl+A selects without
+// typing, Ctrl+C copies, Ctrl+X cuts, Ctrl+V pastes (the memo keeps the pasted lines, with its
+// own line ends), and a read-only one copies but never changes.
+TEST_F(StdCtrlsTest, SelectAllAndClipboardKeysInEditsAndMemos) {
+  auto* edit = Make<TEdit>(Form.get(), Bounds(10, 10, 150, 21));
+  auto* memo = Make<TMemo>(Form.get(), Bounds(10, 40, 150, 80));
+  ShowForm();
+  struct Case {
+    TWinControl* Control;
+    std::string Pasted, Expected;
+  };
+  for (const Case& c : {Case{edit, "x\ny", "x"}, Case{memo, "x\ny", "x\r\ny"}}) {
+    SCOPED_TRACE(c.Control == edit ? "edit" : "memo");
+    c.Control->SetText("one\r\ntwo");
+    c.Control->SetFocus();
+    H->SimulateKey('A', {ssCtrl});
+    EXPECT_EQ(c.Control->Text(), "one\r\ntwo");  // nothing typed
+    H->SimulateKey('C', {ssCtrl});
+    EXPECT_EQ(Clipboard().AsText(), "one\r\ntwo");
+    H->SimulateKey('X', {ssCtrl});
+    EXPECT_EQ(c.Control->Text(), "");
+    Clipboard().SetAsText(c.Pasted);
+    H->SimulateKey('V', {ssCtrl});
+    EXPECT_EQ(c.Control->Text(), c.Expected);
+  }
+  memo->SetText("kept");
+  memo->SetReadOnly(true);
+  H->SimulateKey('A', {ssCtrl});
+  H->SimulateKey('C', {ssCtrl});
+  H->SimulateKey('X', {ssCtrl});
+  EXPECT_EQ(memo->Text(), "kept");
+  EXPECT_EQ(Clipboard().AsText(), "kept");
+  H->SimulateKey('V', {ssCtrl});
+  EXPECT_EQ(memo->Text(), "kept");
+}
+
 // A field that keeps only digits by putting its last good text back from Change, as the
 // numeric fields built on the edit do.
 class TDigitsEdit : public TCustomEdit {
