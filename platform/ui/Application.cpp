@@ -231,11 +231,12 @@ void TApplication::QueueAsync(std::function<void()> Call) {
 
 // ---- timers
 
-void TApplication::SetTimer(const void* Owner, uintptr_t ID, uint32_t Interval,
+bool TApplication::SetTimer(const void* Owner, uintptr_t ID, uint32_t Interval,
                             std::function<void()> Tick) {
   KillTimer(Owner, ID);
-  if (Interval == 0) return;
+  if (Interval == 0 || timers_.size() >= max_timers_) return false;
   timers_.push_back(TimerEntry{Owner, ID, Interval, Driver().Now() + Interval, std::move(Tick)});
+  return true;
 }
 
 bool TApplication::KillTimer(const void* Owner, uintptr_t ID) {

@@ -105,7 +105,12 @@ class TApplication : public TComponent {
   void QueueAsync(std::function<void()> Call);
 
   // --- timers on the loop's clock. Owner and ID name a timer; setting it again restarts it.
-  void SetTimer(const void* Owner, uintptr_t ID, uint32_t Interval, std::function<void()> Tick);
+  // Replaces Owner's timer ID; false (and no timer) when the interval is 0 or MaxTimers are
+  // running, as a system that refuses a timer.
+  bool SetTimer(const void* Owner, uintptr_t ID, uint32_t Interval, std::function<void()> Tick);
+  // The most timers that run at once (10000, a classic desktop's limit for one process).
+  size_t MaxTimers() const { return max_timers_; }
+  void SetMaxTimers(size_t Value) { max_timers_ = Value; }
   bool KillTimer(const void* Owner, uintptr_t ID);
   void KillTimers(const void* Owner);
   // Clock time of the earliest timer, or UINT64_MAX.
@@ -135,6 +140,7 @@ class TApplication : public TComponent {
   std::string screenshot_file_;
   bool terminated_ = false;
   int exit_code_ = 0;
+  size_t max_timers_ = 10000;
   TCustomForm* main_form_ = nullptr;
   bool show_main_form_ = true;
   std::string title_;

@@ -798,9 +798,8 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
 }
 
 bool TWinControl::SetTimer(uintptr_t TimerID, uint32_t Interval) {
-  if (Interval == 0) return false;
-  Application().SetTimer(this, TimerID, Interval, [this, TimerID] { Perform(WM_TIMER, TimerID); });
-  return true;
+  return Application().SetTimer(this, TimerID, Interval,
+                                [this, TimerID] { Perform(WM_TIMER, TimerID); });
 }
 
 bool TWinControl::KillTimer(uintptr_t TimerID) { return Application().KillTimer(this, TimerID); }

@@ -33,9 +33,11 @@ std::vector<std::string> SplitMasks(const std::string& Masks) {
   return out;
 }
 
+// Masks match names in any letter case ("*.ASC" lists "data.asc"), as the classic dialogs did.
 bool MatchesAny(const std::string& Name, const std::vector<std::string>& Masks) {
+  const std::string name = AnsiUpperCase(Name);
   for (const std::string& m : Masks)
-    if (m == "*.*" || MatchesMask(Name, m)) return true;
+    if (m == "*.*" || MatchesMask(name, AnsiUpperCase(m))) return true;
   return Masks.empty();
 }
 

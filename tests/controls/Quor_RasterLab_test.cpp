@@ -334,6 +334,21 @@ TEST_F(RasterLabTest, ExceptionInATickReachesTheApplication) {
   EXPECT_EQ(errors.size(), 2u);
 }
 
+TEST_F(RasterLabTest, RefusedTimerRaises) {
+  TRasterLab* l = Lab("!");
+  l->SetName("Dots");
+  const size_t saved = Application().MaxTimers();
+  Application().SetMaxTimers(0);  // the platform hands out no timer
+  std::string message;
+  try {
+    l->SetScrollMode(rdsmLeft);
+  } catch (const EQuorRasterLabError& E) {
+    message = E.Message();
+  }
+  Application().SetMaxTimers(saved);
+  EXPECT_EQ(message, "Component \"Dots\": no timer available");
+}
+
 TEST_F(RasterLabTest, AssignCopiesTheLook) {
   TRasterLab* a = Lab("copied");
   a->SetColorDotOn(clRed);

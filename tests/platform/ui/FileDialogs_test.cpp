@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "TestSupport.h"
 #include "platform/core/FileUtils.h"
 #include "platform/ui/StdCtrls.h"
@@ -77,6 +79,24 @@ TEST_F(FileDialogTest, TypeMasksTypedMasksAndFoldersChooseTheListedFiles) {
   EXPECT_EQ(picks[5].substr(picks[5].size() - 4), "/sub");
   EXPECT_EQ(Open.FileName(), ExpandFileName(Dir.Path("sub/inner.txt")));
   EXPECT_EQ(Open.FilterIndex(), 2);
+}
+
+TEST_F(FileDialogTest, MasksMatchNamesInAnyCase) {
+  WriteFileBytes(Dir.Path("Upper.TXT"), "x");
+  WriteFileBytes(Dir.Path("mixed.Asc"), "x");
+  std::string typed;
+  std::vector<std::string> txt;
+  ASSERT_TRUE(Run(Open, [&](TCustomForm*) {
+    Type("*.TXT");
+    txt = {Picked(0), Picked(1)};
+    Type("*.ASC");
+    typed = Picked(0);
+    H->SimulateKey(VK_RETURN);
+  }));
+  std::sort(txt.begin(), txt.end());
+  EXPECT_EQ(txt, (std::vector<std::string>{"Upper.TXT", "a.txt"}));
+  EXPECT_EQ(typed, "mixed.Asc");
+  EXPECT_EQ(Open.FileName(), ExpandFileName(Dir.Path("mixed.Asc")));
 }
 
 TEST_F(FileDialogTest, KeysWalkTheListsAndTypedFoldersOpen) {
