@@ -330,7 +330,7 @@ bool TCTab::AddAtom(const CTElem& AtomRec) {
   a.Attrib = AtomRec.Attrib;
   a.Charge = AtomRec.Charge;
   a.Coords = AtomRec.Coords;
-  a.AtDispAtb = 0;
+  a.AtDispAtb = EmptyAtDispAtb;  // drawn in the molecule colour until one is set
   for (int s = 0; s < MaxConn; ++s)
     if (AtomRec.ConnTo[static_cast<size_t>(s)] != 0)
       EnterConn(FNumValidAtoms, AtomRec.ConnTo[static_cast<size_t>(s)], AtomRec.TypConn[static_cast<size_t>(s)]);

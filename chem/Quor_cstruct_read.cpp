@@ -451,7 +451,7 @@ class TCTabReader {
     symbols_[static_cast<size_t>(Ix)] = std::string(sym);
     SetElement(a, sym, massDiff);
     a.Charge = ClampCharge(MDLCharge(code));
-    a.AtDispAtb = 0;
+    a.AtDispAtb = EmptyAtDispAtb;  // drawn in the molecule colour until one is set
   }
 
   TCTab& t_;

@@ -1,7 +1,6 @@
 // Points read from a file named first on the command line ("x y" per line; a sine curve without
-// one), plotted
-// as a line with marks in a chart with axis captions. AutoRange fits the axes to the points:
-// without it the chart shows its default window 0..1.
+// one), plotted as a line with marks in a chart with axis captions. AutoRange fits the axes to
+// the points: without it the chart shows its default window 0..1.
 #include <cmath>
 #include <fstream>
 #include <string>

@@ -1,0 +1,45 @@
+// Report list files come from anywhere: a read must end in true or false, never crash, hang or
+// grow the list past its stated bounds, and a list read once must save and read back to the
+// same file.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "controls/Quor_replist.h"
+#include "tests/ScratchFile.h"
+
+namespace {
+
+const quor::test::TScratchFile& Input() {
+  static const quor::test::TScratchFile file("quor-replist-fuzz");
+  return file;
+}
+
+std::string Contents(const std::string& Name) {
+  std::ifstream in(Name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  Input().Write(Data, Size);
+  quor::TRLData d(nullptr);
+  d.LoadFromXMLFile(Input().Name(), "");
+  const int nc = d.NrOfColumns(), nr = d.NrOfRows();
+  if (nc < 1 || nc > quor::kRLMaxColumns || nr < 0 || nr > quor::kRLMaxRows) __builtin_trap();
+  if (int64_t{nc + 1} * nr > quor::kRLMaxCells) __builtin_trap();
+  if (nr > 100000) return 0;  // large but legal lists make the round trip slow, not wrong
+  const std::string a = Input().Name() + ".a", b = Input().Name() + ".b";
+  d.SaveAsXMLFile(a, "");
+  quor::TRLData e(nullptr);
+  if (!e.LoadFromXMLFile(a, "") || e.NrOfColumns() != nc || e.NrOfRows() != nr) __builtin_trap();
+  e.SaveAsXMLFile(b, "");
+  if (Contents(a) != Contents(b)) __builtin_trap();
+  std::remove(a.c_str());
+  std::remove(b.c_str());
+  return 0;
+}
