@@ -500,6 +500,8 @@ class TCustomRChart : public TCustomControl {
   long double DX(int Layer) const { return dx_[ClampLayer(Layer)]; }
   long double KY(int Layer) const { return ky_[ClampLayer(Layer)]; }
   long double DY(int Layer) const { return dy_[ClampLayer(Layer)]; }
+  // A layer shows the window 0..1 on both axes until SetRange sets it or AutoRange fits it to
+  // the layer's items (with a margin in percent of the span).
   void SetRange(int Layer, double XLow, double YLow, double XHigh, double YHigh);
   void AutoRange(int Layer, double MinSpanPercent, double MarginPercent);
   void AutoRange(int Layer, double MarginPercent) { AutoRange(Layer, 0, MarginPercent); }

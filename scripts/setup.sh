@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev xvfb xauth libxtst6 fonts-dejavu-core fonts-liberation2
   clang libclang-rt-14-dev
   libcairo2-dev libopenblas-dev liblapack-dev libfftw3-dev
-  python3-pil emf2svg qpdf poppler-utils xclip
+  python3-pil emf2svg qpdf poppler-utils xclip libxml2-utils
 )
 # The libraries some benchmarks measure against, beside our own code: only on request, as
 # QUOR_BENCH_REFERENCES=1 scripts/setup.sh (without them those benchmarks report our times only).
