@@ -89,8 +89,9 @@ void CalcScalePars(int NumTicks, long double Bound1, long double Bound2, long do
     }
   };
   if (NumTicks == 0) {
-    Distance = 1;
-    FirstTick = std::trunc(p) - 1;
+    // Unit steps run the way the range runs, as every other step does.
+    Distance = dir;
+    FirstTick = std::trunc(p) - dir;
     advance();
     NumIntTicks = std::fabs(q - p) > 10 ? 1 : 5;
     return;

@@ -2,6 +2,7 @@
 // axes, checked in the drawn pixels; degenerate ranges; caption and label placement.
 #include "chart/Quor_Scale.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -266,6 +267,28 @@ TEST_F(ScaleAxis, ListsEveryTickOnceOnBothOrientations) {
     const int row = int(std::nearbyint(20 + 379 * (1 - i / 10.0)));
     EXPECT_LE(std::abs((runs[10 - i].First + runs[10 - i].Last) / 2 - row), 2) << i;
   }
+}
+
+// Unit steps over a reversed range run from the high end down, within the range.
+TEST_F(ScaleAxis, UnitStepsFollowAReversedRange) {
+  S->SetMinTicks(0);
+  S->SetRange(10, -10);
+  S->SetScaleType(sctXB);
+  Draw(40);
+  const std::vector<double> ticks = TickList();
+  ASSERT_FALSE(ticks.empty());
+  for (double t : ticks) {
+    EXPECT_GE(t, -10);
+    EXPECT_LE(t, 10);
+  }
+  // The same positions as the forward range lists.
+  S->SetRange(-10, 10);
+  Draw(40);
+  std::vector<double> forward = TickList();
+  std::sort(forward.begin(), forward.end());
+  std::vector<double> reversed = ticks;
+  std::sort(reversed.begin(), reversed.end());
+  EXPECT_EQ(reversed, forward);
 }
 
 TEST_F(ScaleAxis, TickEventsReportBasePoints) {

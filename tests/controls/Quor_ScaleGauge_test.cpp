@@ -67,8 +67,6 @@ TEST_F(GaugeTest, ValueIsClampedIntoTheRangeEitherWayRound) {
   TScaleGauge* g = Gauge();
   g->SetValue(25);
   EXPECT_EQ(g->Value(), 10);
-  // The axis' unit steps (MinTicks 0) do not follow a reversed range; ask for tick intervals.
-  g->SetMinTicks(3);
   g->SetMin(10);
   g->SetMax(-10);
   g->SetValue(25);
@@ -228,7 +226,6 @@ TEST_F(GaugeTest, DualBandRunsBetweenZeroAndValue) {
   g->SetGaugeZero(-8);
   EXPECT_EQ(At(g, PixelOf(-8), 45), clBlack);
   // A reversed axis runs against its values: no band.
-  g->SetMinTicks(3);  // see ValueIsClampedIntoTheRangeEitherWayRound
   g->SetMin(10);
   g->SetMax(-10);
   for (int x = 20; x < 290; ++x) ASSERT_EQ(At(g, x, 48), clWhite) << x;

@@ -72,6 +72,8 @@ TEST(Math1Format, CalcScalePars) {
       {10, -3, 3, -3, 0.5L, 5},
       {0, 2.5L, 30, 3, 1, 1},
       {0, 2.5L, 5, 3, 1, 5},
+      {0, 30, 2.5L, 30, -1, 1},  // a reversed range steps down from its first bound
+      {0, -2.5L, -5, -3, -1, 5},
       {2, 0, 10, 0, 2, 4},  // exactly 5 per tick gives steps of 2
       {4, 3.7L, 9.1L, 4, 1, 5},
       {3, 7, 7, 7, 0, 1},
