@@ -27,6 +27,17 @@ class TScratchFile {
 
   const std::string& Name() const { return name_; }
 
+  // The bytes a file holds now (a saver's output, read back).
+  static std::string Contents(const std::string& Name) {
+    std::string bytes;
+    std::FILE* f = std::fopen(Name.c_str(), "rb");
+    if (f == nullptr) return bytes;
+    char buf[65536];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+    std::fclose(f);
+    return bytes;
+  }
+
   // Replaces the file's contents with these bytes.
   void Write(const void* Data, size_t Size) const {
     std::FILE* f = std::fopen(name_.c_str(), "wb");

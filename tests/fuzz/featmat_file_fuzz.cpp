@@ -4,8 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "base/Quor_dstruct.h"
@@ -16,11 +14,6 @@ namespace {
 const quor::test::TScratchFile& Input() {
   static const quor::test::TScratchFile file("quor-featmat-fuzz");
   return file;
-}
-
-std::string Contents(const std::string& Name) {
-  std::ifstream in(Name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 }  // namespace
@@ -52,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     quor::TFeatureMatrix n(nullptr);
     if (n.Load(a) != 0 || n.NFeatures() != nf || n.NObjects() != no) __builtin_trap();
     n.Save(b);
-    if (Contents(a) != Contents(b)) __builtin_trap();
+    using quor::test::TScratchFile;
+    if (TScratchFile::Contents(a) != TScratchFile::Contents(b)) __builtin_trap();
     std::remove(a.c_str());
     std::remove(b.c_str());
   }

@@ -4,8 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "controls/Quor_replist.h"
@@ -16,11 +14,6 @@ namespace {
 const quor::test::TScratchFile& Input() {
   static const quor::test::TScratchFile file("quor-replist-fuzz");
   return file;
-}
-
-std::string Contents(const std::string& Name) {
-  std::ifstream in(Name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 }  // namespace
@@ -38,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   quor::TRLData e(nullptr);
   if (!e.LoadFromXMLFile(a, "") || e.NrOfColumns() != nc || e.NrOfRows() != nr) __builtin_trap();
   e.SaveAsXMLFile(b, "");
-  if (Contents(a) != Contents(b)) __builtin_trap();
+  if (quor::test::TScratchFile::Contents(a) != quor::test::TScratchFile::Contents(b)) __builtin_trap();
   std::remove(a.c_str());
   std::remove(b.c_str());
   return 0;
