@@ -97,7 +97,12 @@ inline void ExpectBounded(const std::function<int()>& Reader, int Code, int64_t 
   const TBoundedRun r = RunBounded(Reader, LimitMiB);
   ASSERT_TRUE(r.Exited) << "killed: endless input grew memory past the limit or never ended";
   EXPECT_EQ(r.Code, Code);
+#ifdef QUOR_TEST_ASAN
+  // AddressSanitizer keeps up to 256 MiB of freed blocks in quarantine before reusing them.
+  EXPECT_LT(r.PeakGrowthKiB, (LimitMiB + 256) * 1024);
+#else
   EXPECT_LT(r.PeakGrowthKiB, LimitMiB * 1024);
+#endif
 }
 
 }  // namespace quor::test
