@@ -1,6 +1,6 @@
 // The four-dimensional matrix at size: the layer mean and standard deviation of a matrix of
-// QUOR_MAT4D_MVALUES million doubles (default 200, 1.6 GB) on one thread and on every core,
-// against a plain single-threaded loop and against each other (the speed-up); saving its file
+// QUOR_MAT4D_MVALUES million doubles (default 200, 1.6 GB) on one thread, eight and every core,
+// against a plain loop on as many threads and against each other (the speed-up); saving its file
 // against fwrite and fsync of the same bytes, loading it against fread; and the memory each class
 // takes beyond its raw values. Reported as median ratios over interleaved rounds (reference
 // time / our time; for the speed-up, one thread's time / all cores' time).
@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BenchRatio.h"
@@ -59,24 +60,37 @@ TMat4D& BigMatrix() {
   return *m;
 }
 
-// The plain way: one pass in storage order accumulating every pixel, then the statistic.
-void PlainLayerStat(const TMat4D& m, bool StdDev, std::vector<double>& Out) {
+// The plain way: one pass in storage order accumulating every pixel, then the statistic; with
+// several threads each takes an equal run of the pixels through every plane.
+void PlainLayerStat(const TMat4D& m, bool StdDev, std::vector<double>& Out, int Threads = 1) {
   const size_t plane = static_cast<size_t>(m.NrOfColumns()) * m.NrOfRows();
   const size_t planes = m.Data().size() / plane;
-  std::vector<double> s(plane, 0.0), q(StdDev ? plane : 0, 0.0);
-  const double* v = m.Data().data();
-  for (size_t p = 0; p < planes; ++p, v += plane)
-    if (StdDev)
-      for (size_t i = 0; i < plane; ++i) {
-        s[i] += v[i];
-        q[i] += v[i] * v[i];
-      }
-    else
-      for (size_t i = 0; i < plane; ++i) s[i] += v[i];
   Out.resize(plane);
-  const double n = static_cast<double>(planes);
-  for (size_t i = 0; i < plane; ++i)
-    Out[i] = StdDev ? std::sqrt(std::max(0.0, q[i] / n - (s[i] / n) * (s[i] / n))) : s[i] / n;
+  const auto run = [&](size_t b, size_t e) {
+    std::vector<double> s(e - b, 0.0), q(StdDev ? e - b : 0, 0.0);
+    const double* v = m.Data().data() + b;
+    const size_t w = e - b;
+    for (size_t p = 0; p < planes; ++p, v += plane)
+      if (StdDev)
+        for (size_t i = 0; i < w; ++i) {
+          s[i] += v[i];
+          q[i] += v[i] * v[i];
+        }
+      else
+        for (size_t i = 0; i < w; ++i) s[i] += v[i];
+    const double n = static_cast<double>(planes);
+    for (size_t i = 0; i < w; ++i)
+      Out[b + i] = StdDev ? std::sqrt(std::max(0.0, q[i] / n - (s[i] / n) * (s[i] / n)))
+                          : s[i] / n;
+  };
+  if (Threads <= 1) {
+    run(0, plane);
+    return;
+  }
+  std::vector<std::thread> pool;
+  const size_t T = static_cast<size_t>(Threads);
+  for (size_t t = 0; t < T; ++t) pool.emplace_back(run, plane * t / T, plane * (t + 1) / T);
+  for (auto& th : pool) th.join();
 }
 
 void Ours(TMat4D& m, TMatrix& d, bool StdDev, int Threads) {
@@ -86,7 +100,7 @@ void Ours(TMat4D& m, TMatrix& d, bool StdDev, int Threads) {
     m.MeanOfLayersToMatrix(&d, 0, 0, 0, 0, 0, 0, 0, 0, Threads);
 }
 
-// Our layer statistic against the plain single-threaded loop; threads 0 means every core.
+// Our layer statistic against the plain loop on as many threads; threads 0 means every core.
 void BM_LayerStatVsPlainLoop(benchmark::State& state) {
   const bool sd = state.range(0) != 0;
   const int threads =
@@ -95,13 +109,15 @@ void BM_LayerStatVsPlainLoop(benchmark::State& state) {
   TMatrix d(nullptr);
   std::vector<double> plain;
   ReportRatio(state, {{}, [&] { Ours(m, d, sd, threads); }},
-              {{}, [&] { PlainLayerStat(m, sd, plain); }}, 5, 0.0);
+              {{}, [&] { PlainLayerStat(m, sd, plain, threads); }}, 5, 0.0);
   state.counters["threads"] = threads;
+  state.counters["plain_GB/s"] =
+      static_cast<double>(m.Data().size()) * 8 / 1e6 / state.counters["ref_ms"];
   state.counters["GB/s"] =
       static_cast<double>(m.Data().size()) * 8 / 1e6 / state.counters["ours_ms"];
 }
 BENCHMARK(BM_LayerStatVsPlainLoop)
-    ->ArgsProduct({{0, 1}, {1, 0}})
+    ->ArgsProduct({{0, 1}, {1, 8, 0}})
     ->ArgNames({"stddev", "threads"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)

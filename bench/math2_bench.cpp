@@ -6,11 +6,21 @@
 //   the same full scan written over std::vector, and against a bucket index built once for all
 //   nodes (which the routine, called per node without a persistent index, cannot use);
 // - Convex2DHull of 1,000,000 points against Andrew's monotone chain, and its scaling from
-//   100,000 points (target: 10 times the points at most 12 times the time).
+//   100,000 points (target: 10 times the points at most 12 times the time);
+// - Convex2DHull of 10^5, 10^6 and 10^7 points against CGAL's convex_hull_2 (Akl-Toussaint
+//   filter and Graham-Andrew scan, exact predicates), when CGAL is installed (Debian:
+//   libcgal-dev); "same_vertices" is 1 when both find the same set of vertices (ours may have
+//   fewer: of vertices whose angles around the centroid differ by less than 1e-4 it keeps the
+//   farthest only).
 #include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
+
+#if QUOR_HAVE_CGAL
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/convex_hull_2.h>
+#endif
 
 #include "BenchRatio.h"
 #include "math/Quor_math2.h"
@@ -404,6 +414,38 @@ void BM_Convex2DHullScaling(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Convex2DHullScaling)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+#if QUOR_HAVE_CGAL
+void BM_Convex2DHullVsCgal(benchmark::State& state) {
+  using K = CGAL::Exact_predicates_inexact_constructions_kernel;
+  const auto pts = RandomPoints(static_cast<size_t>(state.range(0)), 11);
+  std::vector<K::Point_2> cp;
+  cp.reserve(pts.size());
+  for (const auto& p : pts) cp.emplace_back(p.X, p.Y);
+  quor::TPDblArray ours;
+  std::vector<K::Point_2> ref;
+  ReportRatio(state, {nullptr, [&] { ours = quor::Convex2DHull(pts); }},
+              {nullptr, [&] {
+                 ref.clear();
+                 CGAL::convex_hull_2(cp.begin(), cp.end(), std::back_inserter(ref));
+               }},
+              5);
+  std::vector<std::pair<double, double>> a, b;
+  for (const auto& p : ours) a.emplace_back(p.X, p.Y);
+  for (const auto& p : ref) b.emplace_back(p.x(), p.y());
+  std::sort(a.begin(), a.end());
+  std::sort(b.begin(), b.end());
+  state.counters["same_vertices"] = a == b;
+  state.counters["hull_ours"] = static_cast<double>(ours.size());
+  state.counters["hull_cgal"] = static_cast<double>(ref.size());
+}
+BENCHMARK(BM_Convex2DHullVsCgal)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace
 

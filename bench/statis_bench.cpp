@@ -1,8 +1,7 @@
 // Two statistics routines against references doing the same work, as median ratios reference
 // time / our time over interleaved rounds:
-// - 10^7 standard normal deviates from TRandGen (500 cells over [-5, 5]) against
-//   std::normal_distribution over std::mt19937_64 (target: ratio at least 0.5, that is at most
-//   twice the time);
+// - 10^6 and 10^7 standard normal deviates from TRandGen (500 cells over [-5, 5]) against
+//   std::normal_distribution over std::mt19937_64 (target: ratio at least 1);
 // - nDistriQuantile at 10^6 probabilities against the classic bisection from the same start
 //   value to |Phi(x) - p| / p < 1e-8, with Phi by std::erfc; "max_resid" reports our largest
 //   residual |Phi(x) - p| / p.
@@ -17,10 +16,10 @@
 
 namespace {
 
-constexpr int kDeviates = 10'000'000;
 constexpr int kPoints = 1'000'000;
 
 void BM_RandGenNormalVsStdNormal(benchmark::State& state) {
+  const int deviates = static_cast<int>(state.range(0));
   quor::TRandGen gen(nullptr);
   gen.SetLowBorder(-5);
   gen.SetHighBorder(5);
@@ -31,15 +30,19 @@ void BM_RandGenNormalVsStdNormal(benchmark::State& state) {
   double sumOurs = 0, sumRef = 0;
   quor::bench::ReportRatio(
       state, {{}, [&] {
-                for (int i = 0; i < kDeviates; ++i) sumOurs += gen.Random();
+                for (int i = 0; i < deviates; ++i) sumOurs += gen.Random();
               }},
       {{}, [&] {
-         for (int i = 0; i < kDeviates; ++i) sumRef += normal(engine);
+         for (int i = 0; i < deviates; ++i) sumRef += normal(engine);
        }},
       5);
   benchmark::DoNotOptimize(sumOurs + sumRef);
 }
-BENCHMARK(BM_RandGenNormalVsStdNormal)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RandGenNormalVsStdNormal)
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 double Phi(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }
 

@@ -73,9 +73,9 @@ void SortByAngle(std::vector<THullPoint>& s) {
   s.swap(sorted);
 }
 
-// The extreme points in x, y, x + y and x - y, counter-clockwise and without repeats: every
-// point strictly inside this polygon lies strictly inside the hull.
-TPDblArray ExtremePolygon(const TPDblArray& P) {
+// The extremes one key at a time; with a NaN key the order is not total and minmax_element
+// decides which of the points it keeps.
+void ExtremesByMinMax(const TPDblArray& P, TPDblArray& e) {
   const auto key = [](int k, const TPointDouble& p) {
     switch (k) {
       case 0: return p.X;
@@ -84,12 +84,46 @@ TPDblArray ExtremePolygon(const TPDblArray& P) {
       default: return p.X - p.Y;
     }
   };
-  TPDblArray e;
   for (int k = 0; k < 4; ++k) {
     const auto [lo, hi] = std::minmax_element(
         P.begin(), P.end(), [&](const auto& a, const auto& b) { return key(k, a) < key(k, b); });
     e.push_back(*lo);
     e.push_back(*hi);
+  }
+}
+
+// The extreme points in x, y, x + y and x - y, counter-clockwise and without repeats: every
+// point strictly inside this polygon lies strictly inside the hull. One pass finds all eight:
+// of equal keys the first is the minimum and the last the maximum, as minmax_element picks them.
+TPDblArray ExtremePolygon(const TPDblArray& P) {
+  const auto keys = [](const TPointDouble& p, double (&k)[4]) {
+    k[0] = p.X;
+    k[1] = p.Y;
+    k[2] = p.X + p.Y;
+    k[3] = p.X - p.Y;
+  };
+  double lo[4], hi[4];
+  size_t ilo[4] = {0, 0, 0, 0}, ihi[4] = {0, 0, 0, 0};
+  keys(P[0], lo);
+  keys(P[0], hi);
+  bool nan = std::isnan(lo[0]) || std::isnan(lo[1]) || std::isnan(lo[2]) || std::isnan(lo[3]);
+  for (size_t i = 1; i < P.size(); ++i) {
+    double k[4];
+    keys(P[i], k);
+    for (int j = 0; j < 4; ++j) {
+      nan |= std::isnan(k[j]);
+      if (k[j] < lo[j]) lo[j] = k[j], ilo[j] = i;
+      if (!(k[j] < hi[j])) hi[j] = k[j], ihi[j] = i;
+    }
+  }
+  TPDblArray e;
+  if (nan) {
+    ExtremesByMinMax(P, e);
+  } else {
+    for (int j = 0; j < 4; ++j) {
+      e.push_back(P[ilo[j]]);
+      e.push_back(P[ihi[j]]);
+    }
   }
   double mx = 0, my = 0;
   for (const auto& p : e) {
@@ -106,14 +140,28 @@ TPDblArray ExtremePolygon(const TPDblArray& P) {
   return e;
 }
 
-bool StrictlyInsideConvex(const TPDblArray& Poly, const TPointDouble& p) {
-  TPointDouble q = Poly.back();
-  for (const auto& r : Poly) {
-    if (!((r.X - q.X) * (p.Y - q.Y) - (r.Y - q.Y) * (p.X - q.X) > 0)) return false;
-    q = r;
+// The edges of a convex polygon of at most eight vertices, each from its predecessor, for a
+// test of many points without a branch per edge.
+struct TConvexEdges {
+  int n = 0;
+  double qx[8], qy[8], ex[8], ey[8];
+  explicit TConvexEdges(const TPDblArray& Poly) {
+    TPointDouble q = Poly.back();
+    for (const auto& r : Poly) {
+      qx[n] = q.X;
+      qy[n] = q.Y;
+      ex[n] = r.X - q.X;
+      ey[n] = r.Y - q.Y;
+      ++n;
+      q = r;
+    }
   }
-  return true;
-}
+  bool StrictlyInside(const TPointDouble& p) const {
+    bool in = true;
+    for (int k = 0; k < n; ++k) in &= ex[k] * (p.Y - qy[k]) - ey[k] * (p.X - qx[k]) > 0;
+    return in;
+  }
+};
 
 // The candidates centred on the centroid of all points, sorted by angle. Points strictly
 // inside the polygon of extreme points cannot be hull vertices and are left out at once.
@@ -131,8 +179,9 @@ std::vector<THullPoint> SortedAroundCentroid(const TPDblArray& P, double& cx, do
   if (inner.size() < 3 || PolygonArea(inner) <= 0) inner.clear();
   std::vector<THullPoint> s;
   const double twoPi = 2 * std::numbers::pi;
+  const TConvexEdges edges(inner.empty() ? TPDblArray{{0, 0}} : inner);
   for (const auto& p : P) {
-    if (!inner.empty() && StrictlyInsideConvex(inner, p)) continue;
+    if (!inner.empty() && edges.StrictlyInside(p)) continue;
     const double dx = p.X - cx, dy = p.Y - cy;
     double a = AngleOf(dx, dy) + std::numbers::pi / 2;
     if (a > twoPi) a -= twoPi;

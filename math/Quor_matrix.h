@@ -243,6 +243,7 @@ class TMatSq1ColThread : public TThread {
   ~TMatSq1ColThread() override;
 
   int Column = 0;
+  int Count = 1;  // the columns Column..Column + Count - 1
   double Norm = 1.0;
   const TMatrix* SrcMat = nullptr;
   TMatrix* ResMat = nullptr;

@@ -259,6 +259,43 @@ __attribute__((always_inline)) inline void CrossProductsT(const TRowMajor& a, in
   }
 }
 
+// Columns k..k+K-1 at once: the rows stream through in pairs as for one column, each element
+// loaded once for all K sums, which stay in the cache. Each sum runs from 0 in row order.
+template <typename V, int K>
+__attribute__((always_inline)) inline void CrossProductsBlockT(const TRowMajor& a, int k,
+                                                               double* const* s) {
+  constexpr int L = kLanes<V>;
+  const int n = a.Cols - k;
+  for (int t = 0; t < K; ++t) std::fill(s[t], s[t] + n, 0.0);
+  const double* base = a.Data.data() + k;
+  int r = 0;
+  for (; r + 2 <= a.Rows; r += 2) {
+    const double* q0 = base + static_cast<size_t>(r) * a.Stride;
+    const double* q1 = q0 + a.Stride;
+    V b0[K], b1[K];
+#pragma GCC unroll 8
+    for (int t = 0; t < K; ++t) b0[t] = Splat<V>(q0[t]), b1[t] = Splat<V>(q1[t]);
+    int j = 0;
+    for (; j + L <= n; j += L) {
+      const V x0 = LoadU<V>(q0 + j), x1 = LoadU<V>(q1 + j);
+#pragma GCC unroll 8
+      for (int t = 0; t < K; ++t) {
+        V v = LoadU<V>(s[t] + j);
+        v = v + x0 * b0[t];
+        v = v + x1 * b1[t];
+        StoreU(s[t] + j, v);
+      }
+    }
+    for (; j < n; ++j)
+      for (int t = 0; t < K; ++t) s[t][j] = (s[t][j] + q0[j] * q0[t]) + q1[j] * q1[t];
+  }
+  for (; r < a.Rows; ++r) {
+    const double* q = base + static_cast<size_t>(r) * a.Stride;
+    for (int t = 0; t < K; ++t)
+      for (int j = 0; j < n; ++j) s[t][j] += q[j] * q[t];
+  }
+}
+
 // NT target columns at once, so that each source element is loaded once for all of them, and
 // two vectors of rows, so that each factor is too. Count is fixed when Count > 0.
 template <typename V, int NT, int Count>
@@ -342,7 +379,11 @@ __attribute__((always_inline)) inline void RowCombinationT(double* w, const doub
 }
 
 // The instantiations of one path; Path names the vector and the tile.
-#define QUOR_MATRIX_PATH(Suffix, Target, V, MV, NR)                                              \
+#define QUOR_MATRIX_PATH(Suffix, Target, V, MV, NR, CB)                                          \
+  Target void CrossProductsBlock##Suffix(const TRowMajor& a, int k, int w, double* const* s) {   \
+    if (w == CB) return CrossProductsBlockT<V, CB>(a, k, s);                                     \
+    for (int t = 0; t < w; ++t) CrossProductsT<V>(a, k + t, s[t] + t);                           \
+  }                                                                                              \
   Target void MatMul##Suffix(TMatView A, TMatView B, int rows, int cols, int inner,            \
                              double* const* C) {                                                 \
     MatMulT<V, MV, NR>(A, B, rows, cols, inner, C);                                              \
@@ -367,10 +408,10 @@ __attribute__((always_inline)) inline void RowCombinationT(double* w, const doub
     RowCombinationT<V>(w, coef, rows, count, width);                                             \
   }
 
-QUOR_MATRIX_PATH(Portable, , V2d, 2, 6)
+QUOR_MATRIX_PATH(Portable, , V2d, 2, 6, 4)
 #if defined(__x86_64__)
-QUOR_MATRIX_PATH(Avx2, __attribute__((target("avx2"))), V4d, 2, 6)
-QUOR_MATRIX_PATH(Avx512, __attribute__((target("avx512f"))), V8d, 3, 8)
+QUOR_MATRIX_PATH(Avx2, __attribute__((target("avx2"))), V4d, 2, 6, 4)
+QUOR_MATRIX_PATH(Avx512, __attribute__((target("avx512f"))), V8d, 3, 8, 8)
 #define QUOR_DISPATCH(Name, ...)                                            \
   switch (KernelPath()) {                                                   \
     case TKernelPath::avx512: return Name##Avx512(__VA_ARGS__);             \
@@ -409,6 +450,18 @@ TRowMajor ToRowMajor(const TDouble2DArray& a, int rows, int cols) {
 }
 
 void CrossProducts(const TRowMajor& a, int k, double* s) { QUOR_DISPATCH(CrossProducts, a, k, s) }
+
+int CrossProductsBlockWidth() {
+#if defined(__x86_64__)
+  return KernelPath() == TKernelPath::avx512 ? 8 : 4;
+#else
+  return 4;
+#endif
+}
+
+void CrossProductsBlock(const TRowMajor& a, int k, int w, double* const* s) {
+  QUOR_DISPATCH(CrossProductsBlock, a, k, w, s)
+}
 
 void SubtractScaledColumns(double* const* cols, int ncols, const double* const* src,
                            const double* x, int count, int from, int n) {

@@ -46,6 +46,42 @@ void SquareColumn(const detail::TRowMajor& a, int k, double norm, TDouble2DArray
   }
 }
 
+// Columns k..k+count-1 of the same; before(t) runs ahead of storing column k + t and stops the
+// work when it returns false. A full block of the kernel's width is summed at once (each row
+// read once for all its columns), with the same bits as column by column.
+template <typename Before>
+bool SquareColumns(const detail::TRowMajor& a, int k, int count, double norm, TDouble2DArray& res,
+                   Before before, bool blocked = true) {
+  const int w = detail::CrossProductsBlockWidth();
+  if (!blocked || count != w || w > 8) {
+    for (int t = 0; t < count; ++t) {
+      if (!before(t)) return false;
+      SquareColumn(a, k + t, norm, res);
+    }
+    return true;
+  }
+  const size_t len = static_cast<size_t>(a.Cols - k);
+  std::vector<double> sums;
+  try {
+    sums.resize(static_cast<size_t>(w) * len);
+  } catch (const std::bad_alloc&) {
+    return SquareColumns(a, k, count, norm, res, before, false);  // column by column, in place
+  }
+  double* s[8];
+  for (int t = 0; t < w; ++t) s[t] = sums.data() + static_cast<size_t>(t) * len;
+  detail::CrossProductsBlock(a, k, w, s);
+  for (int t = 0; t < w; ++t) {
+    if (!before(t)) return false;
+    const int c = k + t;
+    for (int j = c; j < a.Cols; ++j) {
+      const double v = s[t][j - k] / norm;
+      res[static_cast<size_t>(c)][static_cast<size_t>(j)] = v;
+      res[static_cast<size_t>(j)][static_cast<size_t>(c)] = v;
+    }
+  }
+  return true;
+}
+
 // The product A * B (nr x nc, summing over inner) into MatRes, resized to fit. Every element
 // goes through SetVal; when MatRes has no OnChange handler that is a plain store, so the
 // product is written straight into its columns, unless MatRes is also an operand.
@@ -595,9 +631,9 @@ TMatSq1ColThread::~TMatSq1ColThread() {
 }
 
 void TMatSq1ColThread::Execute() {
-  SquareColumn(*FRows, Column - 1, Norm, ResMat->Mat);
+  SquareColumns(*FRows, Column - 1, Count, Norm, ResMat->Mat, [](int) { return true; });
   ProcStatLock().Enter();
-  ProcStat.store(ProcStat.load() + 1.0);
+  ProcStat.store(ProcStat.load() + Count);
   ProcStatLock().Leave();
   Terminate();
   {
@@ -649,15 +685,20 @@ bool TMatrix::Square(TMatrix* MatRes, double Norm, int NThreads) const {
   // The rows are copied before MatRes is resized, so squaring into the receiver itself works.
   const detail::TRowMajor rows = detail::ToRowMajor(Mat, FNRow, n);
   MatRes->Resize(n, n);
+  // Columns go in blocks of the kernel's width (the last may be shorter), each block to one
+  // worker; the feedback still comes once per column.
+  const int width = detail::CrossProductsBlockWidth();
   if (NThreads <= 1) {
-    for (int i = 0; i < n; ++i) {
+    const auto before = [](int) {
       if (AbortMathProc.load()) return false;
       ProcStatLock().Enter();
       ProcStat.store(ProcStat.load() + 1.0);
       ProcStatLock().Leave();
       ReportFeedBack();
-      SquareColumn(rows, i, Norm, MatRes->Mat);
-    }
+      return true;
+    };
+    for (int i = 0; i < n; i += width)
+      if (!SquareColumns(rows, i, std::min(width, n - i), Norm, MatRes->Mat, before)) return false;
     return true;
   }
 
@@ -665,7 +706,9 @@ bool TMatrix::Square(TMatrix* MatRes, double Norm, int NThreads) const {
   int next = 1;  // the next column to hand out
   auto newWorker = [&]() {
     auto w = std::make_unique<TMatSq1ColThread>();
-    w->Column = next++;
+    w->Column = next;
+    w->Count = std::min(width, n - next + 1);
+    next += w->Count;
     w->Norm = Norm;
     w->SrcMat = this;
     w->ResMat = MatRes;
@@ -675,7 +718,7 @@ bool TMatrix::Square(TMatrix* MatRes, double Norm, int NThreads) const {
   };
   std::vector<std::unique_ptr<TMatSq1ColThread>> slots;
   try {
-    const int t = std::min(NThreads, n);
+    const int t = std::min(NThreads, (n + width - 1) / width);
     for (int i = 0; i < t; ++i) slots.push_back(newWorker());
     for (auto& w : slots) w->Start();
     RunSquareWorkers(slots, next, n, done, newWorker);

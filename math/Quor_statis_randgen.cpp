@@ -65,36 +65,35 @@ bool TRandGen::TableHasMass() {
 
 namespace {
 
-// The platform generator's own steps (RandSeed * 134775813 + 1 modulo 2^32; Random() is the seed
-// divided by 2^32, Random(n) its product with n shifted right by 32), kept in a register for the
-// length of one draw: a draw takes a dozen numbers, and a call for each costs a third of its
-// time. The sequence is the one Random and Random(n) give; RandSeed is written back at the end.
-class TLocalSeed {
- public:
-  TLocalSeed() : s(static_cast<uint32_t>(RandSeed)) {}
-  ~TLocalSeed() { RandSeed = static_cast<int32_t>(s); }
-  double Uniform() { return Next() / 4294967296.0; }
-  int Below(int n) { return static_cast<int>((uint64_t{Next()} * static_cast<uint32_t>(n)) >> 32); }
-
- private:
-  uint32_t Next() { return s = s * 134775813u + 1u; }
-  uint32_t s;
-};
+// The platform generator's step is s := s * 134775813 + 1 modulo 2^32 (Random() is the seed
+// divided by 2^32, Random(n) its product with n shifted right by 32). An attempt of a draw takes
+// two or three numbers; all three are computed at once from the seed before it, with the
+// multipliers and increments of one, two and three steps, so that the attempts chain through
+// one multiply-add instead of three. The sequence is the one Random and Random(n) give.
+constexpr uint32_t kA1 = 134775813u, kC1 = 1u;
+constexpr uint32_t kA2 = kA1 * kA1, kC2 = kA1 * kC1 + kC1;
+constexpr uint32_t kA3 = kA2 * kA1, kC3 = kA1 * kC2 + kC1;
 
 }  // namespace
 
 double TRandGen::GetRandNum() {
   if (!TableHasMass()) Error(": the probability table has no positive entry");
   const double* e = FDistVec.data();
+  const int res = FResolution;
+  uint32_t s = static_cast<uint32_t>(RandSeed);
   int c = 1;
   double r = 0;
-  TLocalSeed rnd;
   for (int attempt = 0; attempt < 100001; ++attempt) {
-    c = rnd.Below(FResolution) + 1;
-    r = rnd.Uniform();
-    const double y = c < FResolution ? e[c - 1] + (e[c] - e[c - 1]) * r : e[c - 1] * (1 - r);
-    if (y >= 1 || rnd.Uniform() < y) break;
+    const uint32_t s1 = s * kA1 + kC1, s2 = s * kA2 + kC2, s3 = s * kA3 + kC3;
+    c = static_cast<int>((uint64_t{s1} * static_cast<uint32_t>(res)) >> 32) + 1;
+    r = s2 / 4294967296.0;
+    const double y = c < res ? e[c - 1] + (e[c] - e[c - 1]) * r : e[c - 1] * (1 - r);
+    // An entry reaching 1 accepts without drawing the third number.
+    const bool sure = y >= 1;
+    s = sure ? s2 : s3;
+    if (sure | (s3 / 4294967296.0 < y)) break;
   }
+  RandSeed = static_cast<int32_t>(s);
   return FLowBorder + (c - 1 + r) * (FHighBorder - FLowBorder) / FResolution;
 }
 

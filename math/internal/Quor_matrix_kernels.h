@@ -39,6 +39,12 @@ struct TRowMajor {
 TRowMajor ToRowMajor(const TDouble2DArray& a, int rows, int cols);
 // s[j - k] = sum over r of A(r, k) * A(r, j) for j = k..cols-1, each from 0 in row order.
 void CrossProducts(const TRowMajor& a, int k, double* s);
+// The same for the columns k..k+w-1 (k + w <= cols, w <= 8): s[t][j - k] for column k + t, with
+// the bits CrossProducts gives, for j = k + t..cols-1 (and the mirror values below k + t when w
+// is the path's block width, CrossProductsBlockWidth(), 4 or 8; other widths, as when the path
+// changed between the two calls, go column by column).
+int CrossProductsBlockWidth();
+void CrossProductsBlock(const TRowMajor& a, int k, int w, double* const* s);
 
 // For i in [from, n) and each of the ncols (at most 4) target columns t: cols[t][i] -=
 // x[t * kScaledGroup + k] * src[k][i] for k = 0..count-1 (count <= kScaledGroup) in turn: the

@@ -134,6 +134,61 @@ TEST(Quor_math2_polygon, ConvexHullEnclosesRandomPointsAndTurnsLeft) {
   }
 }
 
+// The filter of interior points (one pass over the extremes, every edge tested at once) must
+// leave the hull exactly as the scan over all points gives it: the vertices below were
+// recorded from the plain form of the filter (one minmax pass per key, an early exit per edge).
+// The grid ties every extreme key between several points; a NaN coordinate leaves the keys
+// without a total order.
+TEST(Quor_math2_polygon, ConvexHullVerticesBitForBit) {
+  TPDblArray scatter;
+  uint32_t s = 12345;
+  auto u = [&] {
+    s = s * 1103515245u + 12345u;
+    return ((s >> 8) & 0xFFFF) / 65536.0 * 2 - 1;
+  };
+  for (int i = 0; i < 40; ++i) {
+    const double x = u(), y = u();
+    scatter.push_back({x, y});
+  }
+  TPDblArray grid;
+  for (int k = 0; k < 2; ++k)
+    for (int x = 0; x < 5; ++x)
+      for (int y = 0; y < 4; ++y) grid.push_back({double(x), double(y)});
+  grid.push_back({2, 5});
+  grid.push_back({-1, 1.5});
+  TPDblArray withNaN = scatter;
+  withNaN[3].X = std::nan("");
+  withNaN[0].Y = std::nan("");
+  const struct {
+    const char* name;
+    TPDblArray points, hull;
+  } cases[] = {
+      {"scatter",
+       scatter,
+       {{0.71942138671875, -0.967559814453125},
+        {0.99560546875, -0.950469970703125},
+        {0.9979248046875, -0.8046875},
+        {0.706756591796875, 0.790618896484375},
+        {0.640289306640625, 0.863525390625},
+        {-0.5806884765625, 0.97842407226562489},
+        {-0.926666259765625, -0.03118896484375},
+        {-0.98114013671875, -0.265167236328125},
+        {-0.768798828125, -0.97943115234375}}},
+      {"grid", grid, {{4, 0}, {4, 3}, {2, 5}, {0, 3}, {-1.0000000000000002, 1.5}, {0, 0}}},
+  };
+  for (const auto& c : cases) {
+    const TPDblArray h = Convex2DHull(c.points);
+    ASSERT_EQ(h.size(), c.hull.size()) << c.name;
+    for (size_t i = 0; i < h.size(); ++i) {
+      EXPECT_EQ(h[i].X, c.hull[i].X) << c.name << " " << i;
+      EXPECT_EQ(h[i].Y, c.hull[i].Y) << c.name << " " << i;
+    }
+  }
+  const TPDblArray h = Convex2DHull(withNaN);
+  ASSERT_EQ(h.size(), 1u);
+  EXPECT_TRUE(std::isnan(h[0].X) && std::isnan(h[0].Y));
+}
+
 TEST(Quor_math2_polygon, GreatCircleDistances) {
   // 2 r arcsin(sqrt(sin^2(dphi/2) + cos phi1 cos phi2 sin^2(dlambda/2))) in numpy, r = 6371 km
   struct {

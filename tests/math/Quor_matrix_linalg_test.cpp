@@ -295,6 +295,23 @@ TEST_F(LinalgTest, SquareEdgeCases) {
   EXPECT_TRUE(a->Square(res, 1.0, 2));
 }
 
+// The columns are summed in blocks, but an abort raised from the feedback of column 6 still
+// lets column 6 be stored and stops before column 7, in the middle of a block.
+TEST_F(LinalgTest, SquareAbortedFromTheFeedbackStopsAtTheNextColumn) {
+  TMatrix* a = MakeMatrix(Cols(11, std::vector<double>(5, 2.0)), "A");
+  TMatrix* res = MakeMatrix(Cols{{0}}, "Res");
+  static int calls;
+  calls = 0;
+  MathFeedBackProc = [](double) {
+    if (++calls == 6) AbortMathProc = true;
+  };
+  EXPECT_FALSE(a->Square(res, 1.0, 1));
+  EXPECT_EQ(calls, 6);
+  for (int i = 1; i <= 11; ++i)
+    for (int j = 1; j <= 11; ++j)
+      EXPECT_EQ(res->GetVal(i, j), std::min(i, j) <= 6 ? 20.0 : 0.0) << i << " " << j;
+}
+
 TEST_F(LinalgTest, LUdecompositionOfAPermutationMatrix) {
   TMatrix* a = MakeMatrix(FromRows({{0, 1}, {1, 0}}), "A");
   TMatrix* l = MakeMatrix(Cols{{5}}, "L");

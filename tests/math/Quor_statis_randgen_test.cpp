@@ -154,6 +154,65 @@ TEST(StatisRandGen, DrawsComeFromThePlatformGenerator) {
   EXPECT_EQ(RandSeed, after);
 }
 
+// Draws from fixed seeds, recorded from the form that takes the generator's numbers one call
+// at a time: the numbers, their order and the seed left behind must not change. The tables
+// cover the normal shape, entries reaching 1 (accepted without a third number) and a table
+// that accepts rarely, so that draws run through long chains of attempts.
+TEST(StatisRandGen, RecordedDraws) {
+  const struct {
+    const char* name;
+    double lo, hi;
+    int resolution;
+    std::function<void(TRandGen&)> table;
+    int32_t seed;
+    double first[4], sum1000;
+    int32_t after;
+  } cases[] = {
+      {"normal", -5, 5, 500, [](TRandGen& g) { g.NormalDistri(0, 1); }, 1,
+       {1.4599674229742963, 1.7659139006026088, 0.091466452805325282, 1.8467742226133126},
+       10.572945289802739, 265813965},
+      {"entries of 1", 0, 3, 10,
+       [](TRandGen& g) {
+         for (int i = 1; i <= 10; ++i) g.SetProbability(i, i % 3 == 0 || i == 4 ? 1.0 : 0.1 * i);
+       },
+       77,
+       {1.4747569717699662, 2.0926121769938617, 0.70976947804447266, 1.4891189867863432},
+       1623.8033912955555, 237792591},
+      {"rare acceptance", -1, 2, 37,
+       [](TRandGen& g) {
+         for (int i = 1; i <= 37; ++i) g.SetProbability(i, i < 30 ? 0.0 : 0.02);
+       },
+       -5,
+       {1.6614578998509191, 1.7812552051366985, 1.5367850036347739, 1.7833852577149063},
+       1641.3212074969731, 40654172},
+  };
+  for (const auto& c : cases) {
+    TRandGen g(nullptr);
+    g.SetLowBorder(c.lo);
+    g.SetHighBorder(c.hi);
+    g.SetResolution(c.resolution);
+    c.table(g);
+    RandSeed = c.seed;
+    for (double expected : c.first) EXPECT_EQ(g.Random(), expected) << c.name;
+    double sum = 0;
+    for (int i = 0; i < 1000; ++i) sum += g.Random();
+    EXPECT_EQ(sum, c.sum1000) << c.name;
+    EXPECT_EQ(RandSeed, c.after) << c.name;
+  }
+  // A table that (practically) never accepts: each draw ends after its 100001st attempt with
+  // that attempt's position, having taken three numbers per attempt.
+  TRandGen g(nullptr);
+  g.SetLowBorder(0);
+  g.SetHighBorder(1);
+  g.SetResolution(10);
+  for (int i = 1; i <= 10; ++i) g.SetProbability(i, i == 10 ? 1e-300 : 0);
+  RandSeed = 99;
+  EXPECT_EQ(g.Random(), 0.17208765933755785);
+  EXPECT_EQ(RandSeed, -236807274);
+  EXPECT_EQ(g.Random(), 0.59097440121695399);
+  EXPECT_EQ(RandSeed, -592569603);
+}
+
 struct TMoments {
   double mean = 0, var = 0, seMean = 0, seVar = 0;
 };
