@@ -19,6 +19,10 @@
 namespace quor {
 
 class TMatrix;
+class TTextFile;
+class TStream;
+class TMemoryStream;
+class TXmlLineSource;
 
 class EQuorGeoMapError : public EQuorError {
  public:
@@ -92,6 +96,10 @@ using TLandMarkActionEvent = std::function<void(TObject* Sender, bool& Allowed,
 
 TSymbol DefaultSymbolRecord();
 
+// Element names as the landmark and symbol files write them; readers compare them ignoring case
+// and take lmCross for a name not in the list.
+extern const std::array<const char*, 10> LMTypeNames;
+
 // One symbol centred on (X, Y), with the canvas's current pen width and style; the pen colour and
 // brush stay as the symbol left them.
 void DrawLandMarkSymbolOnCanvas(TCanvas* Canvas, int X, int Y, TLandMarkElement Kind,
@@ -114,6 +122,12 @@ class TSymbolRepository : public TComponent {
   void Restore();
 
   void Assign(TPersistent* Source) override;
+
+  // The table as one data set of an XML file; readers return false (the table unchanged) when
+  // the file cannot be opened or holds no data set DataID ("" takes the first).
+  void StoreOnFile(const std::string& FileName, const std::string& DataID);
+  bool LoadFromFile(const std::string& FileName, const std::string& DataID);
+  bool ReadFromOpenXMLFile(TTextFile& F, const std::string& DataID);
 
  protected:
   void AssignTo(TPersistent* Dest) override;
@@ -187,6 +201,16 @@ enum TShowGrat : uint8_t {
 // Inside the quadrilateral of the four corners; a position on an edge is outside.
 bool PositionInMap(double Lat, double Long, const TCornerArray& Corners);
 
+// Calibration files: one data set per root element, told apart by its identifier. Numbers are
+// always written and read with "." whatever the program's decimal separator.
+void WriteRawCalDataToOpenXMLFile(TTextFile& F, bool WithHeader, const std::string& DataID,
+                                  const TCalibData& Data, TCalibModel Model);
+// True when the data set was found; the record keeps the fields no element sets.
+bool ParseCalibData(const std::string& FileName, const std::string& DataID, TCalibData& Data,
+                    TCalibModel& Model);
+bool ParseCalibData(TMemoryStream* Stream, const std::string& DataID, TCalibData& Data,
+                    TCalibModel& Model);
+
 // ---- the map control -------------------------------------------------------------------------
 
 class TGeoMap : public TCustomControl {
@@ -256,6 +280,8 @@ class TGeoMap : public TCustomControl {
   const TCalibData& CalibData() const { return calib_; }
   void SetCalibData(const TCalibData& Value) { calib_ = Value; }
   const std::string& CalibDataFile() const { return calib_data_file_; }
+  // Loads the first calibration data set of an existing file; a missing file empties the image.
+  void SetCalibDataFile(const std::string& FileName);
   const std::string& Caption() const { return calib_.Caption; }
   void SetCaption(const std::string& Value) { calib_.Caption = Value; }
   int HighLightLandMark() const { return highlight_lm_; }
@@ -304,6 +330,21 @@ class TGeoMap : public TCustomControl {
   bool IsPositionWithinMap(double Latit, double Longit) const {
     return PositionInMap(Latit, Longit, calib_.Corners);
   }
+
+  // -- calibration, landmark files
+  void SaveCalDataAsXML(const std::string& FileName, const std::string& DataID);
+  void SaveCalDataAsXML(TStream* Stream, const std::string& DataID);
+  void WriteCalDataToOpenXMLFile(TTextFile& F, bool WithHeader, const std::string& DataID);
+  // True when the data set was found and applied (whether or not its model could be fitted);
+  // false, changing nothing, when the file cannot be opened or holds no such data set.
+  bool LoadCalDataFromXML(const std::string& FileName, const std::string& DataID);
+  bool LoadCalDataFromXML(TMemoryStream* Stream, const std::string& DataID);
+  bool ReadCalDataFromOpenXMLFile(TTextFile& F, const std::string& DataID);
+  // Replace the landmarks by those of the data set; false, changing nothing, when not found.
+  bool LoadLandMarks(const std::string& FileName, const std::string& DataID);
+  bool ReadLandMarksFromOpenXMLFile(TTextFile& F, const std::string& DataID);
+  void SaveLandmarks(const std::string& FileName, const std::string& DataID);
+  void WriteLandMarksToOpenXMLFile(TTextFile& F, bool WithHeader, const std::string& DataID);
 
   // -- map image files
   void SetMapImgName(const std::string& FileName);
@@ -438,6 +479,11 @@ class TGeoMap : public TCustomControl {
   void RemoveMarked(std::vector<bool>& Marked, int NumMarked);
   int NearestLandMark(double Lat, double Long, int ClassFlag) const;
   void FitModel();
+  std::string CalDataText(const std::string& DataID, bool WithHeader, bool StreamForm);
+  std::string LandMarksText(const std::string& DataID, bool WithHeader) const;
+  bool ReadCalData(TXmlLineSource& Src, const std::string& DataID,
+                   const std::string& BaseDir);
+  bool ReadLandMarks(TXmlLineSource& Src, const std::string& DataID);
   void ZeroModelParameters();
   bool PixelToPosition(double x, double y, double& Lat, double& Long) const;
   bool ParabolicPosition(double x, double y, double& Lat, double& Long) const;
