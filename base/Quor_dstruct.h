@@ -485,7 +485,8 @@ class TStringArray : public TComponent {
   bool Reallocate(int Nc, int Nr);
   // Lower-cased (A..Z) and transformed key of the cell.
   std::string SortKey(int c, int StoredRow) const;
-  bool OutOfOrder(int x, int y, int Col, int ColSec, bool Ascending) const;
+  // Per stored row (1..NrOfRows), a number ordering the rows as their keys do.
+  std::vector<int64_t> SortRanks(int Col, int ColSec) const;
   template <typename Match>
   bool Scan(int ColLow, int ColHigh, int RowLow, int RowHigh, int& Col, int& Row,
             const Match& Hit) const;

@@ -371,14 +371,32 @@ std::string TStringArray::SortKey(int c, int StoredRow) const {
   return LowerAZ(Out);
 }
 
-bool TStringArray::OutOfOrder(int x, int y, int Col, int ColSec, bool Ascending) const {
-  std::string a = SortKey(Col, Stored(x));
-  std::string b = SortKey(Col, Stored(y));
-  if (a == b && ColSec >= 1) {
-    a = SortKey(ColSec, Stored(x));
-    b = SortKey(ColSec, Stored(y));
+std::vector<int64_t> TStringArray::SortRanks(int Col, int ColSec) const {
+  // Dense ranks of the keys by stored row: equal keys share a rank, so comparing ranks orders
+  // the rows exactly as comparing the keys would, and each key is built once, not per compare.
+  auto Ranks = [this](int c) {
+    std::vector<std::string> Keys(static_cast<std::size_t>(FNRow) + 1);
+    for (int r = 1; r <= FNRow; ++r) Keys[static_cast<std::size_t>(r)] = SortKey(c, r);
+    std::vector<int> ByKey(static_cast<std::size_t>(FNRow));
+    for (int r = 1; r <= FNRow; ++r) ByKey[static_cast<std::size_t>(r - 1)] = r;
+    std::sort(ByKey.begin(), ByKey.end(), [&Keys](int x, int y) {
+      return Keys[static_cast<std::size_t>(x)] < Keys[static_cast<std::size_t>(y)];
+    });
+    std::vector<int64_t> Rank(static_cast<std::size_t>(FNRow) + 1, 0);
+    int64_t Next = 0;
+    for (std::size_t i = 0; i < ByKey.size(); ++i) {
+      if (i > 0 && Keys[static_cast<std::size_t>(ByKey[i])] != Keys[static_cast<std::size_t>(ByKey[i - 1])]) ++Next;
+      Rank[static_cast<std::size_t>(ByKey[i])] = Next;
+    }
+    return Rank;
+  };
+  std::vector<int64_t> Rank = Ranks(Col);
+  // The secondary key only decides between equal primary keys: (primary, secondary) in order.
+  if (ColSec >= 1) {
+    const std::vector<int64_t> Sec = Ranks(ColSec);
+    for (std::size_t r = 1; r < Rank.size(); ++r) Rank[r] = Rank[r] * (FNRow + 1) + Sec[r];
   }
-  return Ascending ? a > b : a < b;
+  return Rank;
 }
 
 void TStringArray::Sort(int Col, int ColSec, bool Ascending) {
@@ -393,6 +411,10 @@ void TStringArray::Sort(int Col, int ColSec, bool Ascending) {
     if (g == 1) break;
   }
   if (FNRow > 1) {
+    const std::vector<int64_t> RankOf = SortRanks(Col, ColSec);
+    // The ranks in logical order, exchanged along with the sort order.
+    std::vector<int64_t> Key(static_cast<std::size_t>(FNRow) + 1);
+    for (int r = 1; r <= FNRow; ++r) Key[static_cast<std::size_t>(r)] = RankOf[static_cast<std::size_t>(Stored(r))];
     int Gap = FNRow;
     double Done = 0;
     bool Exchanged = true;
@@ -400,12 +422,14 @@ void TStringArray::Sort(int Col, int ColSec, bool Ascending) {
       Gap = std::max(static_cast<int>(Gap / 1.3), 1);
       Exchanged = false;
       for (int d = 1; d + Gap <= FNRow; ++d) {
-        if (OutOfOrder(d, d + Gap, Col, ColSec, Ascending)) {
-          std::swap(FSortIx[static_cast<std::size_t>(d)], FSortIx[static_cast<std::size_t>(d + Gap)]);
+        const std::size_t i = static_cast<std::size_t>(d), j = static_cast<std::size_t>(d + Gap);
+        if (Ascending ? Key[i] > Key[j] : Key[i] < Key[j]) {
+          std::swap(FSortIx[i], FSortIx[j]);
+          std::swap(Key[i], Key[j]);
           Exchanged = true;
         }
-        ++Done;
       }
+      Done += FNRow - Gap;
       Percent(static_cast<int>(Round(100.0 * Done / Total)));
     }
     Changed();

@@ -406,6 +406,16 @@ namespace {
 struct TStreamTagSource {
   TStreamBytes Bytes;
   bool Next(uint8_t& B) { return Bytes.Next(B); }
+  bool ReadThrough(char Delim, std::string& Out) {
+    uint8_t b = 0;
+    bool any = false;
+    while (Bytes.Next(b)) {
+      any = true;
+      Out += static_cast<char>(b);
+      if (b == static_cast<uint8_t>(Delim)) break;
+    }
+    return any;
+  }
   static uint8_t Fold(uint8_t B) { return FoldCp1252(B); }
   static std::string Text(const std::string& Raw) { return Cp1252ToUtf8(Raw); }
 };
@@ -413,34 +423,54 @@ struct TStreamTagSource {
 // Text files hold UTF-8 as stored: only ASCII letters fold, so multi-byte characters stay whole.
 struct TTextFileTagSource {
   TTextFile& File;
-  bool Next(uint8_t& B) {
-    if (File.Eof()) return false;
-    char c = 0;
-    File.ReadChar(c);
-    B = static_cast<uint8_t>(c);
-    return true;
+  bool ReadThrough(char Delim, std::string& Out) {
+    return File.ReadThrough(Delim, Out, std::string::npos);
   }
   static uint8_t Fold(uint8_t B) { return FoldAscii(B); }
   static std::string Text(const std::string& Raw) { return Raw; }
 };
 
 
+// Whether the tail of Text, folded, is Closing (already folded).
+template <typename Source>
+bool EndsWithFolded(const std::string& Text, const std::string& Closing) {
+  if (Text.size() < Closing.size()) return false;
+  const size_t at = Text.size() - Closing.size();
+  for (size_t k = 0; k < Closing.size(); ++k)
+    if (static_cast<char>(Source::Fold(static_cast<uint8_t>(Text[at + k]))) != Closing[k]) return false;
+  return true;
+}
+
+// ASCII-only names fold alike under both lower-casings: compare those without building copies.
+bool SameTagName(const std::string& Key, const std::string& Name) {
+  auto Ascii = [](const std::string& s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+  };
+  if (!Ascii(Key) || !Ascii(Name)) return AnsiLowerCase(Key) == AnsiLowerCase(Name);
+  if (Key.size() != Name.size()) return false;
+  for (size_t k = 0; k < Key.size(); ++k)
+    if (FoldAscii(static_cast<uint8_t>(Key[k])) != FoldAscii(static_cast<uint8_t>(Name[k]))) return false;
+  return true;
+}
+
 template <typename Source>
 int ReadNextTag(Source& In, const TStrArray& TagList, std::string& Attributes,
                 std::string& Content) {
   Attributes.clear();
   Content.clear();
-  std::string tag;
-  uint8_t b = 0;
+  std::string tag, skipped;
   do {
     tag.clear();
     bool opened = false;
-    while (!opened && In.Next(b)) opened = b == '<';
-    if (opened)
-      while (In.Next(b)) {
-        tag += static_cast<char>(b);
-        if (b == '>') break;
+    for (;;) {
+      skipped.clear();
+      if (!In.ReadThrough('<', skipped)) break;
+      if (skipped.back() == '<') {
+        opened = true;
+        break;
       }
+    }
+    if (opened) In.ReadThrough('>', tag);
   } while (!tag.empty() && tag[0] == '!');
 
   const size_t blank = std::min(tag.find(' '), tag.size());
@@ -463,23 +493,19 @@ int ReadNextTag(Source& In, const TStrArray& TagList, std::string& Attributes,
   if (!empty && !name.empty() && name[0] != '/') {
     const std::string closing = "</" + name + ">";
     std::string content;
-    std::string folded;
-    while (In.Next(b)) {
-      content += static_cast<char>(b);
-      folded += static_cast<char>(Source::Fold(b));
-      if (b == '>' && folded.size() >= closing.size() &&
-          folded.compare(folded.size() - closing.size(), closing.size(), closing) == 0) {
+    // Each piece ends at a '>' (or the end of the input), the only place a closing tag ends.
+    while (In.ReadThrough('>', content))
+      if (content.back() == '>' && EndsWithFolded<Source>(content, closing)) {
         content.resize(content.size() - closing.size());
         break;
       }
-    }
     Content = In.Text(content);
   }
 
   if (TagList.empty()) return -1;
-  const std::string key = AnsiLowerCase(In.Text(name));
+  const std::string key = In.Text(name);
   for (size_t i = 0; i < TagList.size(); ++i)
-    if (AnsiLowerCase(TagList[i]) == key) return static_cast<int>(i);
+    if (SameTagName(key, TagList[i])) return static_cast<int>(i);
   return static_cast<int>(TagList.size()) - 1;
 }
 

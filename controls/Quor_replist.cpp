@@ -8,9 +8,11 @@
 
 #include "base/Quor_htmlsupport.h"
 #include "base/Quor_streams.h"
+#include "platform/core/Codepage.h"
 #include "platform/core/MathRtl.h"
 #include "platform/core/SafeSave.h"
 #include "platform/core/SysUtils.h"
+#include "platform/core/Utf8.h"
 
 namespace quor {
 
@@ -23,7 +25,41 @@ std::string Cut(const std::string& s, size_t n) {
   return s.substr(0, k);
 }
 
-std::string Esc(const std::string& s) { return MakeStringHTMLCompatible(s); }
+// Control characters (line breaks in a cell among them) go out as numeric entities, so that the
+// reader, which takes a text up to its closing tag, gets them back as they were.
+std::string Esc(const std::string& s) {
+  std::string r = MakeStringHTMLCompatible(s);
+  if (std::none_of(r.begin(), r.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }))
+    return r;
+  std::string out;
+  out.reserve(r.size() + 16);
+  for (char c : r) {
+    if (c == 0) continue;  // no character reference stands for it
+    if (static_cast<unsigned char>(c) < 32)
+      out += "&#" + std::to_string(static_cast<unsigned char>(c)) + ";";
+    else
+      out += c;
+  }
+  return out;
+}
+
+// Bytes that are no UTF-8 read as the Windows-1252 characters the writer turns them into, and NUL
+// bytes are dropped as the writer drops them, so a text read from a damaged file is the one a
+// save and a second read give.
+std::string RepairUtf8(std::string s) {
+  if (IsValidUtf8(s) && s.find('\0') == std::string::npos) return s;
+  std::string r;
+  r.reserve(s.size() + s.size() / 2);
+  for (size_t i = 0; i < s.size();) {
+    const size_t at = i;
+    const int cp = Utf8DecodeNext(s, i);
+    if (cp > 0)
+      r.append(s, at, i - at);
+    else if (cp < 0)
+      Utf8Append(r, Cp1252ToCodePoint(static_cast<uint8_t>(s[at])));
+  }
+  return r;
+}
 
 std::string Element(const std::string& Name, const std::string& Attrs, const std::string& Text) {
   return "<" + Name + Attrs + ">" + Text + "</" + Name + ">";
@@ -381,7 +417,8 @@ bool TRLData::ReadFromOpenXMLFile(TTextFile& F, const std::string& DataID) {
     std::string id;
     if (const size_t p = line.find("id=\""); p != std::string::npos) {
       const size_t e = line.find('"', p + 4);
-      id = Trim(ResolveHTMLEntities(line.substr(p + 4, e == std::string::npos ? std::string::npos : e - p - 4)));
+      id = Trim(ResolveHTMLEntities(
+          RepairUtf8(line.substr(p + 4, e == std::string::npos ? std::string::npos : e - p - 4))));
     }
     if (want.empty() || id == want) {
       FDataID = id;
@@ -405,6 +442,7 @@ bool TRLData::ReadBody(TTextFile& F) {
   for (long long count = 1;; ++count) {
     const int tag = ReadNextTagInTextFile(F, kTags, attrs, content);
     attrs = AsciiLower(std::move(attrs));
+    content = RepairUtf8(std::move(content));
     if (content.find('&') != std::string::npos) content = ResolveHTMLEntities(content);
     const int ix = ClampInt(AttrNumber(attrs, "ix"));
     switch (tag) {

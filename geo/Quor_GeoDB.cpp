@@ -11,6 +11,10 @@
 
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/Quor_filesys.h"
 #include "base/Quor_stringl.h"
 #include "math/Quor_math1.h"
@@ -97,40 +101,96 @@ constexpr std::array<int, 5> kFieldOffset{0, 92, 96, 100, 104};
 
 // Checks index rows as they are read, while they are still in the cache: every entry 0..n-1
 // exactly once, values ascending. The values are not compared with the records, which would
-// take a second pass over all of them at every opening. No early exits or read-modify-write
-// chains, since opening a large database spends its time here and in reading.
+// take a second pass over all of them at every opening. A bit per entry keeps the seen set
+// eight times smaller than bytes would, in the first-level cache up to some 3*10^5 entries;
+// n rows, none out of range, marking all n bits mean each entry once. No early exits: a damaged
+// index is rare, and the loops stay short.
 template <typename Row>
 class TIndexCheck {
  public:
-  explicit TIndexCheck(uint32_t n) : n_(n), words_(n / 8 + 1, 0) {}
+  explicit TIndexCheck(uint32_t n) : n_(n), words_(n / 64 + 1, 0) {}
 
   void Rows(const Row* p, size_t count) {
-    uint8_t* const seen = reinterpret_cast<uint8_t*>(words_.data());
-    bool bad = bad_;
-    for (size_t r = 0; r < count; ++r) {
-      const uint32_t u = static_cast<uint32_t>(p[r].index);
-      bad |= u >= n_;
-      seen[u < n_ ? u : 0] = 1;  // a byte per entry: a permutation marks all n
+    uint64_t* const seen = words_.data();
+    const uint32_t n = n_;
+    uint32_t bad = 0;
+    if (IsRun(p, count)) {
+      // Rows in entry order, as the identifier index mostly is: whole words at a time.
+      const uint32_t first = static_cast<uint32_t>(p[0].index), end = first + static_cast<uint32_t>(count);
+      for (uint32_t k = first; k < end;) {
+        if ((k & 63) == 0 && end - k >= 64) {
+          seen[k >> 6] = ~uint64_t{0};
+          k += 64;
+        } else {
+          seen[k >> 6] |= uint64_t{1} << (k & 63);
+          ++k;
+        }
+      }
+    } else {
+      for (size_t r = 0; r < count; ++r) {
+        const uint32_t u = static_cast<uint32_t>(p[r].index);
+        const uint32_t k = u < n ? u : n;  // out of range (negative too) marks the spare bit n
+        seen[k >> 6] |= uint64_t{1} << (k & 63);
+      }
     }
     if (count > 0) {
       if (have_prev_) bad |= Less(p[0], prev_);
-      for (size_t r = 1; r < count; ++r) bad |= Less(p[r], p[r - 1]);
+      bad |= Descents(p, count);
       prev_ = p[count - 1];
       have_prev_ = true;
     }
-    bad_ = bad;
+    bad_ |= bad != 0;
   }
   bool Valid(size_t Rows) const {
     if (bad_ || Rows != n_) return false;
-    size_t marked = 0;
-    for (uint64_t w : words_) marked += static_cast<size_t>(std::popcount(w));
-    return marked == n_;
+    // The last word holds entries n & ~63 .. n-1 and the spare bit n, which must be clear.
+    uint64_t all = ~uint64_t{0};
+    for (size_t w = 0; w < n_ / 64; ++w) all &= words_[w];
+    return all == ~uint64_t{0} && words_[n_ / 64] == (uint64_t{1} << (n_ & 63)) - 1;
   }
 
  private:
-  static bool Less(const TIxItemIDRec& a, const TIxItemIDRec& b) { return a.ItemID < b.ItemID; }
-  static bool Less(const TIxLLRec& a, const TIxLLRec& b) {
-    return (a.LLValue < b.LLValue) | (std::isnan(b.LLValue) & !std::isnan(a.LLValue));
+  // True when the rows name entries first, first+1, ... within 0..n-1. The ends are looked at
+  // first, so that shuffled rows cost next to nothing here.
+  bool IsRun(const Row* p, size_t count) const {
+    if (count == 0) return false;
+    const int64_t first = p[0].index;
+    if (first < 0 || first + static_cast<int64_t>(count) > n_ || p[count - 1].index != first + static_cast<int64_t>(count) - 1)
+      return false;
+    uint32_t off = 0;
+    for (size_t r = 0; r < count; ++r)
+      off |= static_cast<uint32_t>(p[r].index) ^ static_cast<uint32_t>(first + static_cast<int64_t>(r));
+    return off == 0;
+  }
+  static uint32_t Less(const TIxItemIDRec& a, const TIxItemIDRec& b) { return a.ItemID < b.ItemID; }
+  // NaN after every number; written without branches or calls.
+  static uint32_t Less(const TIxLLRec& a, const TIxLLRec& b) {
+    const float x = a.LLValue, y = b.LLValue;
+    return static_cast<uint32_t>(x < y) | (static_cast<uint32_t>(y != y) & static_cast<uint32_t>(x == x));
+  }
+  // Nonzero when a row is less than the one before it, four rows at a time where the vector
+  // unit allows (the compiler does not vectorise the strided compare by itself).
+  static uint32_t Descents(const Row* p, size_t count) {
+    uint32_t bad = 0;
+    size_t r = 1;
+#if defined(__SSE2__)
+    __m128i acc = _mm_setzero_si128();
+    for (; r + 4 <= count; r += 4) {
+      const float* f = reinterpret_cast<const float*>(p + r);
+      // Keys of rows r..r+3 and of rows r-1..r+2.
+      const __m128 cur = _mm_shuffle_ps(_mm_loadu_ps(f), _mm_loadu_ps(f + 4), _MM_SHUFFLE(2, 0, 2, 0));
+      const __m128 prev = _mm_shuffle_ps(_mm_loadu_ps(f - 2), _mm_loadu_ps(f + 2), _MM_SHUFFLE(2, 0, 2, 0));
+      if constexpr (std::is_same_v<Row, TIxItemIDRec>) {
+        acc = _mm_or_si128(acc, _mm_cmplt_epi32(_mm_castps_si128(cur), _mm_castps_si128(prev)));
+      } else {
+        const __m128 nanAfter = _mm_and_ps(_mm_cmpunord_ps(prev, prev), _mm_cmpord_ps(cur, cur));
+        acc = _mm_or_si128(acc, _mm_castps_si128(_mm_or_ps(_mm_cmplt_ps(cur, prev), nanAfter)));
+      }
+    }
+    bad |= static_cast<uint32_t>(_mm_movemask_epi8(acc));
+#endif
+    for (; r < count; ++r) bad |= Less(p[r], p[r - 1]);
+    return bad;
   }
 
   uint32_t n_;

@@ -189,6 +189,28 @@ void TTextFile::ReadChar(char& C) {
   C = static_cast<char>(c == EOF ? kCtrlZ : c);
 }
 
+bool TTextFile::ReadThrough(char Delim, std::string& Out, size_t Max) {
+  NeedInput();
+  // One lock for the whole run and a local buffer: a call per byte would dominate the scan.
+  char Buf[512];
+  size_t n = 0, Total = 0;
+  const int d = static_cast<unsigned char>(Delim);
+  int c = 0;
+  flockfile(file_);
+  while (Total < Max && (c = getc_unlocked(file_)) != EOF) {
+    Buf[n++] = static_cast<char>(c);
+    ++Total;
+    if (c == d) break;
+    if (n == sizeof Buf) {
+      Out.append(Buf, n);
+      n = 0;
+    }
+  }
+  funlockfile(file_);
+  Out.append(Buf, n);
+  return Total > 0;
+}
+
 std::string TTextFile::ReadToken() {
   NeedInput();
   int c;

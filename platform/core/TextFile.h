@@ -64,6 +64,9 @@ class TTextFile : public TFileRec {
   void ReadLine(std::string* Line);  // the rest of the line, then past its end; nullptr skips
   void ReadText(std::string& S);     // the rest of the line, leaving the line end
   void ReadChar(char& C);            // CR and LF come back as such; Ctrl-Z (26) at the end
+  // Appends the bytes up to and including the first Delim, or up to the end of the file, at
+  // most Max of them; false when the file was at its end. Bulk reading for scanners.
+  bool ReadThrough(char Delim, std::string& Out, size_t Max);
   void ReadInt(int64_t& Value);
   void ReadReal(double& Value);
   void WriteText(const char* Data, size_t Length);

@@ -2,6 +2,7 @@
 // sort order, searching, the comb sort with its key event and progress, and compaction.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,71 @@ TEST(StringArray, SortsLargeTablesCompletely) {
   auto s = Column1(a);
   std::sort(v.begin(), v.end());
   EXPECT_EQ(s, v);
+}
+
+// A plain comb sort over the stored rows, folding both keys on every comparison: the order
+// equal keys end in depends on the exact sequence of exchanges, so this pins it.
+std::vector<int> CombOrder(const std::vector<std::vector<std::string>>& Cols, std::vector<int> Order,
+                           int Col, int ColSec, bool Ascending) {
+  auto Key = [&](int c, int Row) {
+    std::string s = Cols[static_cast<size_t>(c - 1)][static_cast<size_t>(Row)];
+    for (char& ch : s)
+      if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
+    return s;
+  };
+  const int n = static_cast<int>(Order.size());
+  int Gap = n;
+  bool Exchanged = true;
+  while (Gap > 1 || Exchanged) {
+    Gap = std::max(static_cast<int>(Gap / 1.3), 1);
+    Exchanged = false;
+    for (int d = 0; d + Gap < n; ++d) {
+      std::string a = Key(Col, Order[static_cast<size_t>(d)]);
+      std::string b = Key(Col, Order[static_cast<size_t>(d + Gap)]);
+      if (a == b && ColSec >= 1) {
+        a = Key(ColSec, Order[static_cast<size_t>(d)]);
+        b = Key(ColSec, Order[static_cast<size_t>(d + Gap)]);
+      }
+      if (Ascending ? a > b : a < b) {
+        std::swap(Order[static_cast<size_t>(d)], Order[static_cast<size_t>(d + Gap)]);
+        Exchanged = true;
+      }
+    }
+  }
+  return Order;
+}
+
+TEST(StringArray, SortKeepsTheCombSortOrderOfEqualKeys) {
+  // Many equal keys in two columns, differing in case; column 3 tells the rows apart.
+  const char* k1[] = {"a", "A", "b", "B", "ab", "", "Ab", "b "};
+  const char* k2[] = {"x", "X", "y", ""};
+  std::vector<std::vector<std::string>> Cols(3);
+  uint32_t x = 99;
+  for (int i = 0; i < 700; ++i) {
+    x = x * 1103515245u + 12345u;
+    Cols[0].push_back(k1[(x >> 16) % 8]);
+    Cols[1].push_back(k2[(x >> 20) % 4]);
+    Cols[2].push_back(std::to_string(i));
+  }
+  struct Case {
+    int Col, ColSec;
+    bool Ascending;
+  } Cases[] = {{1, 0, true}, {1, 2, true}, {1, 2, false}, {2, -1, false}, {2, 1, true}, {3, 0, false}};
+  TStringArray a(nullptr);
+  a.Resize(3, 700);
+  for (int c = 1; c <= 3; ++c)
+    for (int r = 1; r <= 700; ++r) a.SetString(c, r, Cols[static_cast<size_t>(c - 1)][static_cast<size_t>(r - 1)]);
+  std::vector<int> Start(700);
+  for (int i = 0; i < 700; ++i) Start[static_cast<size_t>(i)] = i;
+  for (const Case& c : Cases) {
+    // Each sort starts from the order the one before left, as the array's does.
+    const std::vector<int> Want = CombOrder(Cols, Start, c.Col, c.ColSec, c.Ascending);
+    a.Sort(c.Col, c.ColSec, c.Ascending);
+    std::vector<int> Got;
+    for (int r = 1; r <= 700; ++r) Got.push_back(std::stoi(a.GetString(3, r)));
+    EXPECT_EQ(Got, Want) << c.Col << "," << c.ColSec << "," << c.Ascending;
+    Start = Want;
+  }
 }
 
 TEST(StringArray, Find) {

@@ -448,5 +448,47 @@ TEST_F(StreamTextFile, ReadNextTagInTextFile) {
   CloseFile(f);
 }
 
+// The text file's reader scans in runs, not bytes: on ASCII input it must read every odd case
+// as the byte-wise stream reader does and leave the file just after what it took.
+TEST_F(StreamTextFile, TextFileTagReaderMatchesTheStreamReader) {
+  const char* const Inputs[] = {
+      "<unknown>text</unknown>after",
+      "</calib>after",
+      "<point/>rest",
+      "<label>never closed",
+      "<label a=\"1\"",
+      "<label>a</label >b</LABEL>after",
+      "<label>x</labe</label>after",
+      "<!-- c --><!x><label>y</label>after",
+      "no tag at all",
+      "<?xml version=\"1.0\"?>after",
+      "<Calib name=\"n\">\r\n<point/>\r\n</calib>\r\nafter",
+      "<label><label>z</label></label>after",
+      "<LaBeL>mixed</lAbEl>after",
+      "<labels>not the label tag</labels>after",
+  };
+  for (const char* in : Inputs) {
+    const std::string name = dir_ + "odd.xml";
+    {
+      std::ofstream out(name, std::ios::binary);
+      out << in;
+    }
+    TTextFile f;
+    AssignFile(f, name);
+    Reset(f);
+    ByteStream s(in);
+    std::string fa, fc, sa, sc;
+    const int fi = ReadNextTagInTextFile(f, kTags, fa, fc);
+    EXPECT_EQ(fi, ReadNextTagInStream(&s, kTags, sa, sc)) << in;
+    EXPECT_EQ(fa, sa) << in;
+    EXPECT_EQ(fc, sc) << in;
+    std::string rest;
+    if (!Eof(f)) ReadLn(f, rest);
+    const std::string streamRest = StreamAsString(&s);
+    EXPECT_EQ(rest, streamRest.substr(0, streamRest.find_first_of("\r\n"))) << in;
+    CloseFile(f);
+  }
+}
+
 }  // namespace
 }  // namespace quor

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -733,6 +735,72 @@ TEST_F(Quor_GeoDB, StaleOrDamagedIndexesAreRebuiltOnOpening) {
     ExpectIndexesConsistent();
     db_->SetDBName("");
     EXPECT_EQ(Contents(File(".quorgi1")), good) << c.what;  // rewritten
+  }
+}
+
+// Large enough that the checks on opening run their four-row and 64-entry steps: a fault in
+// each lane of a step, at the edges of the rows and across words of the seen set.
+TEST_F(Quor_GeoDB, OpeningChecksEveryRowOfALargeIndex) {
+  constexpr int kTowns = 200;
+  db_->SetLazyWrite(true);
+  for (int i = 0; i < kTowns; ++i) AddTownAt("t", static_cast<float>((i * 37) % kTowns), 0);
+  db_->SetDBName("");
+  struct Row {
+    int32_t key, entry;  // the key is a float's bits in the coordinate indexes
+  };
+  const auto rowsOf = [](const std::string& Bytes) {
+    std::vector<Row> rows(Bytes.size() / 8);
+    std::memcpy(rows.data(), Bytes.data(), Bytes.size());
+    return rows;
+  };
+  const auto bytesOf = [](const std::vector<Row>& Rows) {
+    return std::string(reinterpret_cast<const char*>(Rows.data()), Rows.size() * 8);
+  };
+  const auto floatBits = [](float f) {
+    int32_t b;
+    std::memcpy(&b, &f, 4);
+    return b;
+  };
+  const int32_t nan = floatBits(std::numeric_limits<float>::quiet_NaN());
+  using Edit = std::function<void(std::vector<Row>&)>;
+  const auto swapAt = [](size_t r) { return Edit([r](std::vector<Row>& x) { std::swap(x[r], x[r + 1]); }); };
+  const auto entryAt = [](size_t r, int32_t e) { return Edit([r, e](std::vector<Row>& x) { x[r].entry = e; }); };
+  struct Case {
+    const char* what;
+    bool coordinatesOnly;  // NaN keys mean nothing to the identifier index
+    Edit edit;
+    bool kept;
+  } cases[] = {
+      {"as saved", false, [](std::vector<Row>&) {}, true},
+      // Keys are not compared with the records: other ascending keys are kept as they are.
+      {"other ascending keys", false, [](std::vector<Row>& x) { for (size_t r = 0; r < x.size(); ++r) x[r].key = static_cast<int32_t>(2 * r + 1); }, true},
+      {"NaN keys last", true, [&](std::vector<Row>& x) { for (size_t r = 150; r < x.size(); ++r) x[r].key = nan; }, true},
+      {"a NaN key inside", true, [&](std::vector<Row>& x) { x[101].key = nan; }, false},
+      {"first two swapped", false, swapAt(0), false},
+      {"swapped in lane 1", false, swapAt(100), false},
+      {"swapped in lane 2", false, swapAt(101), false},
+      {"swapped in lane 3", false, swapAt(102), false},
+      {"swapped in lane 4", false, swapAt(103), false},
+      {"last two swapped", false, swapAt(kTowns - 2), false},
+      {"entry n", false, entryAt(150, kTowns), false},
+      {"entry -1", false, entryAt(37, -1), false},
+      {"an entry twice, one missing", false, [](std::vector<Row>& x) { x[70].entry = x[140].entry; }, false},
+      {"a row too many", false, [](std::vector<Row>& x) { x.push_back(x.back()); }, false},
+  };
+  for (const char* ext : {".quorgi1", ".quorgi0"}) {
+    const std::string good = Contents(File(ext));
+    ASSERT_EQ(good.size(), 8u * kTowns);
+    for (const Case& c : cases) {
+      if (c.coordinatesOnly && std::string(ext) == ".quorgi0") continue;
+      std::vector<Row> rows = rowsOf(good);
+      c.edit(rows);
+      const std::string damaged = bytesOf(rows);
+      test::WriteFileBytes(File(ext), damaged);
+      db_->SetDBName(base_);
+      db_->SetDBName("");
+      EXPECT_EQ(Contents(File(ext)), c.kept ? damaged : good) << ext << ": " << c.what;
+      test::WriteFileBytes(File(ext), good);
+    }
   }
 }
 

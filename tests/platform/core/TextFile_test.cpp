@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "TestSupport.h"
 #include "platform/core/System.h"
@@ -114,6 +115,47 @@ TEST_F(TextFiles, CharactersStringsAndSeeking) {
   EXPECT_FALSE(SeekEof(g));
   Read(g, n);
   EXPECT_EQ(n, 6);
+}
+
+TEST_F(TextFiles, ReadThroughTakesRunsUpToADelimiter) {
+  // Longer than the reader's internal buffer, so a run crosses it.
+  const std::string longRun = std::string(1300, 'x') + ">";
+  struct Case {
+    std::string Bytes;
+    char Delim;
+    size_t Max;
+    std::string Got, Rest;
+  } Cases[] = {
+      {"ab<cd<e", '<', 100, "ab<", "cd<e"},
+      {"<x", '<', 100, "<", "x"},
+      {"no delimiter", '<', 100, "no delimiter", ""},
+      {"abcdef>", '>', 3, "abc", "def>"},  // Max stops it first
+      {longRun + "tail", '>', std::string::npos, longRun, "tail"},
+      {"\r\n\x1A>", '>', 100, "\r\n\x1A>", ""},  // line ends and Ctrl-Z as stored
+  };
+  for (const Case& c : Cases) {
+    TTextFile f;
+    OpenWith(f, c.Bytes);
+    std::string out = "pre:";
+    EXPECT_TRUE(f.ReadThrough(c.Delim, out, c.Max)) << c.Bytes;
+    EXPECT_EQ(out, "pre:" + c.Got) << c.Bytes;
+    std::string rest;
+    while (!Eof(f)) {
+      char ch;
+      Read(f, ch);
+      rest += ch;
+    }
+    EXPECT_EQ(rest, c.Rest) << c.Bytes;
+    EXPECT_FALSE(f.ReadThrough(c.Delim, out, c.Max)) << c.Bytes;  // at the end: nothing added
+    EXPECT_EQ(out, "pre:" + c.Got) << c.Bytes;
+    CloseFile(f);
+  }
+  TTextFile w;
+  AssignFile(w, Path("w.txt"));
+  Rewrite(w);
+  std::string out;
+  EXPECT_EQ(CodeOf([&] { w.ReadThrough('>', out, 10); }), ioNotOpenForInput);
+  CloseFile(w);
 }
 
 TEST_F(TextFiles, BadNumberRaises106) {
