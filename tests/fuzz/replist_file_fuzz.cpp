@@ -26,13 +26,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   if (nc < 1 || nc > quor::kRLMaxColumns || nr < 0 || nr > quor::kRLMaxRows) __builtin_trap();
   if (int64_t{nc + 1} * nr > quor::kRLMaxCells) __builtin_trap();
   if (nr > 100000) return 0;  // large but legal lists make the round trip slow, not wrong
-  const std::string a = Input().Name() + ".a", b = Input().Name() + ".b";
+  // A damaged file may read as something its writer would put differently (a stray state
+  // character, a missing cell); what the writer wrote must then read back and write the same.
+  const std::string a = Input().Name() + ".a", b = Input().Name() + ".b", c = Input().Name() + ".c";
   d.SaveAsXMLFile(a, "");
   quor::TRLData e(nullptr);
   if (!e.LoadFromXMLFile(a, "") || e.NrOfColumns() != nc || e.NrOfRows() != nr) __builtin_trap();
   e.SaveAsXMLFile(b, "");
-  if (quor::test::TScratchFile::Contents(a) != quor::test::TScratchFile::Contents(b)) __builtin_trap();
-  std::remove(a.c_str());
-  std::remove(b.c_str());
+  quor::TRLData f(nullptr);
+  if (!f.LoadFromXMLFile(b, "") || f.NrOfColumns() != nc || f.NrOfRows() != nr) __builtin_trap();
+  f.SaveAsXMLFile(c, "");
+  using quor::test::TScratchFile;
+  if (TScratchFile::Contents(b) != TScratchFile::Contents(c)) __builtin_trap();
+  for (const std::string* n : {&a, &b, &c}) std::remove(n->c_str());
   return 0;
 }
