@@ -328,6 +328,16 @@ void DrawLandMarkSymbolOnCanvas(TCanvas* Canvas, int X, int Y, TLandMarkElement 
   const int S = Size;
   const TPoint centre{X, Y};
   TPen* pen = c->Pen();
+  // An arrow head: two strokes when transparent, else a filled triangle.
+  auto head = [&](TPoint Tip, TPoint H1, TPoint H2) {
+    if (Transparent) {
+      Line(c, Tip, H1);
+      Line(c, Tip, H2);
+    } else {
+      Fill(c, ColorBG);
+      c->Polygon({Tip, H1, H2});
+    }
+  };
   switch (Kind) {
     case lmPlus:
       if (!Transparent) {
@@ -375,13 +385,7 @@ void DrawLandMarkSymbolOnCanvas(TCanvas* Canvas, int X, int Y, TLandMarkElement 
       const TPoint h2 = Sub(tip, Offset(S, Direction - 20));
       pen->SetColor(ColorFG);
       Line(c, centre, tip);
-      if (Transparent) {
-        Line(c, tip, h1);
-        Line(c, tip, h2);
-      } else {
-        Fill(c, ColorBG);
-        c->Polygon({tip, h1, h2});
-      }
+      head(tip, h1, h2);
       break;
     }
     case lmArrowTo: {
@@ -390,13 +394,7 @@ void DrawLandMarkSymbolOnCanvas(TCanvas* Canvas, int X, int Y, TLandMarkElement 
       const TPoint h2 = Add(centre, Offset(S, Direction - 20));
       pen->SetColor(ColorFG);
       Line(c, tail, centre);
-      if (Transparent) {
-        Line(c, centre, h1);
-        Line(c, centre, h2);
-      } else {
-        Fill(c, ColorBG);
-        c->Polygon({centre, h1, h2});
-      }
+      head(centre, h1, h2);
       break;
     }
     case lmCrossBox:
