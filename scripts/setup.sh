@@ -14,7 +14,8 @@ packages=(
 # The libraries some benchmarks measure against, beside our own code: only on request, as
 # QUOR_BENCH_REFERENCES=1 scripts/setup.sh (without them those benchmarks report our times only).
 if [ "${QUOR_BENCH_REFERENCES:-}" = 1 ]; then
-  packages+=(libgeographiclib-dev librdkit-dev libboost-graph-dev libxml2-dev libcgal-dev)
+  packages+=(libgeographiclib-dev librdkit-dev libboost-graph-dev libxml2-dev libcgal-dev
+    libboost-math-dev r-mathlib)
 fi
 
 missing=()
