@@ -55,7 +55,9 @@ void SortByAngle(std::vector<THullPoint>& s) {
   const double scale = 4294967295.0 / (2 * std::numbers::pi);
   std::vector<uint64_t> a(n), b(n);  // key in the high half, position in the low half
   for (size_t i = 0; i < n; ++i) {
-    const double k = std::clamp(s[i].angle * scale, 0.0, 4294967295.0);
+    // A NaN angle (from a NaN coordinate) sorts first, as key 0.
+    const double x = s[i].angle * scale;
+    const double k = std::isnan(x) ? 0.0 : std::clamp(x, 0.0, 4294967295.0);
     a[i] = static_cast<uint64_t>(k) << 32 | i;
   }
   constexpr int kBits = 11;

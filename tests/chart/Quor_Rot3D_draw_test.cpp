@@ -214,7 +214,7 @@ TEST_F(Rot3DDraw, AxesAndTheBoxStyles) {
   // The names, centred 50 units beyond each axis end, in the control font's (dark) colour.
   const TMatrix3 m = TwoAxes(110, 210, false);
   const auto [zx, zy] = Project(m, 0, 0, 750, 5000, 225, 150);
-  auto darkAround = [&] {
+  auto darkAround = [&, zx = zx, zy = zy] {
     int n = 0;
     for (int y = zy - 6; y <= zy + 6; ++y)
       for (int x = zx - 6; x <= zx + 6; ++x) {

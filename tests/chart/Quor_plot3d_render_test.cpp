@@ -259,7 +259,7 @@ TEST_F(Plot3DRenderTest, MeshKinds) {
   NoAxes();
   P->SetColorMesh(clRed);
   Fill(2, 2, 0);  // colour ColorLow, black
-  const TPoint top(325, 100), left(175, 250), diagonal(250, 175), node(175, 100);
+  const TPoint top{325, 100}, left{175, 250}, diagonal{250, 175}, node{175, 100};
   const struct {
     TMeshKind Kind;
     TColor Top, Left, Diagonal, Node;

@@ -152,7 +152,7 @@ TEST_F(PlotSurfaceDemo, FrameModes) {
     ++frames;
     own(S, C);
   };
-  const TPoint topFace(450, 140);
+  const TPoint topFace{450, 140};
   EXPECT_EQ(GetRValue(PlotPixel(topFace.X, topFace.Y)), GetGValue(PlotPixel(topFace.X, topFace.Y)));
   EXPECT_NE(PlotPixel(topFace.X, topFace.Y), clNavy);
   ClickItem(F->RGFrameMode, 1);

@@ -571,7 +571,7 @@ TEST(ImageCodecs, FilesClaimingMoreThanTheyHoldStaySmall) {
   for (const auto& [Name, File] : Files) {
     SCOPED_TRACE(Name);
     const int64_t Grew = fixtures::PeakGrowth(
-        [&] { EXPECT_THROW(DecodeImage(File.data(), File.size()), EInvalidGraphic); });
+        [&File = File] { EXPECT_THROW(DecodeImage(File.data(), File.size()), EInvalidGraphic); });
     ASSERT_GE(Grew, 0) << "no peak memory figures";
     EXPECT_LT(Grew, int64_t(64) << 20) << File.size() << " bytes of file";
   }
