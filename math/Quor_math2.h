@@ -153,6 +153,13 @@ bool CalcPrincComp(const TMatrix* DataMat, int LowCol, int HighCol, int LowRow, 
 // machine precision. OutMat becomes rows x columns of InMat swapped. False, OutMat untouched,
 // for a negative or non-finite threshold or an input that is not finite.
 bool PseudoInverse(const TMatrix* InMat, TMatrix* OutMat, double Threshold);
+// Minimum-norm least-squares solution x of A x = b by singular value decomposition, singular
+// values below 1e-14 of the largest left out (NearSingular then true); A is overwritten. Errors,
+// when given, receives the standard error of each x for unit variance of b. False, x untouched,
+// when the decomposition failed or aborted, b's length is not A's row count, or A or b holds a
+// value that is not finite.
+bool SvdSolveLeastSquares(TMatrix* A, const TVector* b, TVector* x, TVector* Errors,
+                          bool& NearSingular);
 double MahalanobisDistance(const TVector* Vec1, const TVector* Vec2, const TMatrix* InvCovar);
 double CalcFishQ(double Mean1, double Mean2, double Spread1, double Spread2);
 

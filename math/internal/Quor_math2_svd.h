@@ -20,7 +20,9 @@ bool SvdBackSubstitute(const TMatrix* U, const TMatrix* V, const TVector* w, con
                        TVector* x, TVector* Errors);
 // Minimum-norm least-squares solution of A x = b, singular values below 1e-14 of the largest
 // (after scaling each column by a power of two to a magnitude of about 1) left out
-// (NearSingular then true). A is overwritten. False, with x untouched, when the decomposition
+// (NearSingular then true). The decomposition's left-hand transformations are applied to b
+// rather than accumulated into U, so A is left overwritten with the reduction, not with U; the
+// progress steps are those of SvdDecompose. False, with x untouched, when the decomposition
 // failed, when b's length is not A's row count or when A, b or x holds a value that is not
 // finite.
 bool SvdSolveLeastSquares(TMatrix* A, const TVector* b, TVector* x, TVector* Errors,
