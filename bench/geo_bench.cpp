@@ -1,9 +1,10 @@
 // The geographic library at size: 10^6 LatLongToUTM and UTMToLatLong against GeographicLib's
 // TransverseMercator on the same points (when the library is installed); adding 10^4 and 10^5
-// towns to a database with LazyWrite (the sorted indexes make each insertion linear, so the
-// growth is reported); 10^6 GetClosestLatLowIx against std::lower_bound over the same values;
-// and opening a database of 10^5 entries against reading its bytes with fread. Ratios are
-// reference time / our time, medians over interleaved rounds.
+// towns to a database with LazyWrite (each insertion moves rows of the sorted indexes, so the
+// growth is reported; target under 2 s at 10^5); 10^6 GetClosestLatLowIx against
+// std::lower_bound over the same values (at most 1.5x); and opening a database of 10^5 entries
+// against reading its bytes with fread (at least 0.8x). Ratios are reference time / our time,
+// medians over interleaved rounds.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -50,6 +51,7 @@ const TPoints& Points() {
 }
 
 volatile double gSink;
+double g_towns_s = -1, g_closest_ratio = -1, g_open_ratio = -1;
 
 #ifdef QUOR_HAVE_GEOGRAPHICLIB
 
@@ -148,6 +150,7 @@ void BM_AddTownsLazyWrite(benchmark::State& state) {
     state.counters["s_1e4"] = t4;
     state.counters["s_1e5"] = t5;
     state.counters["growth"] = t5 / t4;
+    g_towns_s = t5;
   }
 }
 BENCHMARK(BM_AddTownsLazyWrite)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -184,6 +187,7 @@ void BM_GetClosestLatLowIx(benchmark::State& state) {
                  gSink = static_cast<double>(sum);
                }},
               5);
+  g_closest_ratio = state.counters["ratio"];
 }
 BENCHMARK(BM_GetClosestLatLowIx)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -212,9 +216,25 @@ void BM_OpenDatabase(benchmark::State& state) {
                  gSink = static_cast<double>(total);
                }},
               7);
+  g_open_ratio = state.counters["ratio"];
 }
 BENCHMARK(BM_OpenDatabase)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (g_towns_s >= 0)
+    std::printf("\nadding 10^5 towns with LazyWrite: %.2f s (limit 2 s: %s)\n", g_towns_s,
+                g_towns_s < 2 ? "met" : "MISSED");
+  if (g_closest_ratio >= 0)
+    std::printf("GetClosestLatLowIx, std::lower_bound / ours: %.3f (limit 0.67: %s)\n", g_closest_ratio,
+                g_closest_ratio >= 1 / 1.5 ? "met" : "MISSED");
+  if (g_open_ratio >= 0)
+    std::printf("opening 10^5 entries, fread / ours: %.3f (limit 0.8: %s)\n", g_open_ratio,
+                g_open_ratio >= 0.8 ? "met" : "MISSED");
+  return 0;
+}

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <limits>
+#include <system_error>
 #include <type_traits>
 
 #include <unistd.h>
@@ -34,6 +37,8 @@ constexpr int kDescriptionChars = 60;
 constexpr int kFilePathChars = 127;
 // Data blocks are addressed by a signed 32-bit offset.
 constexpr int64_t kMaxBlobOffset = std::numeric_limits<int32_t>::max();
+// Summary records from this size on are read beside the indexes (some 8700 entries).
+constexpr int64_t kParallelRecordBytes = int64_t{1} << 20;
 
 constexpr std::array<const char*, 5> kIndexExt{".quorgi0", ".quorgi1", ".quorgi2", ".quorgi3",
                                                ".quorgi4"};
@@ -127,10 +132,11 @@ class TIndexCheck {
         }
       }
     } else {
+      // The bit comes from a table: a shift by a register count is slow on many processors.
       for (size_t r = 0; r < count; ++r) {
         const uint32_t u = static_cast<uint32_t>(p[r].index);
         const uint32_t k = u < n ? u : n;  // out of range (negative too) marks the spare bit n
-        seen[k >> 6] |= uint64_t{1} << (k & 63);
+        seen[k >> 6] |= kBits.v[k & 63];
       }
     }
     if (count > 0) {
@@ -150,6 +156,14 @@ class TIndexCheck {
   }
 
  private:
+  struct TBits {
+    uint64_t v[64];
+    constexpr TBits() : v() {
+      for (int i = 0; i < 64; ++i) v[i] = uint64_t{1} << i;
+    }
+  };
+  static constexpr TBits kBits{};
+
   // True when the rows name entries first, first+1, ... within 0..n-1. The ends are looked at
   // first, so that shuffled rows cost next to nothing here.
   bool IsRun(const Row* p, size_t count) const {
@@ -226,6 +240,20 @@ bool ReadIndex(const std::string& Name, detail::TIndexRows<Row>& Rows, uint32_t 
     check.Rows(p, count);
   }
   return size % kGdbIndexRecSize == 0 && check.Valid(total);
+}
+
+// Count bytes at Offset of an open file into Dest, with no file position to share between
+// threads; false when the file ends first or cannot be read.
+bool ReadAt(int Handle, uint8_t* Dest, int64_t Offset, int64_t Count) {
+  while (Count > 0) {
+    const ssize_t n = ::pread(Handle, Dest, static_cast<size_t>(std::min<int64_t>(Count, int64_t{1} << 30)), Offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    Dest += n;
+    Offset += n;
+    Count -= n;
+  }
+  return true;
 }
 
 // Thrown inside a saver's writer when the data file ends early, so that the save is dropped.
@@ -403,14 +431,32 @@ void TGeoDB::Open(const std::string& Name) {
   TFileStream recStream(recName, fmOpenRead);
   const int64_t numRecs = std::min<int64_t>(std::max<int64_t>(0, recStream.Size()) / kGdbDataRecSize,
                                             std::numeric_limits<int32_t>::max() / kGdbDataRecSize);
+  const int64_t recBytes = numRecs * kGdbDataRecSize;
+  decltype(recs_) records(static_cast<size_t>(recBytes));
+  const auto readPart = [&](int64_t From, int64_t To) {
+    return ReadAt(recStream.Handle(), records.data() + From, From, To - From);
+  };
+  // The records are most of the bytes: in a large database a second thread reads the first
+  // two thirds of them while this one reads and checks the indexes, then reads the rest.
+  // Declared after what it uses, the future waits for its read before those go, also when an
+  // index read throws.
+  const int64_t split = recBytes >= kParallelRecordBytes ? recBytes / 3 * 2 : 0;
+  std::future<bool> headRead;
+  if (split > 0) {
+    try {
+      headRead = std::async(std::launch::async, readPart, 0, split);
+    } catch (const std::system_error&) {
+      // No thread to be had: this one reads it all.
+    }
+  }
   detail::TIndexRows<TIxItemIDRec> ixId;
   std::array<detail::TIndexRows<TIxLLRec>, 4> ixLL;
   std::array<bool, 5> valid{};
   valid[0] = ReadIndex(ixNames[0], ixId, static_cast<uint32_t>(numRecs));
   for (int i = 1; i < 5; ++i) valid[i] = ReadIndex(ixNames[i], ixLL[i - 1], static_cast<uint32_t>(numRecs));
-  decltype(recs_) records(static_cast<size_t>(numRecs * kGdbDataRecSize));
-  if (numRecs > 0 && recStream.Read(records.data(), numRecs * kGdbDataRecSize) != numRecs * kGdbDataRecSize)
-    Fail("cannot read the summary records of \"" + recName + "\".");
+  const bool tail = readPart(split, recBytes);
+  const bool head = headRead.valid() ? headRead.get() : readPart(0, split);
+  if (!head || !tail) Fail("cannot read the summary records of \"" + recName + "\".");
   TgdbSystemData sys;
   uint8_t sysBytes[kGdbSystemRecSize];
   if (dataCreated) {
@@ -492,21 +538,29 @@ void TGeoDB::SetLazyWrite(bool Value) {
 
 void TGeoDB::SaveIndex(int IndexNumber) {
   if (base_.empty() || IndexNumber < 0 || IndexNumber > 4) return;
-  const size_t rows = IndexNumber == 0 ? ix_id_.size() : ix_ll_[IndexNumber - 1].size();
-  std::vector<uint8_t> bytes(rows * kGdbIndexRecSize);
-  for (size_t r = 0; r < rows; ++r) {
-    uint8_t* p = bytes.data() + r * kGdbIndexRecSize;
-    if (IndexNumber == 0) {
-      Put<int32_t>(p, ix_id_[r].ItemID);
-      Put<int32_t>(p + 4, ix_id_[r].index);
-    } else {
-      Put<float>(p, ix_ll_[IndexNumber - 1][r].LLValue);
-      Put<int32_t>(p + 4, ix_ll_[IndexNumber - 1][r].index);
+  // Saving turns the rings back, so that the lookups after it search a plain array.
+  const auto save = [&](auto& Index) {
+    using Row = typename std::remove_reference_t<decltype(Index)>::value_type;
+    const size_t rows = Index.size();
+    const Row* p = rows > 0 ? Index.data() : nullptr;
+    std::vector<uint8_t> swapped;
+    const void* bytes = p;
+    if constexpr (std::endian::native == std::endian::big) {
+      swapped.resize(rows * kGdbIndexRecSize);
+      for (size_t r = 0; r < rows; ++r) {
+        uint8_t* q = swapped.data() + r * kGdbIndexRecSize;
+        if constexpr (std::is_same_v<Row, TIxItemIDRec>) Put<int32_t>(q, p[r].ItemID);
+        else Put<float>(q, p[r].LLValue);
+        Put<int32_t>(q + 4, p[r].index);
+      }
+      bytes = swapped.data();
     }
-  }
-  SaveFileSafely(index_files_[IndexNumber], [&](TStream& S) {
-    if (!bytes.empty()) S.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
-  });
+    SaveFileSafely(index_files_[IndexNumber], [&](TStream& S) {
+      if (rows > 0) S.WriteBuffer(bytes, static_cast<int64_t>(rows * kGdbIndexRecSize));
+    });
+  };
+  if (IndexNumber == 0) save(ix_id_);
+  else save(ix_ll_[IndexNumber - 1]);
 }
 
 void TGeoDB::SaveAllIndexes() {
@@ -568,9 +622,10 @@ QUOR_GEODB_LL_ROW(IxLongHigh, 3)
 namespace {
 
 // The binary search shared by insertion and lookup over rows 0..High: the row it ends on,
-// one further when Value is greater than that row's.
-template <typename Array, typename Key>
-size_t SearchRow(const Array& Index, size_t Rows, Key Value, Key (*KeyOf)(const typename Array::value_type&)) {
+// one further when Value is greater than that row's. Rows that compare equal, or a NaN, make
+// the row depend on the exact steps, so every caller takes these.
+template <typename Array, typename Key, typename Row>
+size_t SearchRow(const Array& Index, size_t Rows, Key Value, Key (*KeyOf)(const Row&)) {
   if (Rows == 0) return 0;
   size_t lo = 0, hi = Rows - 1, mid = 0;
   while (lo <= hi) {
@@ -586,6 +641,13 @@ size_t SearchRow(const Array& Index, size_t Rows, Key Value, Key (*KeyOf)(const 
     }
   }
   return mid + (Value > KeyOf(Index[mid]) ? 1 : 0);
+}
+
+// An index searches its plain array when its rings are unturned, as after opening or saving.
+template <typename Key, typename Row>
+size_t SearchRow(const detail::TIndexRows<Row>& Index, size_t Rows, Key Value, Key (*KeyOf)(const Row&)) {
+  if (const Row* flat = Index.Flat()) return SearchRow(flat, Rows, Value, KeyOf);
+  return SearchRow<detail::TIndexRows<Row>, Key, Row>(Index, Rows, Value, KeyOf);
 }
 
 float LLKey(const TIxLLRec& r) { return r.LLValue; }

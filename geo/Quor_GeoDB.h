@@ -90,63 +90,134 @@ using TIxItemIDRecArray = std::vector<TIxItemIDRec, detail::TNoInitAllocator<TIx
 using TIxLLRecArray = std::vector<TIxLLRec, detail::TNoInitAllocator<TIxLLRec>>;
 
 namespace detail {
-// The rows of one index in a buffer with free room at both ends: an insertion or removal moves
-// the shorter side, half the rows on average of what a plain array moves.
+// The rows of one index in blocks of kBlock rows, each block a ring: an insertion shifts rows
+// inside one block and passes one row along each later block (a turn of its ring), so adding
+// to a large index moves a few kilobytes instead of half the index. Every block but the last
+// is full, so row i lies in block i / kBlock. With every ring unturned the rows lie in order in
+// one array (Flat), as the files hold them and the searches like them.
 template <typename Row>
 class TIndexRows {
  public:
   using value_type = Row;
+  static constexpr size_t kShift = 9, kBlock = size_t{1} << kShift, kMask = kBlock - 1;
 
   size_t size() const { return n_; }
   bool empty() const { return n_ == 0; }
-  Row& operator[](size_t i) { return buf_[front_ + i]; }
-  const Row& operator[](size_t i) const { return buf_[front_ + i]; }
-  Row* data() { return buf_.data() + front_; }
-  const Row* data() const { return buf_.data() + front_; }
-  const Row& back() const { return buf_[front_ + n_ - 1]; }
+  Row& operator[](size_t i) { return buf_[Slot(i)]; }
+  const Row& operator[](size_t i) const { return buf_[Slot(i)]; }
+  const Row& back() const { return (*this)[n_ - 1]; }
+  // The rows in order in one array, or nullptr while some ring is turned.
+  const Row* Flat() const { return flat_ ? buf_.data() : nullptr; }
+  // The rows in order in one array, turning the rings back first.
+  Row* data() {
+    Unturn();
+    return buf_.data();
+  }
   void clear() {
     buf_.clear();
     buf_.shrink_to_fit();
-    front_ = n_ = 0;
+    head_.clear();
+    n_ = 0;
+    flat_ = true;
   }
   // Keeps the first rows; new rows are uninitialised.
   void resize(size_t n) {
-    if (front_ + n > buf_.size()) buf_.resize(front_ + n);
+    if (n == n_) return;
+    Unturn();
+    const size_t blocks = (n + kMask) >> kShift;
+    if (blocks > head_.size()) {
+      buf_.resize(blocks << kShift);
+      head_.resize(blocks, 0);
+    }
     n_ = n;
   }
   void insert(size_t pos, Row r) {
-    if (pos < n_ / 2 ? front_ == 0 : front_ + n_ == buf_.size()) Recentre();
-    if (pos < n_ / 2) {
-      std::memmove(buf_.data() + front_ - 1, buf_.data() + front_, pos * sizeof(Row));
-      --front_;
+    if (n_ == buf_.size()) {
+      buf_.resize(buf_.size() + kBlock);
+      head_.push_back(0);
+    }
+    const size_t b = pos >> kShift, last = n_ >> kShift;
+    const size_t off = pos & kMask;
+    if (b == last) {
+      ShiftUp(b, off, n_ - (last << kShift));
+      buf_[Slot(pos)] = r;
     } else {
-      std::memmove(buf_.data() + front_ + pos + 1, buf_.data() + front_ + pos, (n_ - pos) * sizeof(Row));
+      // Block b is full: its last row goes on to the next block.
+      Row carry = At(b, kBlock - 1);
+      ShiftUp(b, off, kBlock - 1);
+      At(b, off) = r;
+      for (size_t j = b + 1; j <= last; ++j) {
+        // Turning the ring back by one makes its last row (or a free slot) its first.
+        head_[j] = static_cast<uint32_t>((head_[j] - 1) & kMask);
+        std::swap(carry, At(j, 0));
+      }
+      flat_ = false;
     }
     ++n_;
-    buf_[front_ + pos] = r;
   }
   void erase(size_t pos) {
-    if (pos < n_ / 2) {
-      std::memmove(buf_.data() + front_ + 1, buf_.data() + front_, pos * sizeof(Row));
-      ++front_;
+    const size_t b = pos >> kShift, last = (n_ - 1) >> kShift;
+    const size_t off = pos & kMask;
+    if (b == last) {
+      ShiftDown(b, off + 1, n_ - (last << kShift));
     } else {
-      std::memmove(buf_.data() + front_ + pos, buf_.data() + front_ + pos + 1, (n_ - pos - 1) * sizeof(Row));
+      ShiftDown(b, off + 1, kBlock);
+      for (size_t j = b + 1; j <= last; ++j) {
+        At(j - 1, kBlock - 1) = At(j, 0);
+        head_[j] = static_cast<uint32_t>((head_[j] + 1) & kMask);
+      }
+      flat_ = false;
     }
     --n_;
   }
 
  private:
-  // A new buffer with as much room in front as behind, enough for n more rows each way.
-  void Recentre() {
-    const size_t room = std::max<size_t>(n_, 16);
-    std::vector<Row, TNoInitAllocator<Row>> grown(n_ + 2 * room);
-    if (n_ > 0) std::memcpy(grown.data() + room, data(), n_ * sizeof(Row));
-    buf_.swap(grown);
-    front_ = room;
+  size_t Slot(size_t i) const {
+    const size_t b = i >> kShift;
+    return (b << kShift) | ((head_[b] + i) & kMask);
+  }
+  Row& At(size_t b, size_t k) { return buf_[(b << kShift) | ((head_[b] + k) & kMask)]; }
+  // Rows From .. To-1 of block b one place on (To < kBlock); the ring may wrap inside the range.
+  void ShiftUp(size_t b, size_t From, size_t To) {
+    Row* base = buf_.data() + (b << kShift);
+    const size_t start = (head_[b] + From) & kMask, len = To - From;
+    if (start + len < kBlock) {
+      std::memmove(base + start + 1, base + start, len * sizeof(Row));
+      return;
+    }
+    const size_t tail = kBlock - 1 - start;
+    std::memmove(base + 1, base, (len - tail - 1) * sizeof(Row));
+    base[0] = base[kBlock - 1];
+    std::memmove(base + start + 1, base + start, tail * sizeof(Row));
+  }
+  // Rows From .. To-1 of block b one place back (From >= 1).
+  void ShiftDown(size_t b, size_t From, size_t To) {
+    Row* base = buf_.data() + (b << kShift);
+    const size_t start = (head_[b] + From - 1) & kMask, len = To - From;
+    if (start + len < kBlock) {
+      std::memmove(base + start, base + start + 1, len * sizeof(Row));
+      return;
+    }
+    const size_t tail = kBlock - 1 - start;
+    std::memmove(base + start, base + start + 1, tail * sizeof(Row));
+    base[kBlock - 1] = base[0];
+    std::memmove(base, base + 1, (len - tail - 1) * sizeof(Row));
+  }
+  void Unturn() {
+    if (flat_) return;
+    for (size_t b = 0; b < head_.size(); ++b) {
+      if (head_[b] == 0) continue;
+      Row* base = buf_.data() + (b << kShift);
+      std::rotate(base, base + head_[b], base + kBlock);
+      head_[b] = 0;
+    }
+    flat_ = true;
   }
 
-  std::vector<Row, TNoInitAllocator<Row>> buf_;
-  size_t front_ = 0, n_ = 0;
+  std::vector<Row, TNoInitAllocator<Row>> buf_;  // whole blocks
+  std::vector<uint32_t> head_;                   // the slot of each block's first row
+  size_t n_ = 0;
+  bool flat_ = true;
 };
 }  // namespace detail
 

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <string_view>
 
 #include "geo/Quor_geomap.h"
 #include "math/Quor_matrix.h"
@@ -38,11 +40,21 @@ std::string Lower(std::string s) {
   return s;
 }
 
-std::string Trim(const std::string& s) {
+std::string_view TrimView(std::string_view s) {
   size_t a = 0, b = s.size();
   while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
   while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
   return s.substr(a, b - a);
+}
+
+std::string Trim(const std::string& s) { return std::string(TrimView(s)); }
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
 }
 
 // Escaping lets quotes, "<" and "&" in captions, identifiers and font names survive; files
@@ -142,8 +154,8 @@ std::string Fixed(double x, int decimals) {
   return std::string(buf, r.ptr);
 }
 
-double ScanFloat(const std::string& s) {
-  const std::string t = Trim(s);
+double ScanFloat(std::string_view s) {
+  const std::string_view t = TrimView(s);
   const char* first = t.data();
   const char* last = t.data() + t.size();
   if (first != last && *first == '+') ++first;
@@ -152,7 +164,7 @@ double ScanFloat(const std::string& s) {
   return r.ec == std::errc() ? v : 0;
 }
 
-int ScanInt(const std::string& s) {
+int ScanInt(std::string_view s) {
   const double v = ScanFloat(s);
   if (!std::isfinite(v)) return 0;
   return static_cast<int>(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0));
@@ -166,10 +178,10 @@ std::string HexText(TColor c) {
   return r;
 }
 
-TColor ScanHexColor(const std::string& s) {
+TColor ScanHexColor(std::string_view s) {
   uint32_t v = 0;
   int n = 0;
-  for (char c : Trim(s)) {
+  for (char c : TrimView(s)) {
     int d;
     if (c >= '0' && c <= '9') d = c - '0';
     else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
@@ -181,13 +193,17 @@ TColor ScanHexColor(const std::string& s) {
   return static_cast<TColor>(v);
 }
 
-bool ScanBool(const std::string& s) { return Lower(s).find("true") != std::string::npos; }
+bool ScanBool(std::string_view s) {
+  for (size_t i = 0; i + 4 <= s.size(); ++i)
+    if (EqualsIgnoringCase(s.substr(i, 4), "true")) return true;
+  return false;
+}
 const char* BoolText(bool b) { return b ? "TRUE" : "FALSE"; }
 
-TLandMarkElement ScanElement(const std::string& s) {
-  const std::string l = Lower(Trim(s));
+TLandMarkElement ScanElement(std::string_view s) {
+  const std::string_view l = TrimView(s);
   for (size_t i = 0; i < LMTypeNames.size(); ++i)
-    if (l == Lower(LMTypeNames[i])) return static_cast<TLandMarkElement>(i);
+    if (EqualsIgnoringCase(l, LMTypeNames[i])) return static_cast<TLandMarkElement>(i);
   return lmCross;
 }
 
@@ -200,8 +216,8 @@ std::string DateText(TDateTime t) {
   return buf;
 }
 
-TDateTime ScanDate(const std::string& s) {
-  const std::string t = Trim(s);
+TDateTime ScanDate(std::string_view s) {
+  const std::string_view t = TrimView(s);
   if (t.size() < 14) return 0;
   int v[6];
   const int len[6] = {4, 2, 2, 2, 2, 2};
@@ -218,28 +234,59 @@ TDateTime ScanDate(const std::string& s) {
   return d >= 0 ? d + tm : d - tm;
 }
 
-// The value of an attribute (name compared ignoring case), entities resolved; "" when missing.
-std::string Attr(const std::string& attrs, const char* name) {
-  size_t i = 0;
-  const size_t n = attrs.size();
-  while (i < n) {
-    while (i < n && (static_cast<unsigned char>(attrs[i]) <= ' ' || attrs[i] == '/')) ++i;
-    const size_t a = i;
-    while (i < n && attrs[i] != '=' && static_cast<unsigned char>(attrs[i]) > ' ') ++i;
-    const std::string key = Lower(attrs.substr(a, i - a));
-    while (i < n && static_cast<unsigned char>(attrs[i]) <= ' ') ++i;
-    if (i >= n || attrs[i] != '=') return "";
-    ++i;
-    while (i < n && static_cast<unsigned char>(attrs[i]) <= ' ') ++i;
-    if (i >= n || (attrs[i] != '"' && attrs[i] != '\'')) return "";
-    const char q = attrs[i++];
-    const size_t e = attrs.find(q, i);
-    if (e == std::string::npos) return "";
-    if (key == name) return Unescape(attrs.substr(i, e - i));
-    i = e + 1;
+// The attributes of one tag split once: parsing stops at a malformed attribute, and the first of
+// equal names wins.
+class TAttrs {
+ public:
+  explicit TAttrs(std::string_view attrs) {
+    size_t i = 0;
+    const size_t n = attrs.size();
+    while (i < n) {
+      while (i < n && (static_cast<unsigned char>(attrs[i]) <= ' ' || attrs[i] == '/')) ++i;
+      const size_t a = i;
+      while (i < n && attrs[i] != '=' && static_cast<unsigned char>(attrs[i]) > ' ') ++i;
+      const std::string_view key = attrs.substr(a, i - a);
+      while (i < n && static_cast<unsigned char>(attrs[i]) <= ' ') ++i;
+      if (i >= n || attrs[i] != '=') return;
+      ++i;
+      while (i < n && static_cast<unsigned char>(attrs[i]) <= ' ') ++i;
+      if (i >= n || (attrs[i] != '"' && attrs[i] != '\'')) return;
+      const char q = attrs[i++];
+      const size_t e = attrs.find(q, i);
+      if (e == std::string_view::npos) return;
+      items_.push_back({key, attrs.substr(i, e - i)});
+      i = e + 1;
+    }
   }
-  return "";
-}
+  // The value with entities resolved; "" when missing.
+  std::string Get(const char* Name) const {
+    const std::string_view* v = Find(Name);
+    return v ? Unescape(std::string(*v)) : std::string();
+  }
+  // The same without copying a value that holds no entity; Tmp keeps a resolved one.
+  std::string_view View(const char* Name, std::string& Tmp) const {
+    const std::string_view* v = Find(Name);
+    if (v == nullptr) return {};
+    if (v->find('&') == std::string_view::npos) return *v;
+    Tmp = Unescape(std::string(*v));
+    return Tmp;
+  }
+
+ private:
+  struct TItem {
+    std::string_view Key, Value;
+  };
+  const std::string_view* Find(const char* Name) const {
+    const std::string_view name(Name);
+    for (const TItem& it : items_)
+      if (EqualsIgnoringCase(it.Key, name)) return &it.Value;
+    return nullptr;
+  }
+  std::vector<TItem> items_;
+};
+
+// The value of an attribute (name compared ignoring case), entities resolved; "" when missing.
+std::string Attr(const std::string& attrs, const char* name) { return TAttrs(attrs).Get(name); }
 
 // Groups "[a,b,...]" of a content text, each split at its commas.
 std::vector<std::vector<double>> Groups(const std::string& content) {
@@ -289,13 +336,21 @@ class TXmlLineSource {
 
   bool ReadLine(std::string& line) {
     line.clear();
-    int c = Get();
-    if (c < 0) return false;
-    while (c >= 0 && c != '\n' && c != '\r') {
-      if (line.size() < MaxLineBytes) line += char(c);
-      c = Get();
+    if (cur_ == end_ && !Refill(cur_, end_)) return false;
+    while (true) {
+      const size_t left = size_t(end_ - cur_);
+      const char* eol = static_cast<const char*>(std::memchr(cur_, '\n', left));
+      const char* cr = static_cast<const char*>(std::memchr(cur_, '\r', eol ? size_t(eol - cur_) : left));
+      if (cr != nullptr) eol = cr;
+      const size_t n = eol ? size_t(eol - cur_) : left;
+      if (line.size() < MaxLineBytes) line.append(cur_, std::min(n, MaxLineBytes - line.size()));
+      if (eol != nullptr) {
+        cur_ = eol + 1;
+        return true;
+      }
+      cur_ = end_;
+      if (!Refill(cur_, end_)) return true;
     }
-    return true;
   }
 
   // Finds the root line of tag Root whose id matches; its remaining text starts the tag buffer.
@@ -372,7 +427,8 @@ class TXmlLineSource {
   }
 
  protected:
-  virtual int Get() = 0;  // -1 at the end
+  // The next bytes of input; false at the end.
+  virtual bool Refill(const char*& Begin, const char*& End) = 0;
 
  private:
   // The first place at or after From where Needle stands (ignoring case), reading lines as
@@ -380,8 +436,10 @@ class TXmlLineSource {
   size_t Find(const std::string& Needle, size_t From) {
     size_t from = From;
     while (true) {
-      for (size_t i = from; i + Needle.size() <= buf_.size(); ++i) {
-        size_t k = 0;
+      // Needles start with a character that has no other case.
+      for (size_t i = buf_.find(Needle[0], from); i != std::string::npos && i + Needle.size() <= buf_.size();
+           i = buf_.find(Needle[0], i + 1)) {
+        size_t k = 1;
         while (k < Needle.size() &&
                std::tolower(static_cast<unsigned char>(buf_[i + k])) == Needle[k])
           ++k;
@@ -409,24 +467,30 @@ class TXmlLineSource {
 
   std::string buf_;
   size_t pos_ = 0;
+  const char* cur_ = nullptr;
+  const char* end_ = nullptr;
 };
 
 namespace {
 
+// An open text file is read a byte at a time, so that it is left just past the line the
+// reader ended on, for the next reader of the same file.
 class TTextFileSource : public TXmlLineSource {
  public:
   explicit TTextFileSource(TTextFile& F) : f_(F) {}
 
  protected:
-  int Get() override {
-    if (f_.Eof()) return -1;
-    char c;
-    f_.ReadChar(c);
-    return static_cast<unsigned char>(c);
+  bool Refill(const char*& Begin, const char*& End) override {
+    if (f_.Eof()) return false;
+    f_.ReadChar(c_);
+    Begin = &c_;
+    End = &c_ + 1;
+    return true;
   }
 
  private:
   TTextFile& f_;
+  char c_ = 0;
 };
 
 class TStreamSource : public TXmlLineSource {
@@ -434,30 +498,37 @@ class TStreamSource : public TXmlLineSource {
   explicit TStreamSource(TStream* S) : s_(S) {}
 
  protected:
-  int Get() override {
-    if (pos_ == len_) {
-      if (s_ == nullptr) return -1;
-      len_ = size_t(std::max<int64_t>(0, s_->Read(buf_, sizeof buf_)));
-      pos_ = 0;
-      if (len_ == 0) return -1;
-    }
-    return static_cast<unsigned char>(buf_[pos_++]);
+  bool Refill(const char*& Begin, const char*& End) override {
+    if (s_ == nullptr) return false;
+    const int64_t n = s_->Read(buf_, sizeof buf_);
+    if (n <= 0) return false;
+    Begin = buf_;
+    End = buf_ + n;
+    return true;
   }
 
  private:
   TStream* s_;
   char buf_[65536];
-  size_t pos_ = 0, len_ = 0;
 };
 
-// Opens a file by its name as given; false when it cannot be opened.
-bool OpenForReading(TTextFile& F, const std::string& FileName) {
+// A file read by its name, in large blocks: nothing else reads it after us.
+class TFileSource : public TStreamSource {
+ public:
+  explicit TFileSource(std::unique_ptr<TFileStream> F) : TStreamSource(F.get()), f_(std::move(F)) {}
+
+ private:
+  std::unique_ptr<TFileStream> f_;
+};
+
+// Opens a file by its name as given; nullptr when it cannot be opened.
+std::unique_ptr<TFileSource> OpenSource(const std::string& FileName) {
   try {
-    AssignFile(F, FileName);
-    Reset(F);
-    return true;
+    return std::make_unique<TFileSource>(std::make_unique<TFileStream>(FileName, fmOpenRead));
+  } catch (const EStreamError&) {
+    return nullptr;
   } catch (const EInOutError&) {
-    return false;
+    return nullptr;
   }
 }
 
@@ -616,51 +687,57 @@ bool ReadSymbols(TXmlLineSource& Src, const std::string& DataID, std::vector<TSy
     if (tag == 10 || tag == TagInvalid) break;
     if (tag != 11) continue;
     TSymbol S = DefaultSymbolRecord();
-    S.Category = ScanInt(Attr(attrs, "category"));
-    S.Name = Cut(Attr(attrs, "name"), 40);
-    S.Properties.FGColor = ScanHexColor(Attr(attrs, "colorfg"));
-    S.Properties.BGColor = ScanHexColor(Attr(attrs, "colorbg"));
-    S.Properties.Size = ScanInt(Attr(attrs, "size"));
-    S.Properties.Transparent = ScanBool(Attr(attrs, "transp"));
-    S.Properties.Direction = ScanInt(Attr(attrs, "dir"));
-    S.Properties.Length = ScanInt(Attr(attrs, "leng"));
-    S.Properties.Kind = ScanElement(Attr(attrs, "element"));
+    const TAttrs a(attrs);
+    std::string t;
+    const auto v = [&](const char* Name) { return a.View(Name, t); };
+    S.Category = ScanInt(v("category"));
+    S.Name = Cut(a.Get("name"), 40);
+    S.Properties.FGColor = ScanHexColor(v("colorfg"));
+    S.Properties.BGColor = ScanHexColor(v("colorbg"));
+    S.Properties.Size = ScanInt(v("size"));
+    S.Properties.Transparent = ScanBool(v("transp"));
+    S.Properties.Direction = ScanInt(v("dir"));
+    S.Properties.Length = ScanInt(v("leng"));
+    S.Properties.Kind = ScanElement(v("element"));
     if (Out.size() == Out.capacity()) Out.reserve(Out.size() + 1000);
     Out.push_back(std::move(S));
   }
   return true;
 }
 
-TLandMark LandMarkFromAttrs(const std::string& a) {
+TLandMark LandMarkFromAttrs(const std::string& Attrs) {
+  const TAttrs a(Attrs);
+  std::string t;
+  const auto v = [&](const char* Name) { return a.View(Name, t); };
   TLandMark L;
-  L.Latitude = ScanFloat(Attr(a, "lat"));
-  L.Longitude = ScanFloat(Attr(a, "long"));
-  L.Altitude = ScanFloat(Attr(a, "alti"));
-  L.ClassFlag = static_cast<uint8_t>(std::clamp(ScanInt(Attr(a, "class")), 0, 255));
-  L.Tag = ScanInt(Attr(a, "usertag"));
+  L.Latitude = ScanFloat(v("lat"));
+  L.Longitude = ScanFloat(v("long"));
+  L.Altitude = ScanFloat(v("alti"));
+  L.ClassFlag = static_cast<uint8_t>(std::clamp(ScanInt(v("class")), 0, 255));
+  L.Tag = ScanInt(v("usertag"));
   TSymbolProperties& P = L.SymbolProps;
-  P.FGColor = ScanHexColor(Attr(a, "colorfg"));
-  P.BGColor = ScanHexColor(Attr(a, "colorbg"));
-  P.Size = ScanInt(Attr(a, "size"));
-  P.Transparent = ScanBool(Attr(a, "transp"));
-  P.Direction = ScanInt(Attr(a, "dir"));
-  P.Length = ScanInt(Attr(a, "leng"));
-  P.Kind = ScanElement(Attr(a, "element"));
-  L.Identifier = Cut(Attr(a, "id"), 15);
-  L.Time = ScanDate(Attr(a, "date"));
+  P.FGColor = ScanHexColor(v("colorfg"));
+  P.BGColor = ScanHexColor(v("colorbg"));
+  P.Size = ScanInt(v("size"));
+  P.Transparent = ScanBool(v("transp"));
+  P.Direction = ScanInt(v("dir"));
+  P.Length = ScanInt(v("leng"));
+  P.Kind = ScanElement(v("element"));
+  L.Identifier = Cut(a.Get("id"), 15);
+  L.Time = ScanDate(v("date"));
   TLMTextProperties& C = L.Caption;
-  C.Text = Cut(Attr(a, "captext"), 80);
-  C.Size = ScanInt(Attr(a, "capsize"));
-  C.FontName = Attr(a, "capfnm");
-  C.FGColor = ScanHexColor(Attr(a, "capfgcol"));
-  C.BGColor = ScanHexColor(Attr(a, "capbgcol"));
-  C.Transparent = ScanBool(Attr(a, "captransp"));
-  C.Direction = ScanInt(Attr(a, "capdir"));
-  C.dx = ScanInt(Attr(a, "capdx"));
-  C.dy = ScanInt(Attr(a, "capdy"));
-  C.HAlignment = static_cast<TAlignment>(std::clamp(ScanInt(Attr(a, "caphal")), 0, 2));
-  C.VAlignment = static_cast<TLMVerticalAlignment>(std::clamp(ScanInt(Attr(a, "capval")), 0, 2));
-  const std::string fst = Attr(a, "capfst");
+  C.Text = Cut(a.Get("captext"), 80);
+  C.Size = ScanInt(v("capsize"));
+  C.FontName = a.Get("capfnm");
+  C.FGColor = ScanHexColor(v("capfgcol"));
+  C.BGColor = ScanHexColor(v("capbgcol"));
+  C.Transparent = ScanBool(v("captransp"));
+  C.Direction = ScanInt(v("capdir"));
+  C.dx = ScanInt(v("capdx"));
+  C.dy = ScanInt(v("capdy"));
+  C.HAlignment = static_cast<TAlignment>(std::clamp(ScanInt(v("caphal")), 0, 2));
+  C.VAlignment = static_cast<TLMVerticalAlignment>(std::clamp(ScanInt(v("capval")), 0, 2));
+  const std::string fst = a.Get("capfst");
   C.FontStyles = TFontStyles{};
   const TFontStyle order[4] = {fsBold, fsItalic, fsUnderline, fsStrikeOut};
   for (size_t i = 0; i < 4 && i < fst.size(); ++i)
@@ -679,10 +756,8 @@ void WriteRawCalDataToOpenXMLFile(TTextFile& F, bool WithHeader, const std::stri
 
 bool ParseCalibData(const std::string& FileName, const std::string& DataID, TCalibData& Data,
                     TCalibModel& Model) {
-  TTextFile F;
-  if (!OpenForReading(F, FileName)) return false;
-  TTextFileSource src(F);
-  return ParseCal(src, DataID, Data, Model);
+  const auto src = OpenSource(FileName);
+  return src && ParseCal(*src, DataID, Data, Model);
 }
 
 bool ParseCalibData(TMemoryStream* Stream, const std::string& DataID, TCalibData& Data,
@@ -743,10 +818,8 @@ bool TGeoMap::ReadCalDataFromOpenXMLFile(TTextFile& F, const std::string& DataID
 }
 
 bool TGeoMap::LoadCalDataFromXML(const std::string& FileName, const std::string& DataID) {
-  TTextFile F;
-  if (!OpenForReading(F, FileName)) return false;
-  TTextFileSource src(F);
-  return ReadCalData(src, DataID, DirOf(FileName));
+  const auto src = OpenSource(FileName);
+  return src && ReadCalData(*src, DataID, DirOf(FileName));
 }
 
 void TGeoMap::SetCalibDataFile(const std::string& FileName) {
@@ -851,10 +924,8 @@ bool TGeoMap::ReadLandMarks(TXmlLineSource& Src, const std::string& DataID) {
 }
 
 bool TGeoMap::LoadLandMarks(const std::string& FileName, const std::string& DataID) {
-  TTextFile F;
-  if (!OpenForReading(F, FileName)) return false;
-  TTextFileSource src(F);
-  return ReadLandMarks(src, DataID);
+  const auto src = OpenSource(FileName);
+  return src && ReadLandMarks(*src, DataID);
 }
 
 bool TGeoMap::ReadLandMarksFromOpenXMLFile(TTextFile& F, const std::string& DataID) {
@@ -892,9 +963,12 @@ bool TSymbolRepository::ReadFromOpenXMLFile(TTextFile& F, const std::string& Dat
 }
 
 bool TSymbolRepository::LoadFromFile(const std::string& FileName, const std::string& DataID) {
-  TTextFile F;
-  if (!OpenForReading(F, FileName)) return false;
-  return ReadFromOpenXMLFile(F, DataID);
+  const auto src = OpenSource(FileName);
+  std::vector<TSymbol> read;
+  if (!src || !ReadSymbols(*src, DataID, read)) return false;
+  num_entries_ = static_cast<int>(read.size());
+  table_ = std::move(read);
+  return true;
 }
 
 }  // namespace quor

@@ -4,6 +4,7 @@
 #include "geo/Quor_GeoDB.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -310,6 +311,76 @@ TEST_F(Quor_GeoDB, IndexRowsFollowTheSortedInsertionRule) {
       ASSERT_EQ(db_->IxLatLow(r).index, ref[r - 1].index + 1) << "step " << step << " row " << r;
     }
   }
+  ExpectIndexesConsistent();
+}
+
+TEST_F(Quor_GeoDB, LargeIndexesKeepTheInsertionRuleAcrossTheirBlocks) {
+  // Some thousand rows span several blocks of the in-memory layout. Falling values go in front
+  // of all others, so every later block passes a row on; then random adds, replaces and
+  // deletes with ties. The rows must match a plain array row for row, the lookups must give the
+  // same rows before and after a save lays the rows out plainly, and the file must hold them.
+  TIxLLRecArray ref;
+  const auto removeRow = [&](int32_t entry) {
+    for (size_t r = 0; r < ref.size(); ++r)
+      if (ref[r].index == entry) {
+        ref.erase(ref.begin() + static_cast<long>(r));
+        return;
+      }
+  };
+  const auto insertRow = [&](float v, int32_t entry) {
+    ref.push_back({});
+    TGeoDB::SortIxInto(ref, {v, entry});
+  };
+  const auto expectRows = [&](int step) {
+    ASSERT_EQ(static_cast<int>(ref.size()), db_->NumEntries());
+    for (int r = 1; r <= db_->NumEntries(); ++r) {
+      ASSERT_EQ(db_->IxLatLow(r).LLValue, ref[r - 1].LLValue) << "step " << step << " row " << r;
+      ASSERT_EQ(db_->IxLatLow(r).index, ref[r - 1].index + 1) << "step " << step << " row " << r;
+    }
+  };
+  db_->SetLazyWrite(true);
+  for (int i = 0; i < 1500; ++i) {
+    const float v = 1000.f - static_cast<float>(i) * 0.5f;
+    AddTownAt("f", v, 0);
+    insertRow(v, i);
+  }
+  expectRows(-1);
+  uint32_t seed = 777;
+  const auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  for (int step = 0; step < 1500; ++step) {
+    const float v = static_cast<float>(next() % 1500) * 0.5f + 250.f;  // ties with the first rows
+    const int n = db_->NumEntries();
+    const unsigned op = next() % 4;
+    if (op <= 1) {
+      AddTownAt("t", v, 0);
+      insertRow(v, n);
+    } else if (op == 2) {
+      const int e = 1 + static_cast<int>(next() % n);
+      db_->ReplaceTown(e, "r", kDate, 0, {v, 0}, 0, 0, 0);
+      removeRow(e - 1);
+      insertRow(v, e - 1);
+    } else {
+      const int e = 1 + static_cast<int>(next() % n);
+      db_->DeleteData(e);
+      removeRow(e - 1);
+      for (TIxLLRec& r : ref)
+        if (r.index == n - 1) {
+          r.index = e - 1;
+          break;
+        }
+    }
+    if (step % 100 == 0) expectRows(step);
+  }
+  expectRows(1500);
+  std::vector<int> before;
+  for (double v = 200; v <= 1010; v += 0.25) before.push_back(db_->GetClosestLatLowIx(v));
+  db_->SetLazyWrite(false);
+  size_t k = 0;
+  for (double v = 200; v <= 1010; v += 0.25) ASSERT_EQ(db_->GetClosestLatLowIx(v), before[k++]) << v;
+  const std::string file = test::FileContents(File(".quorgi1"));
+  ASSERT_EQ(file.size(), ref.size() * 8);
+  EXPECT_EQ(std::memcmp(file.data(), ref.data(), file.size()), 0);
+  expectRows(1501);
   ExpectIndexesConsistent();
 }
 
@@ -801,6 +872,38 @@ TEST_F(Quor_GeoDB, OpeningChecksEveryRowOfALargeIndex) {
       EXPECT_EQ(Contents(File(ext)), c.kept ? damaged : good) << ext << ": " << c.what;
       test::WriteFileBytes(File(ext), good);
     }
+  }
+}
+
+// Above a megabyte of summary records opening reads them beside the indexes: they must arrive
+// whole, with a damaged index rebuilt from them, and an index that cannot be opened must raise
+// its error only once the records are read.
+TEST_F(Quor_GeoDB, LargeDatabaseOpensWhole) {
+  constexpr int kTowns = 9000;  // 1.08 MB of records
+  db_->SetLazyWrite(true);
+  for (int i = 0; i < kTowns; ++i)
+    AddTownAt("town " + std::to_string(i), static_cast<float>((i * 7919) % kTowns) / 100.f, static_cast<float>(i) / 50.f);
+  db_->SetDBName("");
+  const std::string records = Contents(File(".quorgds")), longLow = Contents(File(".quorgi3"));
+  ASSERT_EQ(records.size(), 120u * kTowns);
+  std::string damaged = longLow;
+  std::swap_ranges(damaged.begin() + 8 * 4000, damaged.begin() + 8 * 4001, damaged.begin() + 8 * 4001);
+  test::WriteFileBytes(File(".quorgi3"), damaged);
+  db_->SetDBName(base_);
+  ASSERT_EQ(db_->NumEntries(), kTowns);
+  for (int e : {1, 4321, kTowns}) {
+    EXPECT_EQ(db_->Data(e).Name, "town " + std::to_string(e - 1));
+    EXPECT_EQ(db_->Data(e).LongLow, static_cast<float>(e - 1) / 50.f);
+  }
+  ExpectIndexesConsistent();
+  db_->SetDBName("");
+  EXPECT_EQ(Contents(File(".quorgi3")), longLow);  // rebuilt from the records and rewritten
+  EXPECT_EQ(Contents(File(".quorgds")), records);
+
+  ASSERT_EQ(::chmod(File(".quorgi2").c_str(), 0), 0);
+  if (::access(File(".quorgi2").c_str(), R_OK) != 0) {  // root reads any file
+    EXPECT_ANY_THROW(db_->SetDBName(base_));
+    EXPECT_EQ(db_->NumEntries(), 0);
   }
 }
 

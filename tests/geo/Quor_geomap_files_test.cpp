@@ -484,6 +484,50 @@ TEST_F(GeoMapXmlFiles, LandmarkReaderFieldForms) {
   EXPECT_EQ(m->NumLandMarks(), 3);
 }
 
+TEST_F(GeoMapXmlFiles, AttributeRulesAndLineEndsOfEveryKind) {
+  // The first of two names equal but for case wins; blanks around "=" and single quotes are
+  // allowed; entities resolve in numbers too; a tag may span lines; an attribute without "="
+  // ends the attributes that follow it. The open file is left at the next data set.
+  for (const char* eol : {"\n", "\r\n", "\r"}) {
+    const std::string e = eol;
+    WriteFileBytes(Path("a.xml"),
+                   "<gmlandmarks sig=\"QuorSuite\" vers=\"1.0\" id=\"\">" + e +
+                   "<landmark LAT=\"1.5\" lat=\"9\" Long = '2.25' captext=\"a &amp; b\" class=\"&#52;2\" />" + e +
+                   "<landmark lat=\"3\" long=\"4\"" + e + " alti=\"7\" />" + e +
+                   "<landmark lat=\"5\" long  bad=\"1\" alti=\"8\" />" + e + "</gmlandmarks>" + e +
+                   "<lmsymbols sig=\"QuorSuite\" vers=\"1.0\" id=\"\">" + e + "<symbol name=\"s\" />" + e +
+                   "</lmsymbols>" + e);
+    const auto expect = [&](const TGeoMap& m) {
+      ASSERT_EQ(m.NumLandMarks(), 3);
+      const TLandMark a = m.LandMarkData(1), b = m.LandMarkData(2), c = m.LandMarkData(3);
+      EXPECT_EQ(a.Latitude, 1.5);
+      EXPECT_EQ(a.Longitude, 2.25);
+      EXPECT_EQ(a.Caption.Text, "a & b");
+      EXPECT_EQ(a.ClassFlag, 42);
+      EXPECT_EQ(b.Latitude, 3);
+      EXPECT_EQ(b.Longitude, 4);
+      EXPECT_EQ(b.Altitude, 7);
+      EXPECT_EQ(c.Latitude, 5);
+      EXPECT_EQ(c.Longitude, 0);
+      EXPECT_EQ(c.Altitude, 0);
+    };
+    SCOPED_TRACE(e == "\n" ? "LF" : e == "\r" ? "CR" : "CR LF");
+    auto m = NewMap();
+    ASSERT_TRUE(m->LoadLandMarks(Path("a.xml"), ""));
+    expect(*m);
+    auto n = NewMap();
+    TSymbolRepository rep(nullptr);
+    TTextFile F;
+    AssignFile(F, Path("a.xml"));
+    Reset(F);
+    ASSERT_TRUE(n->ReadLandMarksFromOpenXMLFile(F, ""));
+    expect(*n);
+    EXPECT_TRUE(rep.ReadFromOpenXMLFile(F, ""));
+    EXPECT_EQ(rep.NumEntries(), 1);
+    CloseFile(F);
+  }
+}
+
 TEST_F(GeoMapXmlFiles, ManyLandmarksGrowTheRoom) {
   auto m = NewMap();
   for (int i = 0; i < 2500; ++i) m->AddLandMark(i * 0.001, 1, 0);
