@@ -1,7 +1,7 @@
 // Repaints of the map control at 1024 x 768 over a 3-megapixel map: a reduced view served from
 // the cache, an enlarged one stretched from the map, the first paint after a zoom (which builds
-// the cache), 20,000 landmarks with captions, 10^6 landmarks sampled, and one pan step. Each
-// beside the platform's stretch of the same window alone.
+// the cache), 20,000 landmarks with captions, 10^6 landmarks sampled (repainted in place and
+// while panning), and one pan step. Each beside the platform's stretch of the same window alone.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -94,6 +94,25 @@ void BM_MillionLandMarksSampled(benchmark::State& state) {
   ReportRatio(state, {nullptr, [&] { m->ConstructInternalMapImg(); }}, StretchAlone(*m, dest), 5);
 }
 BENCHMARK(BM_MillionLandMarksSampled)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same, each paint a pixel further: the window moves, so every paint counts the landmarks
+// inside it anew.
+void BM_MillionLandMarksSampledPanning(benchmark::State& state) {
+  auto m = MakeMap(0.4);
+  for (int i = 0; i < 1000000; ++i)
+    m->AddLandMark(40 + 10.0 * (i % 1000) / 1000, 20.0 * (i / 1000) / 1000, 0);
+  TBitmap dest(kW, kH);
+  int step = 0;
+  ReportRatio(state,
+              {nullptr,
+               [&] {
+                 step = (step + 1) % 50;
+                 m->SetTopLeft({100 + step, 100});
+                 m->ConstructInternalMapImg();
+               }},
+              StretchAlone(*m, dest), 5);
+}
+BENCHMARK(BM_MillionLandMarksSampledPanning)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_PanStep(benchmark::State& state) {
   auto m = MakeMap(1.0);

@@ -349,13 +349,20 @@ class TGeoMap : public TCustomControl {
   // -- map image files
   void SetMapImgName(const std::string& FileName);
   void SetMapBitMap(TBitmap* Bitmap);
-  // Writes the map bitmap as JPEG beside FileName, named after it.
+  // Writes the map bitmap as JPEG beside FileName, named after it, and the calibration as
+  // FileName with the extension ".xml" (data set DataID), which names the JPEG.
   void SaveMap(const std::string& FileName, const std::string& DataID);
   bool RenameMapImg(const std::string& Name);
   // Refused (nothing changes) without an image, for a factor that is not positive and finite, or
   // when the result would be empty; a result above the pixel limit raises.
   void ResizeMap(double Magnification);
   void ResizeMap(int LongerEdgeLength);
+  // A map of the bounds with its grid, written as FName.bmp with its calibration beside it
+  // (FName.xml, data set "Quor_geomap_caldata"), then loaded. Bounds are put in order and equal
+  // bounds widened by one grid step; bounds that are not finite are refused (nothing happens).
+  void CreateAndLoadEmptyMap(const std::string& FName, double LatLow, double LongLow,
+                             double LatHigh, double LongHigh, double dLat, double dLong, int Wid,
+                             int Hgt, const TOnDrawMapDataEvent& OnDrawMapData);
   // Equal bounds are widened by one grid step.
   void CreateEmptyMapInMemory(double LatLow, double LongLow, double LatHigh, double LongHigh,
                               double dLat, double dLong, int Wid, int Hgt, bool ShowGrid,
@@ -490,14 +497,25 @@ class TGeoMap : public TCustomControl {
   bool ParabolicPixel(double Lat, double Long, double& x, double& y) const;
   bool ToMapUTM(double Lat, double Long, double& Northing, double& Easting) const;
   TPoint PositionToControl(double Lat, double Long, bool& Valid) const;
-  void DrawMapWindow(TCanvas* Canvas);
+  // Background: fill what the map leaves uncovered with the background colour.
+  void DrawMapWindow(TCanvas* Canvas, bool Background);
   void DrawCalibMarker(TCanvas* Canvas, TPoint P);
   void DrawGraticule(TCanvas* Canvas);
   void DrawParabolicGraticule(TCanvas* Canvas, bool Lines, bool Points);
   void DrawDegreeGraticule(TCanvas* Canvas);
   void DrawUTMGrid(TCanvas* Canvas);
   void DrawLandMarks(TCanvas* Canvas);
-  void DrawCaption(TCanvas* Canvas, TPoint P, const TLMTextProperties& Caption);
+  // Slot: the landmark's index, under which its prepared caption is kept (-1: none).
+  void DrawCaption(TCanvas* Canvas, TPoint P, const TLMTextProperties& Caption, int Slot);
+  void DrawSymbol(TCanvas* Canvas, TPoint P, const TSymbolProperties& Symbol);
+  // What repaints reuse: the landmarks' positions packed tight, symbols and captions ready to
+  // copy. Content-keyed, so only the positions need telling when the list changes.
+  struct TPaintCaches;
+  TPaintCaches& PaintCaches();
+  TPaintCaches& PackedLandMarks();  // the caches, with the positions brought up to date
+  double SamplingProbability(TPaintCaches& Caches) const;
+  void PickLandMarks(TPaintCaches& Caches);
+  void LandMarksChanged() { lm_spots_valid_ = false; }
   void DrawHighLight(TCanvas* Canvas);
   void XorRect(TPoint A, TPoint B, bool Dotted);
   void XorLine(TPoint A, TPoint B);
@@ -566,6 +584,8 @@ class TGeoMap : public TCustomControl {
   TPoint last_mouse_{0, 0};
 
   int pic_w_ = -1, pic_h_ = -1;  // the picture's size while CopyToBMP builds one
+  std::shared_ptr<TPaintCaches> paint_caches_;
+  bool lm_spots_valid_ = false;
 
   // gesture state
   bool left_was_down_ = false;

@@ -64,6 +64,34 @@ bool LineFit(const std::vector<double>& x, const std::vector<double>& y, double&
 
 double MillerY(double Lat) { return std::log(std::tan(0.4 * Lat * kDeg + M_PI / 4)); }
 
+// Lines further than this from a pixel (or a value) give no estimate: only a point far beyond
+// any map is that distant.
+constexpr double kNoLineNear = 1e20;
+
+// The two fitted graticule rows of a kind nearest by Dist(row): G the nearest, E the second, the
+// earlier row winning a tie. Both conversions pick their pair of lines through this one search.
+template <class TDist>
+bool NearestTwoLines(const TMatrix& Mat, const std::vector<bool>& Fitted, int Kind, TDist Dist,
+                     int& G, int& E) {
+  double dg = kNoLineNear, de = kNoLineNear;
+  G = 0;
+  E = 0;
+  for (int row = 1; row <= Mat.NrOfRows(); ++row) {
+    if (!Fitted[size_t(row) - 1] || int(Mat.GetVal(1, row)) != Kind) continue;
+    const double d = Dist(row);
+    if (d < dg) {
+      de = dg;
+      E = G;
+      dg = d;
+      G = row;
+    } else if (d < de) {
+      de = d;
+      E = row;
+    }
+  }
+  return G != 0 && E != 0;
+}
+
 }  // namespace
 
 // ---- points ----------------------------------------------------------------------------------
@@ -433,28 +461,14 @@ void TGeoMap::CalcConicCalibration() {
 bool TGeoMap::ParabolicPosition(double x, double y, double& Lat, double& Long) const {
   if (!fitted_) return false;
   auto estimate = [&](int Kind, double along, double across, double& value) {
-    double dg = 1e20, de = 1e20;
-    int g = 0, e = 0;
-    for (int row = 1; row <= grat_mat_->NrOfRows(); ++row) {
-      if (!grat_fitted_[size_t(row) - 1] || int(grat_mat_->GetVal(1, row)) != Kind) continue;
-      const double t = grat_mat_->GetVal(3, row) + grat_mat_->GetVal(4, row) * along +
-                       grat_mat_->GetVal(5, row) * along * along;
-      const double d = std::fabs(across - t);
-      if (d < dg) {
-        de = dg;
-        e = g;
-        dg = d;
-        g = row;
-      } else if (d < de) {
-        de = d;
-        e = row;
-      }
-    }
-    if (g == 0 || e == 0) return false;
     auto curve = [&](int row) {
       return grat_mat_->GetVal(3, row) + grat_mat_->GetVal(4, row) * along +
              grat_mat_->GetVal(5, row) * along * along;
     };
+    int g = 0, e = 0;
+    if (!NearestTwoLines(*grat_mat_, grat_fitted_, Kind,
+                         [&](int row) { return std::fabs(across - curve(row)); }, g, e))
+      return false;
     const double tg = curve(g), te = curve(e);
     const double vg = grat_mat_->GetVal(2, g), ve = grat_mat_->GetVal(2, e);
     value = tg == te ? vg : (vg - ve) * (across - te) / (tg - te) + ve;
@@ -527,22 +541,11 @@ bool TGeoMap::ParabolicPixel(double Lat, double Long, double& x, double& y) cons
   if (!fitted_ || grat_mat_->NrOfRows() <= 3) return false;
   // The two lines of a kind whose values are nearest, and one curve blended between them.
   auto blend = [&](int Kind, double value, std::array<double, 3>& p) {
-    double dg = 1e300, de = 1e300;
     int g = 0, e = 0;
-    for (int row = 1; row <= grat_mat_->NrOfRows(); ++row) {
-      if (!grat_fitted_[size_t(row) - 1] || int(grat_mat_->GetVal(1, row)) != Kind) continue;
-      const double d = std::fabs(value - grat_mat_->GetVal(2, row));
-      if (d < dg) {
-        de = dg;
-        e = g;
-        dg = d;
-        g = row;
-      } else if (d < de) {
-        de = d;
-        e = row;
-      }
-    }
-    if (g == 0 || e == 0) return false;
+    if (!NearestTwoLines(*grat_mat_, grat_fitted_, Kind,
+                         [&](int row) { return std::fabs(value - grat_mat_->GetVal(2, row)); },
+                         g, e))
+      return false;
     const double vg = grat_mat_->GetVal(2, g), ve = grat_mat_->GetVal(2, e);
     for (int i = 0; i < 3; ++i) {
       const double pg = grat_mat_->GetVal(3 + i, g), pe = grat_mat_->GetVal(3 + i, e);
@@ -613,8 +616,9 @@ bool TGeoMap::CalcPixelCoords(double Lat, double Long, int& x, int& y) const {
   }
   if (!std::isfinite(px) || !std::isfinite(py) || std::fabs(px) > 2e9 || std::fabs(py) > 2e9)
     return false;
-  x = static_cast<int>(Round(px));
-  y = static_cast<int>(Round(py));
+  // Halves to even, as Round does, without its long double: this runs for every landmark.
+  x = static_cast<int>(std::nearbyint(px));
+  y = static_cast<int>(std::nearbyint(py));
   return true;
 }
 

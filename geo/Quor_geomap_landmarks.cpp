@@ -32,7 +32,10 @@ double Sqr(double v) { return v * v; }
 
 // ---- the landmark list -----------------------------------------------------------------------
 
+// Every writer of the list passes through here or one of the removals below, which tell the
+// picture's packed positions.
 void TGeoMap::EnsureLandMarkCapacity(int Count) {
+  LandMarksChanged();
   if (Count <= static_cast<int>(lm_.size())) return;
   try {
     lm_.resize(static_cast<size_t>((Count - 1) / 1000) * 1000 + 1000);
@@ -42,6 +45,7 @@ void TGeoMap::EnsureLandMarkCapacity(int Count) {
 }
 
 void TGeoMap::ResetLandMarkCapacity() {
+  LandMarksChanged();
   lm_.assign(1000, TLandMark{});
   lm_.shrink_to_fit();
 }
@@ -124,6 +128,7 @@ void TGeoMap::AddLandMark(double Lat, double Long, double Altitude, TLandMarkEle
 
 // Fills the marked holes from the end of the list, lowest hole first.
 void TGeoMap::RemoveMarked(std::vector<bool>& Marked, int NumMarked) {
+  LandMarksChanged();
   if (NumMarked >= num_lm_) {
     num_lm_ = 0;
   } else {
@@ -198,6 +203,7 @@ void TGeoMap::RemoveAllLandMarks(uint8_t ClassFlag) {
 }
 
 void TGeoMap::RemoveAllLandMarks() {
+  LandMarksChanged();
   num_lm_ = 0;
   ResetLandMarkCapacity();
   RequestPaint();
@@ -228,6 +234,7 @@ int TGeoMap::RemoveLandMark(int LmIndex) {
   highlight_lm_ = 0;
   int result = 0;
   if (LmIndex >= 1 && LmIndex <= num_lm_ && LandMarkAllowed(lmaRemove, lm_[size_t(LmIndex) - 1])) {
+    LandMarksChanged();
     if (LmIndex != num_lm_) lm_[size_t(LmIndex) - 1] = lm_[size_t(num_lm_) - 1];
     --num_lm_;
     result = LmIndex;
@@ -251,7 +258,10 @@ int TGeoMap::RemoveLandMark(double Lat, double Long, int ClassFlag) {
 void TGeoMap::RemoveLastLandMark() {
   if (num_lm_ > 0) {
     highlight_lm_ = 0;
-    if (LandMarkAllowed(lmaRemove, lm_[size_t(num_lm_) - 1])) --num_lm_;
+    if (LandMarkAllowed(lmaRemove, lm_[size_t(num_lm_) - 1])) {
+      LandMarksChanged();
+      --num_lm_;
+    }
   }
   if (num_lm_ == 0) ResetLandMarkCapacity();
   RequestPaint();
@@ -264,6 +274,7 @@ TLandMark TGeoMap::GetLandMarkData(int i) const {
 
 void TGeoMap::SetLandMarkData(int i, const TLandMark& Value) {
   if (i < 1 || i > num_lm_) return;
+  LandMarksChanged();
   lm_[size_t(i) - 1] = Value;
   RequestPaint();
 }

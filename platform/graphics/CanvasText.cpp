@@ -37,6 +37,25 @@ TClipBox DeviceBox(const TRect& R, TPoint Origin) {
                   Saturate(int64_t(R.Right) + Origin.X), Saturate(int64_t(R.Bottom) + Origin.Y)};
 }
 
+
+// The text cell W x H at device (X, Y), turned with the text about its reference point.
+void FillTextCell(TPixelSurface& Target, const TClipBox& Clip, int X, int Y, int W, int H,
+                  int Escapement, TColor Color) {
+  const double a = Escapement / 10.0 * std::numbers::pi / 180;
+  const double c = std::cos(a), s = std::sin(a);
+  const double cx[4] = {0, double(W), double(W), 0}, cy[4] = {0, 0, double(H), double(H)};
+  double px[4], py[4];
+  for (int i = 0; i < 4; ++i) {
+    px[i] = X + cx[i] * c + cy[i] * s - 0.5;
+    py[i] = Y - cx[i] * s + cy[i] * c - 0.5;
+  }
+  detail::SpanList cell;
+  detail::FillPolygon(px, py, 4, Clip, cell);
+  detail::Ink bk;
+  bk.fg = ColorToPixel(Color);
+  detail::PaintSpans(Target, cell, bk, nullptr);
+}
+
 }  // namespace
 
 void TCanvas::TextOut(int X, int Y, const std::string& Text) {
@@ -46,24 +65,30 @@ void TCanvas::TextOut(int X, int Y, const std::string& Text) {
   const int64_t rx = int64_t(X) + origin_.X, ry = int64_t(Y) + origin_.Y;
   if (HasTarget() && !Text.empty() && Reachable(rx, ry)) {
     const int dx = int(rx), dy = int(ry);
-    if (bk_mode_ == bkOpaque) {
-      // The text cell, turned with the text about its reference point.
-      const int h = fontengine::TextHeight(fontSpec, Text);
-      const double a = fontSpec.Escapement / 10.0 * std::numbers::pi / 180;
-      const double c = std::cos(a), s = std::sin(a);
-      const double cx[4] = {0, double(w), double(w), 0}, cy[4] = {0, 0, double(h), double(h)};
-      double px[4], py[4];
-      for (int i = 0; i < 4; ++i) {
-        px[i] = dx + cx[i] * c + cy[i] * s - 0.5;
-        py[i] = dy - cx[i] * s + cy[i] * c - 0.5;
-      }
-      detail::SpanList cell;
-      detail::FillPolygon(px, py, 4, clip_, cell);
-      detail::Ink bk;
-      bk.fg = ColorToPixel(bk_color_);
-      detail::PaintSpans(target_, cell, bk, nullptr);
-    }
+    if (bk_mode_ == bkOpaque)
+      FillTextCell(target_, clip_, dx, dy, w, fontengine::TextHeight(fontSpec, Text),
+                   fontSpec.Escapement, bk_color_);
     fontengine::DrawText(target_, clip_, dx, dy, fontSpec, Text, ColorToPixel(font_->Color()));
+  }
+  MoveTo(Saturate(int64_t(X) + w), Y);
+  Changed();
+}
+
+void TCanvas::TextOutRun(int X, int Y, const fontengine::TTextRun& Run) {
+  if (Kind() == ckMetafile || Kind() == ckPrinter) {
+    TextOut(X, Y, fontengine::TextRunText(Run));
+    return;
+  }
+  Changing();
+  const std::string& text = fontengine::TextRunText(Run);
+  const int w = fontengine::TextRunWidth(Run);
+  const int64_t rx = int64_t(X) + origin_.X, ry = int64_t(Y) + origin_.Y;
+  if (HasTarget() && !text.empty() && Reachable(rx, ry)) {
+    const int dx = int(rx), dy = int(ry);
+    if (bk_mode_ == bkOpaque)
+      FillTextCell(target_, clip_, dx, dy, w, fontengine::TextRunHeight(Run),
+                   fontengine::TextRunFont(Run).Escapement, bk_color_);
+    fontengine::DrawTextRun(target_, clip_, dx, dy, Run, ColorToPixel(font_->Color()));
   }
   MoveTo(Saturate(int64_t(X) + w), Y);
   Changed();

@@ -17,6 +17,12 @@
 #include FT_TRUETYPE_TABLES_H
 #include <fontconfig/fontconfig.h>
 #include <sys/mman.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <climits>
@@ -776,14 +782,17 @@ int TextHeight(const TFontSpec& Font, const std::string& Utf8) {
   return Metrics(Font).Height;
 }
 
-void DrawText(TPixelSurface& Target, const TClipBox& Clip, int X, int Y, const TFontSpec& Font,
-              const std::string& Utf8, uint32_t Color) {
-  TClipBox C{std::max(Clip.Left, 0), std::max(Clip.Top, 0), std::min(Clip.Right, Target.Width),
-             std::min(Clip.Bottom, Target.Height)};
-  if (C.Left >= C.Right || C.Top >= C.Bottom || !Target.Bits) return;
-  const TClipBox Keep{Offset(C.Left, X), Offset(C.Top, Y), Offset(C.Right, X),
-                      Offset(C.Bottom, Y)};
-  TLayout L = Layout(Font, Utf8, true, &Keep);
+namespace {
+
+// Clip cut to the surface; false when nothing of it is left.
+bool SurfaceClip(const TPixelSurface& Target, const TClipBox& Clip, TClipBox& C) {
+  C = {std::max(Clip.Left, 0), std::max(Clip.Top, 0), std::min(Clip.Right, Target.Width),
+       std::min(Clip.Bottom, Target.Height)};
+  return C.Left < C.Right && C.Top < C.Bottom && Target.Bits;
+}
+
+void DrawLayout(TPixelSurface& Target, const TClipBox& C, int X, int Y, const TFontSpec& Font,
+                const TLayout& L, uint32_t Color) {
   Color &= 0x00FFFFFF;
   TBlender Bl{Target, C, (Color >> 16) & 255, (Color >> 8) & 255, Color & 255, Color};
   for (const TPlaced& P : L.Glyphs)
@@ -793,6 +802,211 @@ void DrawText(TPixelSurface& Target, const TClipBox& Clip, int X, int Y, const T
     Bl.Bar(L, X, Y, 0, Base + L.UnderlineTop, L.Width, Base + L.UnderlineTop + L.UnderlineSize);
   if (Font.StrikeOut && L.Width > 0)
     Bl.Bar(L, X, Y, 0, Base + L.StrikeTop, L.Width, Base + L.StrikeTop + L.StrikeSize);
+}
+
+}  // namespace
+
+void DrawText(TPixelSurface& Target, const TClipBox& Clip, int X, int Y, const TFontSpec& Font,
+              const std::string& Utf8, uint32_t Color) {
+  TClipBox C;
+  if (!SurfaceClip(Target, Clip, C)) return;
+  const TClipBox Keep{Offset(C.Left, X), Offset(C.Top, Y), Offset(C.Right, X),
+                      Offset(C.Bottom, Y)};
+  DrawLayout(Target, C, X, Y, Font, Layout(Font, Utf8, true, &Keep), Color);
+}
+
+struct TTextRun {
+  TFontSpec Font;
+  std::string Text;
+  TLayout Layout;
+  // The glyphs merged into one coverage mask, when no two of them cover one pixel: one blend a
+  // pixel then gives what blending them in turn does. Rows of MaskWidth from (MaskLeft,
+  // MaskTop) relative to the reference point, each with the columns [first, end) it covers.
+  bool Merged = false;
+  int MaskLeft = 0, MaskTop = 0, MaskWidth = 0;
+  std::vector<uint8_t> Mask;
+  std::vector<std::pair<int, int>> Spans;
+};
+
+namespace {
+
+// Bigger masks are not worth holding: such text is drawn glyph by glyph.
+constexpr int64_t kMaxRunMask = int64_t(1) << 16;
+
+void MergeGlyphs(TTextRun& R) {
+  const TLayout& L = R.Layout;
+  if (R.Font.Underline || R.Font.StrikeOut || L.Glyphs.empty()) return;
+  TBox B{L.Glyphs[0].X, L.Glyphs[0].Y, L.Glyphs[0].X, L.Glyphs[0].Y};
+  for (const TPlaced& P : L.Glyphs) B.Add(P.X, P.Y, P.X + P.Width, P.Y + P.Rows);
+  const int64_t w = int64_t(B.Right) - B.Left, h = int64_t(B.Bottom) - B.Top;
+  if (w <= 0 || h <= 0 || w * h > kMaxRunMask) return;
+  std::vector<uint8_t> mask(size_t(w * h), 0);
+  for (const TPlaced& P : L.Glyphs) {
+    if (!P.Glyph) return;
+    for (int y = 0; y < P.Rows; ++y)
+      for (int x = 0; x < P.Width; ++x) {
+        const uint8_t a = P.Glyph->Coverage[size_t(y) * size_t(P.Width) + size_t(x)];
+        if (a == 0) continue;
+        uint8_t& m = mask[size_t(P.Y + y - B.Top) * size_t(w) + size_t(P.X + x - B.Left)];
+        if (m != 0) return;  // two glyphs meet: blended in turn, as DrawText does
+        m = a;
+      }
+  }
+  R.Spans.resize(size_t(h));
+  for (int64_t y = 0; y < h; ++y) {
+    const uint8_t* row = mask.data() + y * w;
+    int first = 0, end = int(w);
+    while (first < end && row[first] == 0) ++first;
+    while (end > first && row[end - 1] == 0) --end;
+    R.Spans[size_t(y)] = {first, end};
+  }
+  R.Mask = std::move(mask);
+  R.MaskLeft = B.Left;
+  R.MaskTop = B.Top;
+  R.MaskWidth = int(w);
+  R.Merged = true;
+}
+
+// TBlender's blend of each channel, red and blue worked in one word: each of their fields stays
+// below 2^16, so the sums and shifts give exactly the per-channel results. Its rounding gives
+// the colour itself at coverage 255 and the pixel itself at 0 (whose unused top byte stays),
+// so no pixel needs a branch and the loop runs in vector registers.
+inline uint32_t BlendPacked(uint32_t Dst, uint32_t Color, uint32_t A) {
+  const uint32_t na = 255 - A;
+  uint32_t rb = (Color & 0x00FF00FF) * A + (Dst & 0x00FF00FF) * na + 0x00800080;
+  rb = ((rb + ((rb >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
+  uint32_t g = ((Color >> 8) & 255) * A + ((Dst >> 8) & 255) * na + 128;
+  g = (g + (g >> 8)) >> 8;
+  return rb | (g << 8) | (A == 0 ? Dst & 0xFF000000u : 0u);
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define QUOR_BLEND_AVX2 1
+// BlendRow's loop eight pixels at a time, for processors with AVX2 (chosen at run time). The
+// 128-bit halves each hold four pixels, unpacked and packed within themselves.
+__attribute__((target("avx2"))) inline __m256i MixAvx2(__m256i Src, __m256i D, __m256i A) {
+  const __m256i t = _mm256_add_epi16(
+      _mm256_add_epi16(_mm256_mullo_epi16(Src, A),
+                       _mm256_mullo_epi16(D, _mm256_sub_epi16(_mm256_set1_epi16(255), A))),
+      _mm256_set1_epi16(128));
+  return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+__attribute__((target("avx2"))) int64_t BlendRowAvx2(uint32_t* Row, const uint8_t* Cov,
+                                                       int64_t N, uint32_t Color) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i src = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(Color)), zero);
+  const __m256i top = _mm256_set1_epi32(int(0xFF000000u)), low = _mm256_set1_epi32(0x00FFFFFF);
+  int64_t x = 0;
+  for (; x + 8 <= N; x += 8) {
+    uint64_t c8;
+    std::memcpy(&c8, Cov + x, 8);
+    if (c8 == 0) continue;
+    __m128i a = _mm_cvtsi64_si128(int64_t(c8));
+    a = _mm_unpacklo_epi8(a, a);
+    const __m256i a4 = _mm256_set_m128i(_mm_unpackhi_epi16(a, a), _mm_unpacklo_epi16(a, a));
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Row + x));
+    __m256i out =
+        _mm256_packus_epi16(MixAvx2(src, _mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi8(a4, zero)),
+                            MixAvx2(src, _mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi8(a4, zero)));
+    const __m256i keepTop = _mm256_and_si256(_mm256_cmpeq_epi32(a4, zero), top);
+    out = _mm256_or_si256(_mm256_and_si256(out, low), _mm256_and_si256(d, keepTop));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Row + x), out);
+  }
+  return x;
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
+// BlendPacked over a row of N pixels, four at a time in 16-bit lanes where the processor has
+// them (every product and sum of the blend stays below 2^16, so the lanes give the same).
+void BlendRow(uint32_t* Row, const uint8_t* Cov, int64_t N, uint32_t Color) {
+  int64_t x = 0;
+#if defined(QUOR_BLEND_AVX2)
+  if (N >= 8 && HasAvx2()) x = BlendRowAvx2(Row, Cov, N, Color);
+#endif
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i c255 = _mm_set1_epi16(255), c128 = _mm_set1_epi16(128);
+  const __m128i src = _mm_unpacklo_epi8(_mm_set1_epi32(int(Color)), zero);
+  const __m128i top = _mm_set1_epi32(int(0xFF000000u)), low = _mm_set1_epi32(0x00FFFFFF);
+  auto mix = [&](__m128i d, __m128i a) {
+    __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(src, a),
+                                            _mm_mullo_epi16(d, _mm_sub_epi16(c255, a))), c128);
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+  };
+  for (; x + 4 <= N; x += 4) {
+    uint32_t c4;
+    std::memcpy(&c4, Cov + x, 4);
+    if (c4 == 0) continue;
+    __m128i a = _mm_cvtsi32_si128(int(c4));
+    a = _mm_unpacklo_epi8(a, a);
+    a = _mm_unpacklo_epi16(a, a);  // each pixel's coverage in its four bytes
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Row + x));
+    __m128i out = _mm_packus_epi16(mix(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(a, zero)),
+                                   mix(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(a, zero)));
+    const __m128i keepTop = _mm_and_si128(_mm_cmpeq_epi32(a, zero), top);
+    out = _mm_or_si128(_mm_and_si128(out, low), _mm_and_si128(d, keepTop));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Row + x), out);
+  }
+#endif
+  for (; x < N; ++x) Row[x] = BlendPacked(Row[x], Color, Cov[x]);
+}
+
+}  // namespace
+
+TTextRunPtr LayoutTextRun(const TFontSpec& Font, const std::string& Utf8) {
+  {
+    TEngine& E = Engine();
+    std::lock_guard<std::mutex> Guard(E.Lock);
+    if (E.Lookup(Font).Font->Em >= kLargeEm) return nullptr;
+  }
+  // Below the large sizes every glyph is rendered whole, where it is drawn or not, so the run
+  // blends exactly what DrawText does; glyphs beyond the clip are cut there as they are there.
+  auto R = std::make_shared<TTextRun>();
+  R->Font = Font;
+  R->Text = Utf8;
+  R->Layout = Layout(Font, Utf8, true);
+  MergeGlyphs(*R);
+  return R;
+}
+
+const TFontSpec& TextRunFont(const TTextRun& Run) { return Run.Font; }
+const std::string& TextRunText(const TTextRun& Run) { return Run.Text; }
+int TextRunWidth(const TTextRun& Run) { return Run.Layout.Width; }
+int TextRunHeight(const TTextRun& Run) { return Run.Layout.Metrics.Height; }
+
+void PrefetchTextRun(const TTextRun& Run) {
+  const char* p = reinterpret_cast<const char*>(Run.Mask.data());
+  const size_t n = Run.Mask.size();
+  for (size_t i = 0; i < n; i += 64) __builtin_prefetch(p + i);
+  if (!Run.Spans.empty()) __builtin_prefetch(Run.Spans.data());
+}
+
+void DrawTextRun(TPixelSurface& Target, const TClipBox& Clip, int X, int Y, const TTextRun& Run,
+                 uint32_t Color) {
+  TClipBox C;
+  if (!SurfaceClip(Target, Clip, C)) return;
+  if (!Run.Merged) {
+    DrawLayout(Target, C, X, Y, Run.Font, Run.Layout, Color);
+    return;
+  }
+  Color &= 0x00FFFFFF;
+  const int64_t left = int64_t(X) + Run.MaskLeft, top = int64_t(Y) + Run.MaskTop;
+  const int64_t y0 = std::max<int64_t>(top, C.Top);
+  const int64_t y1 = std::min<int64_t>(top + int64_t(Run.Spans.size()), C.Bottom);
+  for (int64_t y = y0; y < y1; ++y) {
+    const auto [first, end] = Run.Spans[size_t(y - top)];
+    const int64_t x0 = std::max<int64_t>(left + first, C.Left);
+    const int64_t x1 = std::min<int64_t>(left + end, C.Right);
+    if (x0 >= x1) continue;
+    const uint8_t* cov = Run.Mask.data() + size_t(y - top) * size_t(Run.MaskWidth) + (x0 - left);
+    BlendRow(Target.Row(int(y)) + x0, cov, x1 - x0, Color);
+  }
 }
 
 TClipBox TextBounds(const TFontSpec& Font, const std::string& Utf8) {

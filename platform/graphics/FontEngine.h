@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,23 @@ void DrawText(TPixelSurface& Target, const TClipBox& Clip, int X, int Y, const T
 // Bounding box, relative to the reference point, of the pixels DrawText may touch (rotation
 // included). Used to fill the opaque background behind rotated text.
 TClipBox TextBounds(const TFontSpec& Font, const std::string& Utf8);
+
+// A text laid out once for one font, to be drawn again and again without measuring or laying
+// it out anew (labels repainted at many places). It holds its glyphs, whatever the glyph cache
+// drops meanwhile.
+struct TTextRun;
+using TTextRunPtr = std::shared_ptr<const TTextRun>;
+// Null for a font so large that its glyphs are only rendered where they will be seen.
+TTextRunPtr LayoutTextRun(const TFontSpec& Font, const std::string& Utf8);
+const TFontSpec& TextRunFont(const TTextRun& Run);
+const std::string& TextRunText(const TTextRun& Run);
+int TextRunWidth(const TTextRun& Run);   // TextWidth of its font and text
+int TextRunHeight(const TTextRun& Run);  // TextHeight of its font and text
+// Asks the processor to fetch what drawing the run reads, ahead of drawing many runs in turn.
+void PrefetchTextRun(const TTextRun& Run);
+// The pixels DrawText gives for the run's font and text.
+void DrawTextRun(TPixelSurface& Target, const TClipBox& Clip, int X, int Y, const TTextRun& Run,
+                 uint32_t Color);
 
 // The glyph cache shared by all text: the bytes it holds, and the most it may hold (64 MB unless
 // set); past that the least recently used glyphs are dropped and rendered again when needed.

@@ -384,6 +384,10 @@ class TCanvas : public TPersistent {
   // --- text: the reference point is the text cell's top-left corner; an opaque background
   // fills the cell in BkColor
   virtual void TextOut(int X, int Y, const std::string& Text);
+  // TextOut of a run laid out by fontengine::LayoutTextRun, in the run's font with this canvas's
+  // font colour and background: the same pixels without laying the text out again. A canvas
+  // that records rather than draws gets TextOut of the run's text in its own font.
+  void TextOutRun(int X, int Y, const fontengine::TTextRun& Run);
   // Text at (X, Y) clipped to R; an opaque background fills R.
   virtual void TextRect(const TRect& R, int X, int Y, const std::string& Text);
   // Text laid out in R by Format (alignment, single line or word breaks, ellipsis, no clip);

@@ -7,6 +7,7 @@
 #include <climits>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace quor {
 namespace {
@@ -153,6 +154,67 @@ TEST_F(CanvasText, EllipsisCutsAfterAStrayLeadByte) {
   TRect r = Rect(0, 0, fits, 0);
   c->TextRect(r, text, TTextFormat{tfCalcRect, tfSingleLine, tfEndEllipsis});
   EXPECT_EQ(r.Width(), fits);
+}
+
+// A run laid out once draws exactly what TextOut of its text draws, over a background of many
+// colours (so every blend shows), clipped or not, opaque or clear, turned or not; the pen ends
+// in the same place. Underlined text and glyphs that meet are blended glyph by glyph, the
+// others through one merged mask: both are here.
+TEST(CanvasTextRun, DrawsWhatTextOutDraws) {
+  struct Case {
+    const char* Font;
+    int Size;
+    TFontStyles Styles;
+    int Escapement;
+    bool Opaque;
+    const char* Text;
+    int X, Y;
+    bool Clip;
+  };
+  const std::vector<Case> cases = {
+      {"Arial", 8, {}, 0, false, "P12345", 20, 20, false},
+      {"Arial", 8, {}, 0, true, "P12345", 20, 20, false},
+      {"Times New Roman", 19, TFontStyles{fsItalic}, 0, false, "ffi AVA Wj", 5, 40, false},
+      // Combining overlays lie over the letter before them.
+      {"Arial", 16, {}, 0, false, "=\xCC\xB8 W\xCC\xB6", 120, 5, false},
+      {"Arial", 12, TFontStyles{fsBold, fsUnderline}, 0, true, "Under line", 30, 70, false},
+      {"Arial", 10, TFontStyles{fsStrikeOut}, 300, false, "Turned 30", 60, 110, false},
+      {"Courier New", 11, {}, 900, true, "Up", 150, 110, false},
+      {"Arial", 14, {}, 0, false, "Cut at both edges of the picture", -17, -3, false},
+      {"Arial", 14, {}, 2250, true, "Clipped", 120, 60, true},
+      {"Arial", 9, {}, 0, false, "", 10, 10, false},
+  };
+  for (const Case& k : cases) {
+    TBitmap a(200, 130), b(200, 130);
+    for (TBitmap* m : {&a, &b}) {
+      for (int y = 0; y < 130; ++y)
+        for (int x = 0; x < 200; ++x) m->ScanLine(y)[x] = uint32_t(x * 1.27) << 16 | uint32_t(y * 1.9) << 8 | uint32_t((x + y) % 256);
+      TCanvas* c = m->Canvas();
+      c->Font()->SetName(k.Font);
+      c->Font()->SetSize(k.Size);
+      c->Font()->SetStyle(k.Styles);
+      c->Font()->SetOrientation(k.Escapement);
+      c->Font()->SetColor(TColor(0x2050E0));
+      c->Brush()->SetColor(TColor(0x60F0A0));
+      c->Brush()->SetStyle(k.Opaque ? bsSolid : bsClear);
+      if (k.Clip) c->SetClipRect(Rect(90, 30, 140, 90));
+    }
+    a.Canvas()->TextOut(k.X, k.Y, k.Text);
+    const fontengine::TTextRunPtr run = fontengine::LayoutTextRun(b.Canvas()->Font()->FontSpec(), k.Text);
+    ASSERT_TRUE(run) << k.Text;
+    b.Canvas()->TextOutRun(k.X, k.Y, *run);
+    int differ = 0;
+    for (int y = 0; y < 130; ++y)
+      for (int x = 0; x < 200; ++x) differ += a.ScanLine(y)[x] != b.ScanLine(y)[x];
+    EXPECT_EQ(differ, 0) << k.Text;
+    EXPECT_EQ(a.Canvas()->PenPos(), b.Canvas()->PenPos()) << k.Text;
+    EXPECT_EQ(fontengine::TextRunWidth(*run), a.Canvas()->TextWidth(k.Text));
+    EXPECT_EQ(fontengine::TextRunHeight(*run), a.Canvas()->TextHeight(k.Text));
+  }
+  // A font whose glyphs are only rendered where seen is not laid out ahead.
+  TFontSpec huge;
+  huge.Height = -400;
+  EXPECT_FALSE(fontengine::LayoutTextRun(huge, "Big"));
 }
 
 }  // namespace
