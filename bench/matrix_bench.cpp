@@ -1,9 +1,10 @@
 // TMatrix's kernels against reference libraries doing the same work, as median speed ratios
 // (reference time / our time) over interleaved rounds: the three matrix products against
 // OpenBLAS dgemm on one thread (250, 1000, 2000), the matrix-vector products against dgemv, the
-// cross-product matrix against dsyrk with the same thread count, LU decomposition, determinant
-// and inversion against LAPACK dgetrf and dgetri (500), and the column statistics, percentiles
-// and row sorting against plain loops over std::vector<double>.
+// cross-product matrix against dsyrk with the same thread count (1000 columns of 1000 and of
+// 10000 rows), LU decomposition, determinant and inversion against LAPACK dgetrf and dgetri
+// (500), and the column statistics, percentiles and row sorting against plain loops over
+// std::vector<double>.
 #include <cblas.h>
 
 #include <unistd.h>
@@ -12,9 +13,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "BenchRatio.h"
+#include "BlasReference.h"
 #include "math/Quor_matrix.h"
 #include "platform/core/Random.h"
 
@@ -27,6 +30,7 @@ void dgetri_(const int* n, double* a, const int* lda, const int* ipiv, double* w
 namespace {
 
 using namespace quor;
+using bench::Dense;
 using bench::ReportRatio;
 
 TMatrix* FilledMatrix(TComponent* owner, int nc, int nr, int seed = 1) {
@@ -35,15 +39,6 @@ TMatrix* FilledMatrix(TComponent* owner, int nc, int nr, int seed = 1) {
   RandSeed = seed;
   m->FillRandomUniform(-1, 1);
   return m;
-}
-
-// The matrix's values in one column-major array, as the reference libraries take them.
-std::vector<double> Dense(const TMatrix* m) {
-  std::vector<double> d;
-  for (int c = 0; c < m->NrOfColumns(); ++c)
-    d.insert(d.end(), m->Mat[static_cast<size_t>(c)].begin(),
-             m->Mat[static_cast<size_t>(c)].begin() + m->NrOfRows());
-  return d;
 }
 
 // ---- products against dgemm on one thread
@@ -108,24 +103,26 @@ BENCHMARK(BM_MatrixVectorVsDgemv)
 
 void BM_SquareVsDsyrk(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  const int threads = static_cast<int>(state.range(1));
+  const int rows = static_cast<int>(state.range(1));
+  const int threads = static_cast<int>(state.range(2));
   TComponent owner(nullptr);
-  TMatrix* a = FilledMatrix(&owner, n, n, 1);
+  TMatrix* a = FilledMatrix(&owner, n, rows, 1);
   auto* res = new TMatrix(&owner);
   const std::vector<double> da = Dense(a);
   std::vector<double> dc(static_cast<size_t>(n) * n);
   openblas_set_num_threads(threads);
   auto ours = [&] { a->Square(res, 3.0, threads); };
   auto ref = [&] {
-    cblas_dsyrk(CblasColMajor, CblasUpper, CblasTrans, n, n, 1.0 / 3.0, da.data(), n, 0.0,
+    cblas_dsyrk(CblasColMajor, CblasUpper, CblasTrans, n, rows, 1.0 / 3.0, da.data(), rows, 0.0,
                 dc.data(), n);
   };
   ReportRatio(state, {{}, ours}, {{}, ref}, 5, 0.0);
   openblas_set_num_threads(1);
 }
+// 1000 x 1000, and 10 times the rows for the growth with the size.
 BENCHMARK(BM_SquareVsDsyrk)
-    ->ArgsProduct({{1000}, {1, 8}})
-    ->ArgNames({"n", "threads"})
+    ->ArgsProduct({{1000}, {1000, 10000}, {1, 8}})
+    ->ArgNames({"n", "rows", "threads"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
@@ -292,16 +289,4 @@ BENCHMARK(BM_SortRowsVsPlain)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-// OpenBLAS's idle threads spin (yielding) long after each call unless told otherwise, and would
-// take the cores from our workers between the reference's runs; the setting is read when the
-// library loads, so the program starts itself again with it.
-int main(int argc, char** argv) {
-  if (std::getenv("OPENBLAS_THREAD_TIMEOUT") == nullptr) {
-    setenv("OPENBLAS_THREAD_TIMEOUT", "4", 1);
-    execv("/proc/self/exe", argv);
-  }
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return quor::bench::RunWithOpenBlasDefaults(argc, argv); }

@@ -1,6 +1,6 @@
 // Two statistics routines against references doing the same work, as median ratios reference
 // time / our time over interleaved rounds:
-// - 10^6 and 10^7 standard normal deviates from TRandGen (500 cells over [-5, 5]) against
+// - 10^6, 10^7 and 10^8 standard normal deviates from TRandGen (500 cells over [-5, 5]) against
 //   std::normal_distribution over std::mt19937_64 (target: ratio at least 1);
 // - nDistriQuantile at 10^6 probabilities against the classic bisection from the same start
 //   value to |Phi(x) - p| / p < 1e-8, with Phi by std::erfc; "max_resid" reports our largest
@@ -41,6 +41,7 @@ void BM_RandGenNormalVsStdNormal(benchmark::State& state) {
 BENCHMARK(BM_RandGenNormalVsStdNormal)
     ->Arg(1'000'000)
     ->Arg(10'000'000)
+    ->Arg(100'000'000)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

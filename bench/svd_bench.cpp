@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "BenchRatio.h"
+#include "BlasReference.h"
 #include "math/Quor_math2.h"
 #include "math/Quor_matrix.h"
 #include "math/Quor_vector.h"
@@ -331,20 +332,4 @@ BENCHMARK(BM_CalcPolyFitGrowth)->Iterations(1);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // Without the variables OpenBLAS takes the kernels and cache sizes of this processor.
-  const bool held = std::getenv("OPENBLAS_CORETYPE") != nullptr || std::getenv("OPENBLAS_L2_SIZE") != nullptr;
-  if (held) {
-    std::fprintf(stderr, "svd_bench: running again with OPENBLAS_CORETYPE and OPENBLAS_L2_SIZE unset\n");
-    unsetenv("OPENBLAS_CORETYPE");
-    unsetenv("OPENBLAS_L2_SIZE");
-    execv("/proc/self/exe", argv);
-    std::perror("svd_bench: execv");
-    return 1;
-  }
-  std::fprintf(stderr, "svd_bench: OpenBLAS on one thread, OPENBLAS_CORETYPE and OPENBLAS_L2_SIZE unset\n");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return quor::bench::RunWithOpenBlasDefaults(argc, argv); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "math/Quor_math2.h"
+#include "math/internal/Quor_kernels.h"
 #include "math/internal/Quor_math2_eigen.h"
 #include "math/internal/Quor_math2_svd.h"
 
@@ -36,22 +37,81 @@ bool ReportSteps(double Count) {
   return MathProcStep();
 }
 
-double CovarEntry(const TMatrix* M, int ci, int cj, int LowRow, int HighRow, int Mode,
-                  const std::vector<double>& Mean, const std::vector<double>& Var, int i,
-                  int j) {
-  const TDoubleArray& a = M->Mat[static_cast<size_t>(ci) - 1];
-  const TDoubleArray& b = M->Mat[static_cast<size_t>(cj) - 1];
-  const double mi = Mean[static_cast<size_t>(i)], mj = Mean[static_cast<size_t>(j)];
-  const double N1 = HighRow - LowRow;  // N - 1
-  double s = 0;
-  for (int r = LowRow - 1; r < HighRow; ++r) {
-    const double x = a[static_cast<size_t>(r)], y = b[static_cast<size_t>(r)];
-    switch (Mode) {
-      case 0: s += x * y; break;
-      case 4: s += (x - y) * (x - y); break;
-      default: s += (x - mi) * (y - mj); break;
+// ---- Covariance-type sums.
+//
+// Each entry is a sum over the objects in their order, as the definition reads it; entries of
+// neighbouring variables are formed side by side in vector lanes from a row-major copy of the
+// (centred) data, two columns j at a time, so that every lane keeps its own sum in that order.
+
+// The sums of variables i0 .. i0 + NV * lanes - 1 with j0 and with j1: products, or squared
+// differences with Diff.
+template <typename V, int NV, bool Diff>
+__attribute__((always_inline)) inline void CrossSumsT(const double* X, size_t ld, int N, int i0,
+                                                      int j0, int j1, double* s0, double* s1) {
+  constexpr int L = detail::kLanes<V>;
+  V a0[NV], a1[NV];
+#pragma GCC unroll 4
+  for (int v = 0; v < NV; ++v) a0[v] = a1[v] = detail::Splat<V>(0.0);
+  for (int r = 0; r < N; ++r) {
+    const double* xr = X + static_cast<size_t>(r) * ld;
+    const V b0 = detail::Splat<V>(xr[j0]), b1 = detail::Splat<V>(xr[j1]);
+#pragma GCC unroll 4
+    for (int v = 0; v < NV; ++v) {
+      const V x = detail::LoadU<V>(xr + i0 + v * L);
+      if constexpr (Diff) {
+        const V d0 = x - b0, d1 = x - b1;
+        a0[v] += d0 * d0;
+        a1[v] += d1 * d1;
+      } else {
+        a0[v] += x * b0;
+        a1[v] += x * b1;
+      }
     }
   }
+#pragma GCC unroll 4
+  for (int v = 0; v < NV; ++v) {
+    detail::StoreU(s0 + i0 + v * L, a0[v]);
+    detail::StoreU(s1 + i0 + v * L, a1[v]);
+  }
+}
+
+constexpr int kSumLanes = 16;  // variables per pass over the objects; the copy's rows are padded
+
+// The sums of variables 0 .. j1 with j0 and with j1.
+template <typename V, bool Diff>
+__attribute__((always_inline)) inline void CrossSums(const double* X, size_t ld, int N, int j0,
+                                                     int j1, double* s0, double* s1) {
+  constexpr int NV = kSumLanes / detail::kLanes<V>;
+  for (int i0 = 0; i0 <= j1; i0 += kSumLanes)
+    CrossSumsT<V, NV, Diff>(X, ld, N, i0, j0, j1, s0, s1);
+}
+
+void CrossSumsPortable(const double* X, size_t ld, int N, int j0, int j1, double* s0, double* s1,
+                       bool Diff) {
+  if (Diff) return CrossSums<detail::V2d, true>(X, ld, N, j0, j1, s0, s1);
+  CrossSums<detail::V2d, false>(X, ld, N, j0, j1, s0, s1);
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void CrossSumsAvx2(const double* X, size_t ld, int N, int j0,
+                                                   int j1, double* s0, double* s1, bool Diff) {
+  if (Diff) return CrossSums<detail::V4d, true>(X, ld, N, j0, j1, s0, s1);
+  CrossSums<detail::V4d, false>(X, ld, N, j0, j1, s0, s1);
+}
+#endif
+
+void CrossSumsOf(const double* X, size_t ld, int N, int j0, int j1, double* s0, double* s1,
+                 bool Diff) {
+#if defined(__x86_64__)
+  if (detail::KernelPath() != detail::TKernelPath::portable)
+    return CrossSumsAvx2(X, ld, N, j0, j1, s0, s1, Diff);
+#endif
+  CrossSumsPortable(X, ld, N, j0, j1, s0, s1, Diff);
+}
+
+// The entry of variables i and j from their sum.
+double CovarEntry(double s, int Mode, int N, const std::vector<double>& Var, int i, int j) {
+  const double N1 = N - 1;
   if (Mode == 0 || Mode == 1 || Mode == 4) return s / N1;
   if (Mode != 2 && Mode != 3) return 0;
   double sd = std::sqrt(Var[static_cast<size_t>(i)] * Var[static_cast<size_t>(j)]);
@@ -60,56 +120,301 @@ double CovarEntry(const TMatrix* M, int ci, int cj, int LowRow, int HighRow, int
   return Mode == 2 ? (i == j ? 1 : r) : r * r;
 }
 
-// One sweep of the cyclic Jacobi method over all pairs p < q. a[q][p] is element (row p,
-// column q); v[k][i] component i of vector k. False when aborted.
-bool JacobiSweep(std::vector<double*>& a, std::vector<double>& v, std::vector<double>& d,
-                 std::vector<double>& z, int n, int Pass, double Threshold) {
-  auto V = [&](int i, int k) -> double& { return v[static_cast<size_t>(k) * n + i]; };
-  auto A = [&](int p, int q) -> double& { return a[static_cast<size_t>(q)][p]; };
-  auto rotate = [](double& g, double& h, double s, double tau) {
-    const double gg = g, hh = h;
-    g = gg - s * (hh + gg * tau);
-    h = hh + s * (gg - hh * tau);
-  };
-  for (int p = 0; p < n - 1; ++p)
-    for (int q = p + 1; q < n; ++q) {
-      if (MathProcStep()) return false;
-      const double apq = A(p, q);
-      const double g = 200 * std::fabs(apq);
-      double& dp = d[static_cast<size_t>(p)];
-      double& dq = d[static_cast<size_t>(q)];
-      if (Pass > 4 && std::fabs(dp) + g == std::fabs(dp) && std::fabs(dq) + g == std::fabs(dq)) {
-        A(p, q) = 0;
-        continue;
-      }
-      if (!(std::fabs(apq) > Threshold)) continue;
-      double h = dq - dp, t;
-      if (std::fabs(h) + g == std::fabs(h)) {
-        t = apq / h;
-      } else {
-        const double theta = h / (2 * apq);
-        t = 1 / (std::fabs(theta) + std::hypot(theta, 1.0));
-        if (theta < 0) t = -t;
-      }
-      const double c = 1 / std::hypot(t, 1.0), s = t * c, tau = s / (1 + c);
-      h = t * apq;
-      z[static_cast<size_t>(p)] -= h;
-      z[static_cast<size_t>(q)] += h;
-      dp -= h;
-      dq += h;
-      A(p, q) = 0;
-      for (int j = 0; j < p; ++j) rotate(A(j, p), A(j, q), s, tau);
-      for (int j = p + 1; j < q; ++j) rotate(A(p, j), A(j, q), s, tau);
-      for (int j = q + 1; j < n; ++j) rotate(A(p, j), A(q, j), s, tau);
-      for (int j = 0; j < n; ++j) rotate(V(j, p), V(j, q), s, tau);
+// ---- The cyclic Jacobi sweep.
+//
+// The upper triangle is worked on in a contiguous column-major copy, a[q * ld + p] holding
+// element (row p, column q), beside V with vector k at v[k * n]. Each rotation (p, q) combines
+// line p (column p above row p, row p right of column p) with line q; element by element the
+// updates are independent, so they may be applied in any order as long as every element sees its
+// rotations in the order of the sweep. Two things follow from that. Row p, touched by every
+// rotation of its round, is kept in a buffer for the round. And rotations are taken in blocks of
+// four consecutive q: what a block's rotation needs (a_pq and the short triangle inside the
+// block) is brought up to date at once, while the long lines (column p, the rows of the block,
+// V) are updated after the block in one pass each, four rotations per element loaded. The
+// strided part, row q right of column q, then reads four consecutive elements of each column,
+// turned into vectors across columns by a transposition.
+
+constexpr int kBlock = 4;
+
+// Sine and tau = s / (1 + c) of one rotation.
+struct TRotation {
+  double s, tau;
+};
+
+template <typename T>
+__attribute__((always_inline)) inline void Rotate(T& g, T& h, T s, T tau) {
+  const T gg = g, hh = h;
+  g = gg - s * (hh + gg * tau);
+  h = hh + s * (gg - hh * tau);
+}
+
+__attribute__((always_inline)) inline void Rotate(double& g, double& h, const TRotation& r) {
+  Rotate(g, h, r.s, r.tau);
+}
+
+// x[j] with y[0][j], then y[1][j], ... for j in [Lo, Hi): the M rotations in order per element.
+template <typename V, int M>
+__attribute__((always_inline)) inline void RotateLinesT(double* x, double* const* y,
+                                                        const TRotation* rot, int Lo, int Hi) {
+  using detail::LoadU;
+  using detail::StoreU;
+  constexpr int L = detail::kLanes<V>;
+  V s[M], tau[M];
+  for (int k = 0; k < M; ++k) {
+    s[k] = detail::Splat<V>(rot[k].s);
+    tau[k] = detail::Splat<V>(rot[k].tau);
+  }
+  double* yk[M];
+  for (int k = 0; k < M; ++k) yk[k] = y[k];
+  int j = Lo;
+  // Two vectors at a time: the M rotations of one element depend on each other.
+  for (; j + 2 * L <= Hi; j += 2 * L) {
+    V g0 = LoadU<V>(x + j), g1 = LoadU<V>(x + j + L);
+#pragma GCC unroll 4
+    for (int k = 0; k < M; ++k) {
+      V h0 = LoadU<V>(yk[k] + j), h1 = LoadU<V>(yk[k] + j + L);
+      Rotate(g0, h0, s[k], tau[k]);
+      Rotate(g1, h1, s[k], tau[k]);
+      StoreU(yk[k] + j, h0);
+      StoreU(yk[k] + j + L, h1);
     }
+    StoreU(x + j, g0);
+    StoreU(x + j + L, g1);
+  }
+  for (; j + L <= Hi; j += L) {
+    V g = LoadU<V>(x + j);
+#pragma GCC unroll 4
+    for (int k = 0; k < M; ++k) {
+      V h = LoadU<V>(yk[k] + j);
+      Rotate(g, h, s[k], tau[k]);
+      StoreU(yk[k] + j, h);
+    }
+    StoreU(x + j, g);
+  }
+  for (; j < Hi; ++j)
+    for (int k = 0; k < M; ++k) Rotate(x[j], y[k][j], rot[k]);
+}
+
+// The same for the m (1 to 4) rotations of a block that rotate.
+template <typename V>
+__attribute__((always_inline)) inline void RotateLines(double* x, double* const* y,
+                                                       const TRotation* rot, int m, int Lo,
+                                                       int Hi) {
+  switch (m) {
+    case 1: return RotateLinesT<V, 1>(x, y, rot, Lo, Hi);
+    case 2: return RotateLinesT<V, 2>(x, y, rot, Lo, Hi);
+    case 3: return RotateLinesT<V, 3>(x, y, rot, Lo, Hi);
+    default: return RotateLinesT<V, 4>(x, y, rot, Lo, Hi);
+  }
+}
+
+// Elements q0 .. q0 + 3 of the columns j .. j + 3 as four vectors across the columns, and back:
+// pairs of rows from two columns meet in one vector, and an in-lane interleave finishes.
+__attribute__((always_inline)) inline void LoadAcross(detail::V4d (&t)[kBlock], const double* a,
+                                                      size_t ld) {
+  using detail::LoadU;
+  using detail::V2d;
+  using detail::V4d;
+  for (int h = 0; h < 2; ++h) {
+    const V4d c02 = __builtin_shufflevector(LoadU<V2d>(a + 2 * h), LoadU<V2d>(a + 2 * ld + 2 * h),
+                                            0, 1, 2, 3);
+    const V4d c13 = __builtin_shufflevector(LoadU<V2d>(a + ld + 2 * h),
+                                            LoadU<V2d>(a + 3 * ld + 2 * h), 0, 1, 2, 3);
+    t[2 * h] = __builtin_shufflevector(c02, c13, 0, 4, 2, 6);
+    t[2 * h + 1] = __builtin_shufflevector(c02, c13, 1, 5, 3, 7);
+  }
+}
+
+__attribute__((always_inline)) inline void StoreAcross(detail::V4d (&t)[kBlock], double* a,
+                                                       size_t ld) {
+  using detail::StoreU;
+  using detail::V4d;
+  for (int h = 0; h < 2; ++h) {
+    const V4d c02 = __builtin_shufflevector(t[2 * h], t[2 * h + 1], 0, 4, 2, 6);
+    const V4d c13 = __builtin_shufflevector(t[2 * h], t[2 * h + 1], 1, 5, 3, 7);
+    StoreU(a + 2 * h, __builtin_shufflevector(c02, c02, 0, 1));
+    StoreU(a + 2 * ld + 2 * h, __builtin_shufflevector(c02, c02, 2, 3));
+    StoreU(a + ld + 2 * h, __builtin_shufflevector(c13, c13, 0, 1));
+    StoreU(a + 3 * ld + 2 * h, __builtin_shufflevector(c13, c13, 2, 3));
+  }
+}
+
+// Two columns: halves q0, q0 + 1 and q0 + 2, q0 + 3 of each, paired across the columns.
+__attribute__((always_inline)) inline void LoadAcross(detail::V2d (&t)[kBlock], const double* a,
+                                                      size_t ld) {
+  using detail::LoadU;
+  using detail::V2d;
+  for (int h = 0; h < 2; ++h) {
+    const V2d c0 = LoadU<V2d>(a + 2 * h), c1 = LoadU<V2d>(a + ld + 2 * h);
+    t[2 * h] = __builtin_shufflevector(c0, c1, 0, 2);
+    t[2 * h + 1] = __builtin_shufflevector(c0, c1, 1, 3);
+  }
+}
+
+__attribute__((always_inline)) inline void StoreAcross(detail::V2d (&t)[kBlock], double* a,
+                                                       size_t ld) {
+  using detail::V2d;
+  for (int h = 0; h < 2; ++h) {
+    detail::StoreU(a + 2 * h, __builtin_shufflevector(t[2 * h], t[2 * h + 1], 0, 2));
+    detail::StoreU(a + ld + 2 * h, __builtin_shufflevector(t[2 * h], t[2 * h + 1], 1, 3));
+  }
+}
+
+// x[j] with a[j * ld + q0 + k] for the active k of a full block, j in [Lo, Hi), Lo > q0 + 3.
+template <typename V>
+__attribute__((always_inline)) inline void RotateAcross(double* x, double* a, size_t ld, int q0,
+                                                        const bool* active, const TRotation* rot,
+                                                        int Lo, int Hi) {
+  constexpr int L = detail::kLanes<V>;
+  V s[kBlock], tau[kBlock];
+  for (int k = 0; k < kBlock; ++k) {
+    s[k] = detail::Splat<V>(rot[k].s);
+    tau[k] = detail::Splat<V>(rot[k].tau);
+  }
+  int j = Lo;
+  for (; j + L <= Hi; j += L) {
+    double* col = a + static_cast<size_t>(j) * ld + q0;
+    V t[kBlock];
+    LoadAcross(t, col, ld);
+    V g = detail::LoadU<V>(x + j);
+    for (int k = 0; k < kBlock; ++k)
+      if (active[k]) Rotate(g, t[k], s[k], tau[k]);
+    detail::StoreU(x + j, g);
+    StoreAcross(t, col, ld);
+  }
+  for (; j < Hi; ++j)
+    for (int k = 0; k < kBlock; ++k)
+      if (active[k]) Rotate(x[j], a[static_cast<size_t>(j) * ld + q0 + k], rot[k]);
+}
+
+struct TJacobi {
+  int n;
+  size_t ld;
+  double* a;    // upper triangle, column-major
+  double* v;    // eigenvectors, one after the other
+  double* d;    // current diagonal
+  double* z;    // diagonal changes of the sweep
+  double* row;  // row p of the round, row[j] = element (p, j), j > p
+};
+
+// The decision and the rotation for pair (p, q) with apq its element, which becomes 0 when the
+// pair is settled; false when nothing is to rotate.
+bool PlanRotation(double& apq, double& dp, double& dq, double& zp, double& zq, int Pass,
+                  double Threshold, TRotation& rot) {
+  const double g = 200 * std::fabs(apq);
+  if (Pass > 4 && std::fabs(dp) + g == std::fabs(dp) && std::fabs(dq) + g == std::fabs(dq)) {
+    apq = 0;
+    return false;
+  }
+  if (!(std::fabs(apq) > Threshold)) return false;
+  double h = dq - dp, t;
+  if (std::fabs(h) + g == std::fabs(h)) {
+    t = apq / h;
+  } else {
+    const double theta = h / (2 * apq);
+    t = 1 / (std::fabs(theta) + std::hypot(theta, 1.0));
+    if (theta < 0) t = -t;
+  }
+  const double c = 1 / std::hypot(t, 1.0), s = t * c;
+  rot = {s, s / (1 + c)};
+  h = t * apq;
+  zp -= h;
+  zq += h;
+  dp -= h;
+  dq += h;
+  apq = 0;
   return true;
 }
 
-double OffDiagonalSum(const std::vector<double*>& a, int n) {
+// The long lines of the first Count rotations of the block at q0 in round p: column p above row
+// p, row p left of the block, the rows of the block right of it, and V.
+template <typename V>
+__attribute__((always_inline)) inline void FinishBlock(TJacobi& J, int p, int q0, int Count,
+                                                       const bool* active,
+                                                       const TRotation* rot) {
+  double* ys[kBlock];
+  double* vs[kBlock];
+  TRotation r[kBlock];
+  int m = 0;
+  for (int k = 0; k < Count; ++k)
+    if (active[k]) {
+      ys[m] = J.a + static_cast<size_t>(q0 + k) * J.ld;
+      vs[m] = J.v + static_cast<size_t>(q0 + k) * J.n;
+      r[m++] = rot[k];
+    }
+  if (m == 0) return;
+  RotateLines<V>(J.a + static_cast<size_t>(p) * J.ld, ys, r, m, 0, p);  // column p
+  RotateLines<V>(J.row, ys, r, m, p + 1, q0);                          // row p, columns q
+  if (Count == kBlock) {
+    RotateAcross<V>(J.row, J.a, J.ld, q0, active, rot, q0 + kBlock, J.n);  // rows q
+  } else {
+    for (int j = q0 + Count; j < J.n; ++j)
+      for (int k = 0; k < Count; ++k)
+        if (active[k]) Rotate(J.row[j], J.a[static_cast<size_t>(j) * J.ld + q0 + k], rot[k]);
+  }
+  RotateLines<V>(J.v + static_cast<size_t>(p) * J.n, vs, r, m, 0, J.n);
+}
+
+// One sweep over all pairs p < q, row by row; false when aborted.
+template <typename V>
+__attribute__((always_inline)) inline bool JacobiSweepT(TJacobi& J, int Pass, double Threshold) {
+  const int n = J.n;
+  double* row = J.row;
+  for (int p = 0; p < n - 1; ++p) {
+    for (int j = p + 1; j < n; ++j) row[j] = J.a[static_cast<size_t>(j) * J.ld + p];
+    bool aborted = false;
+    for (int q0 = p + 1; q0 < n && !aborted; q0 += kBlock) {
+      const int nb = std::min(kBlock, n - q0);
+      TRotation rot[kBlock] = {};
+      bool active[kBlock] = {};
+      int done = 0;
+      for (; done < nb; ++done) {
+        if (MathProcStep()) {
+          aborted = true;
+          break;
+        }
+        const int q = q0 + done;
+        double* aq = J.a + static_cast<size_t>(q) * J.ld;
+        // Row q's elements in the block were left for later by the block's earlier rotations.
+        for (int i = 0; i < done; ++i)
+          if (active[i]) Rotate(row[q], aq[q0 + i], rot[i]);
+        active[done] = PlanRotation(row[q], J.d[p], J.d[q], J.z[p], J.z[q], Pass, Threshold,
+                                    rot[done]);
+        if (active[done])
+          for (int j = q0; j < q; ++j) Rotate(row[j], aq[j], rot[done]);
+      }
+      FinishBlock<V>(J, p, q0, done, active, rot);
+    }
+    for (int j = p + 1; j < n; ++j) J.a[static_cast<size_t>(j) * J.ld + p] = row[j];
+    if (aborted) return false;
+  }
+  return true;
+}
+
+bool JacobiSweepPortable(TJacobi& J, int Pass, double Threshold) {
+  return JacobiSweepT<detail::V2d>(J, Pass, Threshold);
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) bool JacobiSweepAvx2(TJacobi& J, int Pass, double Threshold) {
+  return JacobiSweepT<detail::V4d>(J, Pass, Threshold);
+}
+#endif
+
+// Every element takes the same operations on every path, so all give the same bits. Processors
+// with wider vectors take the four-lane path: the strided part is transposed four by four.
+bool JacobiSweep(TJacobi& J, int Pass, double Threshold) {
+#if defined(__x86_64__)
+  if (detail::KernelPath() != detail::TKernelPath::portable)
+    return JacobiSweepAvx2(J, Pass, Threshold);
+#endif
+  return JacobiSweepPortable(J, Pass, Threshold);
+}
+
+double OffDiagonalSum(const TJacobi& J) {
   double sum = 0;
-  for (int q = 1; q < n; ++q)
-    for (int p = 0; p < q; ++p) sum += std::fabs(a[static_cast<size_t>(q)][p]);
+  for (int q = 1; q < J.n; ++q)
+    for (int p = 0; p < q; ++p) sum += std::fabs(J.a[static_cast<size_t>(q) * J.ld + p]);
   return sum;
 }
 
@@ -140,14 +445,31 @@ bool CalcCovar(const TMatrix* InMat, TMatrix* CovMat, int LowCol, int HighCol, i
     for (int r = 0; r < N; ++r)
       if (ReportSteps(1)) return false;
   }
-  for (int j = 0; j < p && !AbortMathProc; ++j)
+  // The objects' rows of the block, centred for the modes that centre.
+  const bool centred = Mode >= 1 && Mode <= 3;
+  const size_t ld = (static_cast<size_t>(p) + kSumLanes - 1) / kSumLanes * kSumLanes;
+  std::vector<double> X(ld * static_cast<size_t>(N), 0.0);
+  for (int i = 0; i < p; ++i) {
+    const TDoubleArray& col = InMat->Mat[static_cast<size_t>(LowCol + i) - 1];
+    const double m = centred ? mean[static_cast<size_t>(i)] : 0;
+    for (int r = 0; r < N; ++r) {
+      const double x = col[static_cast<size_t>(LowRow - 1 + r)];
+      X[static_cast<size_t>(r) * ld + i] = centred ? x - m : x;
+    }
+  }
+  std::vector<double> sums0(ld), sums1(ld);
+  for (int j = 0; j < p && !AbortMathProc; ++j) {
+    if (j % 2 == 0)
+      CrossSumsOf(X.data(), ld, N, j, std::min(j + 1, p - 1), sums0.data(), sums1.data(),
+                  Mode == 4);
+    const std::vector<double>& sums = j % 2 == 0 ? sums0 : sums1;
     for (int i = 0; i <= j; ++i) {
       if (ReportSteps(N)) return false;
-      const double e = CovarEntry(InMat, LowCol + i, LowCol + j, LowRow, HighRow, Mode, mean,
-                                  var, i, j);
+      const double e = CovarEntry(sums[static_cast<size_t>(i)], Mode, N, var, i, j);
       CovMat->SetVal(i + 1, j + 1, e);
       CovMat->SetVal(j + 1, i + 1, e);
     }
+  }
   return !AbortMathProc;
 }
 
@@ -157,40 +479,51 @@ bool detail::CalcEigVecPasses(TMatrix* SymMat, int MaxPasses) {
   const int n = SymMat->NrOfColumns();
   if (n > 10000 || n != SymMat->NrOfRows()) return false;
   TEigenResult& E = Eigen();
+  const size_t un = static_cast<size_t>(n);
+  std::vector<double> a, d, z, row;
   try {
-    E.values.assign(static_cast<size_t>(n), 0.0);
-    E.vectors.assign(static_cast<size_t>(n) * static_cast<size_t>(n), 0.0);
+    E.values.assign(un, 0.0);
+    E.vectors.assign(un * un, 0.0);
+    a.resize(un * un);
+    d.resize(un);
+    z.assign(un, 0.0);
+    row.resize(un);
   } catch (const std::bad_alloc&) {
     E = TEigenResult();
     throw EQuorMath2Error("CalcEigVec: not enough memory");
   }
   E.n = n;
   AbortMathProc = false;
-  std::vector<double*> a;
-  for (int q = 0; q < n; ++q) a.push_back(SymMat->Mat[static_cast<size_t>(q)].data());
-  for (int i = 0; i < n; ++i) E.vectors[static_cast<size_t>(i) * n + i] = 1;
-  std::vector<double> d(static_cast<size_t>(n)), b, z(static_cast<size_t>(n), 0.0);
-  for (int i = 0; i < n; ++i) d[static_cast<size_t>(i)] = a[static_cast<size_t>(i)][i];
-  b = d;
+  TJacobi J{n, un, a.data(), E.vectors.data(), d.data(), z.data(), row.data()};
+  for (size_t q = 0; q < un; ++q) {
+    const TDoubleArray& col = SymMat->Mat[q];
+    std::copy(col.begin(), col.begin() + static_cast<ptrdiff_t>(q), a.begin() + q * un);
+    d[q] = col[q];
+    E.vectors[q * un + q] = 1;
+  }
+  std::vector<double> b = d;
   bool converged = false;
   for (int pass = 1; pass <= MaxPasses && !converged; ++pass) {
     if (MathProcStep()) break;
-    const double sum = OffDiagonalSum(a, n);
+    const double sum = OffDiagonalSum(J);
     if (sum == 0) {
       converged = true;
       break;
     }
     const double threshold = pass <= 3 ? 0.2 * sum / (static_cast<double>(n) * n) : 0;
-    if (!JacobiSweep(a, E.vectors, d, z, n, pass, threshold)) break;
-    for (int i = 0; i < n; ++i) {
-      b[static_cast<size_t>(i)] += z[static_cast<size_t>(i)];
-      d[static_cast<size_t>(i)] = b[static_cast<size_t>(i)];
-      z[static_cast<size_t>(i)] = 0;
+    if (!JacobiSweep(J, pass, threshold)) break;
+    for (size_t i = 0; i < un; ++i) {
+      b[i] += z[i];
+      d[i] = b[i];
+      z[i] = 0;
     }
     // The last pass may have finished the work; it counts.
-    if (pass == MaxPasses) converged = OffDiagonalSum(a, n) == 0;
+    if (pass == MaxPasses) converged = OffDiagonalSum(J) == 0;
   }
   E.values = d;
+  // The input keeps what the rotations left above its diagonal.
+  for (size_t q = 1; q < un; ++q)
+    std::copy(a.begin() + q * un, a.begin() + q * un + q, SymMat->Mat[q].begin());
   SymMat->Changed();
   return converged && !AbortMathProc;
 }

@@ -15,6 +15,7 @@ namespace {
 
 using detail::LoadU;
 using detail::StoreU;
+using detail::Transpose4;
 using detail::V4d;
 
 // ---- kernels, one set per instruction-set path
@@ -100,21 +101,6 @@ void RotateChainPortable(double* const* cols, const double* c, const double* s, 
 
 #if defined(__x86_64__)
 #define QUOR_AVX2 __attribute__((target("avx2")))
-
-// Rows k..k+3 of four columns as four vectors, each holding one row of the four columns.
-__attribute__((always_inline)) inline void Transpose4(const double* const* p, int k,
-                                                                V4d out[4]) {
-  const V4d q0 = LoadU<V4d>(p[0] + k), q1 = LoadU<V4d>(p[1] + k), q2 = LoadU<V4d>(p[2] + k),
-            q3 = LoadU<V4d>(p[3] + k);
-  const V4d t0 = __builtin_shufflevector(q0, q1, 0, 4, 2, 6);
-  const V4d t1 = __builtin_shufflevector(q0, q1, 1, 5, 3, 7);
-  const V4d t2 = __builtin_shufflevector(q2, q3, 0, 4, 2, 6);
-  const V4d t3 = __builtin_shufflevector(q2, q3, 1, 5, 3, 7);
-  out[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
-  out[1] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
-  out[2] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
-  out[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
-}
 
 // G groups of four columns; each lane of a group's accumulator is one column's sum.
 template <int G>

@@ -173,20 +173,6 @@ __attribute__((always_inline)) inline void MatVecT(const TDouble2DArray& a, int 
   std::copy_n(s, rest, y + r0);
 }
 
-// Rows r..r+3 of four columns, turned into four vectors each holding one row of the columns.
-__attribute__((always_inline)) inline void Transpose4(const double* const* p, int r, V4d out[4]) {
-  const V4d q0 = LoadU<V4d>(p[0] + r), q1 = LoadU<V4d>(p[1] + r), q2 = LoadU<V4d>(p[2] + r),
-            q3 = LoadU<V4d>(p[3] + r);
-  const V4d t0 = __builtin_shufflevector(q0, q1, 0, 4, 2, 6);  // rows r, r+2 of columns 0, 1
-  const V4d t1 = __builtin_shufflevector(q0, q1, 1, 5, 3, 7);
-  const V4d t2 = __builtin_shufflevector(q2, q3, 0, 4, 2, 6);
-  const V4d t3 = __builtin_shufflevector(q2, q3, 1, 5, 3, 7);
-  out[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
-  out[1] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
-  out[2] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
-  out[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
-}
-
 // y[c] for G groups of four columns at once: four rows of each column are loaded and
 // transposed, so that each product joins its own column's sum, in row order.
 template <int G>
@@ -227,72 +213,79 @@ __attribute__((always_inline)) inline void MatTVecT(const TDouble2DArray& a, int
   }
 }
 
-// s[j - k] over the rows, four at a time, each sum taking them in order; s starts from 0.
-template <typename V>
-__attribute__((always_inline)) inline void CrossProductsT(const TRowMajor& a, int k, double* s) {
-  constexpr int L = kLanes<V>;
-  const int n = a.Cols - k;
-  std::fill(s, s + n, 0.0);
-  const double* base = a.Data.data() + k;
-  int r = 0;
-  for (; r + 4 <= a.Rows; r += 4) {
-    const double* q0 = base + static_cast<size_t>(r) * a.Stride;
-    const double* q1 = q0 + a.Stride;
-    const double* q2 = q1 + a.Stride;
-    const double* q3 = q2 + a.Stride;
-    const double b0 = q0[0], b1 = q1[0], b2 = q2[0], b3 = q3[0];
-    int j = 0;
-    for (; j + L <= n; j += L) {
-      V v = LoadU<V>(s + j);
-      v = v + LoadU<V>(q0 + j) * b0;
-      v = v + LoadU<V>(q1 + j) * b1;
-      v = v + LoadU<V>(q2 + j) * b2;
-      v = v + LoadU<V>(q3 + j) * b3;
-      StoreU(s + j, v);
+// Where the packed rows i0..i0+kc-1 (a block of kDepth, or the last one) of the columns of
+// panel p begin: the blocks lie one after another, and in each the panels.
+size_t PanelStart(const TRowMajor& a, int i0, int p) {
+  const int kc = std::min(kDepth, a.Rows - i0);
+  return static_cast<size_t>(i0) * RoundUp(static_cast<size_t>(a.Cols), a.Panel) +
+         static_cast<size_t>(p) * kc * a.Panel;
+}
+
+// Indices i0..i0+kc of the columns k..k+w-1 of A (zeros beyond w and beyond the last column),
+// as panels of NR columns, read from the packed rows.
+template <int NR>
+void PackStrip(const TRowMajor& a, int k, int w, int wPad, int i0, int kc, double* buf) {
+  for (int q = 0; q < wPad; q += NR) {
+    double* dst = buf + static_cast<size_t>(q) * kc;
+    for (int cc = 0; cc < NR; ++cc) {
+      const int c = k + q + cc;
+      if (q + cc >= w || c >= a.Cols) {
+        for (int i = 0; i < kc; ++i) dst[static_cast<size_t>(i) * NR + cc] = 0.0;
+        continue;
+      }
+      const double* src = a.Data.get() + PanelStart(a, i0, c / a.Panel) + c % a.Panel;
+      for (int i = 0; i < kc; ++i)
+        dst[static_cast<size_t>(i) * NR + cc] = src[static_cast<size_t>(i) * a.Panel];
     }
-    for (; j < n; ++j) s[j] = (((s[j] + q0[j] * b0) + q1[j] * b1) + q2[j] * b2) + q3[j] * b3;
-  }
-  for (; r < a.Rows; ++r) {
-    const double* q = base + static_cast<size_t>(r) * a.Stride;
-    const double b = q[0];
-    for (int j = 0; j < n; ++j) s[j] += q[j] * b;
   }
 }
 
-// Columns k..k+K-1 at once: the rows stream through in pairs as for one column, each element
-// loaded once for all K sums, which stay in the cache. Each sum runs from 0 in row order.
-template <typename V, int K>
-__attribute__((always_inline)) inline void CrossProductsBlockT(const TRowMajor& a, int k,
+// The columns k..k+w-1 of A^T A as a product of A^T's rows j >= k with those columns, tile by
+// tile as in MatMulT, the rows of A^T taken straight from their packed panels. A tile reaching
+// over the strip's edges (above k, past the last column, past w) goes through a scratch tile.
+// Only the sums on and below each column's diagonal are written.
+template <typename V, int MV, int NR>
+__attribute__((always_inline)) inline void CrossProductsBlockT(const TRowMajor& a, int k, int w,
                                                                double* const* s) {
-  constexpr int L = kLanes<V>;
-  const int n = a.Cols - k;
-  for (int t = 0; t < K; ++t) std::fill(s[t], s[t] + n, 0.0);
-  const double* base = a.Data.data() + k;
-  int r = 0;
-  for (; r + 2 <= a.Rows; r += 2) {
-    const double* q0 = base + static_cast<size_t>(r) * a.Stride;
-    const double* q1 = q0 + a.Stride;
-    V b0[K], b1[K];
-#pragma GCC unroll 8
-    for (int t = 0; t < K; ++t) b0[t] = Splat<V>(q0[t]), b1[t] = Splat<V>(q1[t]);
-    int j = 0;
-    for (; j + L <= n; j += L) {
-      const V x0 = LoadU<V>(q0 + j), x1 = LoadU<V>(q1 + j);
-#pragma GCC unroll 8
-      for (int t = 0; t < K; ++t) {
-        V v = LoadU<V>(s[t] + j);
-        v = v + x0 * b0[t];
-        v = v + x1 * b1[t];
-        StoreU(s[t] + j, v);
+  constexpr int MR = MV * kLanes<V>;
+  const int n = a.Cols;
+  if (a.Rows == 0) {
+    for (int t = 0; t < w; ++t) std::fill_n(s[t], n - k, 0.0);
+    return;
+  }
+  const int k0 = k - k % MR;
+  const int wPad = static_cast<int>(RoundUp(static_cast<size_t>(w), NR));
+  double* pb = PackBuffer(1, static_cast<size_t>(wPad) * kDepth).data();
+  for (int i0 = 0; i0 < a.Rows; i0 += kDepth) {
+    const int kc = std::min(kDepth, a.Rows - i0);
+    const bool first = i0 == 0;
+    PackStrip<NR>(a, k, w, wPad, i0, kc, pb);
+    // The panels of the rows from k0 on lie one after another.
+    const double* pa = a.Data.get() + PanelStart(a, i0, k0 / MR);
+    for (int p = k0; p < n; p += MR, pa += static_cast<size_t>(kc) * MR) {
+      for (int q = 0; q < wPad; q += NR) {
+        // Rows wholly above the tile's first column are the mirror of sums made elsewhere.
+        if (p + MR <= k + q) continue;
+        const double* pq = pb + static_cast<size_t>(q) * kc;
+        double* cc[NR];
+        if (p >= k && p + MR <= n && q + NR <= w) {
+          for (int j = 0; j < NR; ++j) cc[j] = s[q + j] + (p - k);
+          Tile<V, MV, NR>(pa, pq, kc, cc, first);
+          continue;
+        }
+        // Rows lo..hi-1 and columns up to nc of the tile lie inside the strip.
+        double scratch[NR * MR] = {};
+        const int lo = std::max(p, k), hi = std::min(p + MR, n), nc = std::min(NR, w - q);
+        for (int j = 0; j < NR; ++j) {
+          cc[j] = scratch + j * MR;
+          if (!first && j < nc)
+            std::copy(s[q + j] + (lo - k), s[q + j] + (hi - k), cc[j] + (lo - p));
+        }
+        Tile<V, MV, NR>(pa, pq, kc, cc, first);
+        for (int j = 0; j < nc; ++j)
+          std::copy(cc[j] + (lo - p), cc[j] + (hi - p), s[q + j] + (lo - k));
       }
     }
-    for (; j < n; ++j)
-      for (int t = 0; t < K; ++t) s[t][j] = (s[t][j] + q0[j] * q0[t]) + q1[j] * q1[t];
-  }
-  for (; r < a.Rows; ++r) {
-    const double* q = base + static_cast<size_t>(r) * a.Stride;
-    for (int t = 0; t < K; ++t)
-      for (int j = 0; j < n; ++j) s[t][j] += q[j] * q[t];
   }
 }
 
@@ -378,11 +371,16 @@ __attribute__((always_inline)) inline void RowCombinationT(double* w, const doub
   }
 }
 
+// A path's tile: its height (rows of C) and width (columns of C).
+struct TTileShape {
+  int Height, Width;
+};
+
 // The instantiations of one path; Path names the vector and the tile.
-#define QUOR_MATRIX_PATH(Suffix, Target, V, MV, NR, CB)                                          \
+#define QUOR_MATRIX_PATH(Suffix, Target, V, MV, NR)                                              \
+  constexpr TTileShape kShape##Suffix{MV * kLanes<V>, NR};                                       \
   Target void CrossProductsBlock##Suffix(const TRowMajor& a, int k, int w, double* const* s) {   \
-    if (w == CB) return CrossProductsBlockT<V, CB>(a, k, s);                                     \
-    for (int t = 0; t < w; ++t) CrossProductsT<V>(a, k + t, s[t] + t);                           \
+    CrossProductsBlockT<V, MV, NR>(a, k, w, s);                                                  \
   }                                                                                              \
   Target void MatMul##Suffix(TMatView A, TMatView B, int rows, int cols, int inner,            \
                              double* const* C) {                                                 \
@@ -396,9 +394,6 @@ __attribute__((always_inline)) inline void RowCombinationT(double* w, const doub
                               double* y) {                                                       \
     MatTVecT<V>(a, rows, cols, x, y);                                                            \
   }                                                                                              \
-  Target void CrossProducts##Suffix(const TRowMajor& a, int k, double* s) {                      \
-    CrossProductsT<V>(a, k, s);                                                                  \
-  }                                                                                              \
   Target void SubtractScaled##Suffix(double* const* cols, int ncols, const double* const* src,   \
                                      const double* x, int count, int from, int n) {              \
     SubtractScaledT<V>(cols, ncols, src, x, count, from, n);                                     \
@@ -408,10 +403,10 @@ __attribute__((always_inline)) inline void RowCombinationT(double* w, const doub
     RowCombinationT<V>(w, coef, rows, count, width);                                             \
   }
 
-QUOR_MATRIX_PATH(Portable, , V2d, 2, 6, 4)
+QUOR_MATRIX_PATH(Portable, , V2d, 2, 6)
 #if defined(__x86_64__)
-QUOR_MATRIX_PATH(Avx2, __attribute__((target("avx2"))), V4d, 2, 6, 4)
-QUOR_MATRIX_PATH(Avx512, __attribute__((target("avx512f"))), V8d, 3, 8, 8)
+QUOR_MATRIX_PATH(Avx2, __attribute__((target("avx2"))), V4d, 2, 6)
+QUOR_MATRIX_PATH(Avx512, __attribute__((target("avx512f"))), V8d, 3, 8)
 #define QUOR_DISPATCH(Name, ...)                                            \
   switch (KernelPath()) {                                                   \
     case TKernelPath::avx512: return Name##Avx512(__VA_ARGS__);             \
@@ -436,31 +431,73 @@ void MatTVec(const TDouble2DArray& a, int rows, int cols, const double* x, doubl
   QUOR_DISPATCH(MatTVec, a, rows, cols, x, y)
 }
 
+namespace {
+
+// The tallest tile of any path.
+constexpr int kMaxPanel = 24;
+static_assert(kShapePortable.Height <= kMaxPanel);
+#if defined(__x86_64__)
+static_assert(kShapeAvx2.Height <= kMaxPanel && kShapeAvx512.Height <= kMaxPanel);
+#endif
+
+TTileShape TileShape(TKernelPath path) {
+  switch (path) {
+#if defined(__x86_64__)
+    case TKernelPath::avx512: return kShapeAvx512;
+    case TKernelPath::avx2: return kShapeAvx2;
+#endif
+    default: return kShapePortable;
+  }
+}
+
+}  // namespace
+
 TRowMajor ToRowMajor(const TDouble2DArray& a, int rows, int cols) {
   TRowMajor m;
+  const TKernelPath path = KernelPath();
+  m.Path = static_cast<int>(path);
+  m.Panel = TileShape(path).Height;
   m.Rows = rows;
   m.Cols = cols;
-  m.Stride = RoundUp(static_cast<size_t>(cols), 8);
-  m.Data.assign(m.Stride * static_cast<size_t>(rows), 0.0);
-  for (int c = 0; c < cols; ++c) {
-    const double* col = a[static_cast<size_t>(c)].data();
-    for (int r = 0; r < rows; ++r) m.Data[static_cast<size_t>(r) * m.Stride + c] = col[r];
+  const int p = m.Panel;
+  // Every value is written below, so the storage needs no clearing first.
+  m.Data.reset(new double[RoundUp(static_cast<size_t>(cols), p) * rows]);
+  // A panel at a time, so that its columns are read side by side and it is written in order.
+  for (int c0 = 0; c0 < cols; c0 += p) {
+    const int have = std::min(p, cols - c0);
+    const double* col[kMaxPanel];
+    for (int j = 0; j < have; ++j) col[j] = a[static_cast<size_t>(c0 + j)].data();
+    for (int i0 = 0; i0 < rows; i0 += kDepth) {
+      double* dst = m.Data.get() + PanelStart(m, i0, c0 / p);
+      for (int r = i0; r < std::min(rows, i0 + kDepth); ++r, dst += p) {
+        for (int j = 0; j < have; ++j) dst[j] = col[j][r];
+        for (int j = have; j < p; ++j) dst[j] = 0.0;
+      }
+    }
   }
   return m;
 }
 
-void CrossProducts(const TRowMajor& a, int k, double* s) { QUOR_DISPATCH(CrossProducts, a, k, s) }
-
-int CrossProductsBlockWidth() {
-#if defined(__x86_64__)
-  return KernelPath() == TKernelPath::avx512 ? 8 : 4;
-#else
-  return 4;
-#endif
+// The packed block of the strip's columns (width x kDepth values) stays within half of a level 2
+// cache at the widest; with several threads about three blocks per thread.
+int CrossProductsBlockWidth(const TRowMajor& a, int threads) {
+  const int nr = TileShape(static_cast<TKernelPath>(a.Path)).Width;
+  const int widest = 16 * nr;
+  if (threads <= 1) return widest;
+  const int share = (a.Cols + 3 * threads - 1) / (3 * threads);
+  return std::clamp(static_cast<int>(RoundUp(static_cast<size_t>(std::max(share, 1)), nr)), nr,
+                    widest);
 }
 
 void CrossProductsBlock(const TRowMajor& a, int k, int w, double* const* s) {
-  QUOR_DISPATCH(CrossProductsBlock, a, k, w, s)
+#if defined(__x86_64__)
+  switch (static_cast<TKernelPath>(a.Path)) {
+    case TKernelPath::avx512: return CrossProductsBlockAvx512(a, k, w, s);
+    case TKernelPath::avx2: return CrossProductsBlockAvx2(a, k, w, s);
+    default: break;
+  }
+#endif
+  CrossProductsBlockPortable(a, k, w, s);
 }
 
 void SubtractScaledColumns(double* const* cols, int ncols, const double* const* src,

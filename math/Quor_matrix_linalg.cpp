@@ -3,6 +3,7 @@
 // balancing and the matrix norms (the spectral one through a singular value decomposition).
 // A(r, c) below is the element in row r and column c, stored as Mat[c - 1][r - 1].
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -33,53 +34,47 @@ void ReportFeedBack() {
   if (FeedBackProcType proc = MathFeedBackProc.load()) proc(ProcStat.load());
 }
 
-// Element (k, j) and (j, k) for j = k..n of A^T A / Norm, k 0-based, from the rows of A; the
-// sums gather in column k itself. Both the worker threads and the caller's thread use this, so
-// the two ways give the same bits.
-void SquareColumn(const detail::TRowMajor& a, int k, double norm, TDouble2DArray& res) {
-  double* s = res[static_cast<size_t>(k)].data() + k;
-  detail::CrossProducts(a, k, s);
-  for (int j = k; j < a.Cols; ++j) {
-    const double v = s[j - k] / norm;
-    s[j - k] = v;
-    res[static_cast<size_t>(j)][static_cast<size_t>(k)] = v;
+// Column c and row c of A^T A / Norm from the sums of column c, sums[j - k] for j >= c (c, k
+// 0-based); sums may be the column itself.
+void StoreSquareColumn(const double* sums, int k, int c, double norm, TDouble2DArray& res) {
+  double* col = res[static_cast<size_t>(c)].data();
+  for (size_t j = static_cast<size_t>(c); j < res.size(); ++j) {
+    const double v = sums[j - static_cast<size_t>(k)] / norm;
+    col[j] = v;
+    res[j][static_cast<size_t>(c)] = v;
   }
 }
 
-// Columns k..k+count-1 of the same; before(t) runs ahead of storing column k + t and stops the
-// work when it returns false. A full block of the kernel's width is summed at once (each row
-// read once for all its columns), with the same bits as column by column.
+// Columns k..k+count-1 of A^T A / Norm (k 0-based), with their mirror rows, from the packed rows
+// of A, summed at once into scratch storage; before(t) runs ahead of storing column k + t and
+// stops the work when it returns false, so a stop leaves the later columns unwritten. Each sum is
+// formed in the same order whatever the block, so workers and the caller's thread give the same
+// bits.
 template <typename Before>
 bool SquareColumns(const detail::TRowMajor& a, int k, int count, double norm, TDouble2DArray& res,
-                   Before before, bool blocked = true) {
-  const int w = detail::CrossProductsBlockWidth();
-  if (!blocked || count != w || w > 8) {
-    for (int t = 0; t < count; ++t) {
-      if (!before(t)) return false;
-      SquareColumn(a, k + t, norm, res);
-    }
-    return true;
-  }
+                   std::vector<double>& sums, Before before) {
   const size_t len = static_cast<size_t>(a.Cols - k);
-  std::vector<double> sums;
-  try {
-    sums.resize(static_cast<size_t>(w) * len);
-  } catch (const std::bad_alloc&) {
-    return SquareColumns(a, k, count, norm, res, before, false);  // column by column, in place
-  }
-  double* s[8];
-  for (int t = 0; t < w; ++t) s[t] = sums.data() + static_cast<size_t>(t) * len;
-  detail::CrossProductsBlock(a, k, w, s);
-  for (int t = 0; t < w; ++t) {
+  sums.resize(static_cast<size_t>(count) * len);
+  std::vector<double*> cols(static_cast<size_t>(count));
+  for (int t = 0; t < count; ++t) cols[static_cast<size_t>(t)] = sums.data() + t * len;
+  detail::CrossProductsBlock(a, k, count, cols.data());
+  for (int t = 0; t < count; ++t) {
     if (!before(t)) return false;
-    const int c = k + t;
-    for (int j = c; j < a.Cols; ++j) {
-      const double v = s[t][j - k] / norm;
-      res[static_cast<size_t>(c)][static_cast<size_t>(j)] = v;
-      res[static_cast<size_t>(j)][static_cast<size_t>(c)] = v;
-    }
+    StoreSquareColumn(cols[static_cast<size_t>(t)], k, k + t, norm, res);
   }
   return true;
+}
+
+// The same on a worker, which has nothing to stop for: the sums gather in the block's own
+// columns from row k on, where no other worker writes (theirs reach these columns above row k).
+void SquareColumnsInPlace(const detail::TRowMajor& a, int k, int count, double norm,
+                          TDouble2DArray& res) {
+  std::vector<double*> cols(static_cast<size_t>(count));
+  for (int t = 0; t < count; ++t)
+    cols[static_cast<size_t>(t)] = res[static_cast<size_t>(k + t)].data() + k;
+  detail::CrossProductsBlock(a, k, count, cols.data());
+  for (int t = 0; t < count; ++t)
+    StoreSquareColumn(cols[static_cast<size_t>(t)], k, k + t, norm, res);
 }
 
 // The product A * B (nr x nc, summing over inner) into MatRes, resized to fit. Every element
@@ -622,6 +617,7 @@ struct TSquareDone {
   std::mutex Lock;
   std::condition_variable Signal;
   int Finished = 0;
+  std::atomic<bool> OutOfMemory{false};  // a worker could not get its working storage
 };
 }  // namespace detail
 
@@ -631,7 +627,12 @@ TMatSq1ColThread::~TMatSq1ColThread() {
 }
 
 void TMatSq1ColThread::Execute() {
-  SquareColumns(*FRows, Column - 1, Count, Norm, ResMat->Mat, [](int) { return true; });
+  // The caller must hear of the end in any case, or it would wait for this worker for ever.
+  try {
+    SquareColumnsInPlace(*FRows, Column - 1, Count, Norm, ResMat->Mat);
+  } catch (const std::bad_alloc&) {
+    FDone->OutOfMemory = true;
+  }
   ProcStatLock().Enter();
   ProcStat.store(ProcStat.load() + Count);
   ProcStatLock().Leave();
@@ -683,11 +684,16 @@ bool TMatrix::Square(TMatrix* MatRes, double Norm, int NThreads) const {
   if (MatRes == nullptr) return false;
   const int n = FNCol;
   // The rows are copied before MatRes is resized, so squaring into the receiver itself works.
-  const detail::TRowMajor rows = detail::ToRowMajor(Mat, FNRow, n);
+  detail::TRowMajor rows;
+  try {
+    rows = detail::ToRowMajor(Mat, FNRow, n);
+  } catch (const std::bad_alloc&) {
+    Error(": not enough memory on heap");
+  }
   MatRes->Resize(n, n);
-  // Columns go in blocks of the kernel's width (the last may be shorter), each block to one
-  // worker; the feedback still comes once per column.
-  const int width = detail::CrossProductsBlockWidth();
+  // Columns go in blocks (the last may be shorter), each block to one worker; the feedback still
+  // comes once per column.
+  const int width = detail::CrossProductsBlockWidth(rows, NThreads);
   if (NThreads <= 1) {
     const auto before = [](int) {
       if (AbortMathProc.load()) return false;
@@ -697,8 +703,14 @@ bool TMatrix::Square(TMatrix* MatRes, double Norm, int NThreads) const {
       ReportFeedBack();
       return true;
     };
-    for (int i = 0; i < n; i += width)
-      if (!SquareColumns(rows, i, std::min(width, n - i), Norm, MatRes->Mat, before)) return false;
+    std::vector<double> sums;
+    try {
+      for (int i = 0; i < n; i += width)
+        if (!SquareColumns(rows, i, std::min(width, n - i), Norm, MatRes->Mat, sums, before))
+          return false;
+    } catch (const std::bad_alloc&) {
+      Error(": not enough memory on heap");
+    }
     return true;
   }
 
@@ -731,6 +743,7 @@ bool TMatrix::Square(TMatrix* MatRes, double Norm, int NThreads) const {
     Error(": not enough memory on heap");
   }
   slots.clear();
+  if (done.OutOfMemory) Error(": not enough memory on heap");
   ReportFeedBack();
   return true;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "base/Quor_quorbase.h"
@@ -127,6 +128,10 @@ extern const double KSTable[20][5];
 // draw is a rejection sample against its linear interpolation, from the process-wide uniform
 // generator (Random), which the generator does not seed.
 
+namespace detail {
+struct TRandGenBatch;
+}  // namespace detail
+
 class TRandGen : public TComponent {
  public:
   explicit TRandGen(TComponent* AOwner);
@@ -175,6 +180,8 @@ class TRandGen : public TComponent {
   int FResolution = 0;
   TDoubleArray FDistVec;
   int FMassKnown = 0;  // 0 unknown, 1 some entry is positive, -1 none is
+  // Draws made ahead from the seed the last draw left; void once the table or the seed changes.
+  std::unique_ptr<detail::TRandGenBatch> FBatch;
 };
 
 // =============================================================================================

@@ -49,4 +49,18 @@ __attribute__((always_inline)) inline V Splat(double s) {
   return v;
 }
 
+// Rows r..r+3 of four columns, turned into four vectors each holding one row of the columns.
+__attribute__((always_inline)) inline void Transpose4(const double* const* p, int r, V4d out[4]) {
+  const V4d q0 = LoadU<V4d>(p[0] + r), q1 = LoadU<V4d>(p[1] + r), q2 = LoadU<V4d>(p[2] + r),
+            q3 = LoadU<V4d>(p[3] + r);
+  const V4d t0 = __builtin_shufflevector(q0, q1, 0, 4, 2, 6);  // rows r, r+2 of columns 0, 1
+  const V4d t1 = __builtin_shufflevector(q0, q1, 1, 5, 3, 7);
+  const V4d t2 = __builtin_shufflevector(q2, q3, 0, 4, 2, 6);
+  const V4d t3 = __builtin_shufflevector(q2, q3, 1, 5, 3, 7);
+  out[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+  out[1] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+  out[2] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+  out[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+}
+
 }  // namespace quor::detail

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "base/Quor_quorbase.h"
@@ -30,20 +31,24 @@ void MatVec(const TDouble2DArray& a, int rows, int cols, const double* x, double
 // y[c] = sum over r of A(r, c) * x[r].
 void MatTVec(const TDouble2DArray& a, int rows, int cols, const double* x, double* y);
 
-// The rows of A, contiguous for the cross-product kernel: row r at r * Stride.
+// The rows of A for the cross-product kernel, copied once for all its workers: in blocks of
+// rows as the kernel sums them, and in each block in panels of as many columns as the tile of
+// the path it was made for has rows, each row's values of a panel together (zeros beyond the
+// last column). So each tile reads its part of A^T in order, and the tiles of one block of rows
+// read the panels one after another.
 struct TRowMajor {
-  std::vector<double> Data;
-  size_t Stride = 0;
+  std::unique_ptr<double[]> Data;
   int Rows = 0, Cols = 0;
+  int Panel = 1;
+  int Path = 0;  // the TKernelPath it was made for; the kernel follows it, not a later limit
 };
 TRowMajor ToRowMajor(const TDouble2DArray& a, int rows, int cols);
-// s[j - k] = sum over r of A(r, k) * A(r, j) for j = k..cols-1, each from 0 in row order.
-void CrossProducts(const TRowMajor& a, int k, double* s);
-// The same for the columns k..k+w-1 (k + w <= cols, w <= 8): s[t][j - k] for column k + t, with
-// the bits CrossProducts gives, for j = k + t..cols-1 (and the mirror values below k + t when w
-// is the path's block width, CrossProductsBlockWidth(), 4 or 8; other widths, as when the path
-// changed between the two calls, go column by column).
-int CrossProductsBlockWidth();
+// Columns per block of the cross-product matrix: wide enough for the tiles to run at full speed
+// on one thread, narrower for several so that the early, heavier blocks do not hold the rest up.
+int CrossProductsBlockWidth(const TRowMajor& a, int threads);
+// s[t][j - k] = sum over r of A(r, j) * A(r, k + t) for t < w (k + w <= Cols) and
+// j = k + t..Cols-1, each from 0 in row order, whatever the block and the path. The elements
+// above k + t are left as they were or hold the same sums; nothing before s[t] is touched.
 void CrossProductsBlock(const TRowMajor& a, int k, int w, double* const* s);
 
 // For i in [from, n) and each of the ncols (at most 4) target columns t: cols[t][i] -=

@@ -10,6 +10,7 @@
 #include "base/Quor_quorbase.h"
 #include "math/Quor_matrix.h"
 #include "math/internal/Quor_kernels.h"
+#include "KernelPaths.h"
 
 namespace quor::test {
 namespace {
@@ -117,16 +118,7 @@ TEST_F(LinalgTest, MatrixVectorProducts) {
   EXPECT_EQ(ValuesOf(v2), (std::vector<double>{2, 3}));
 }
 
-// Every instruction path in turn; each test case runs once per path.
-template <typename F>
-void ForEachKernelPath(F f) {
-  for (int path = 0; path <= static_cast<int>(detail::WidestKernelPath()); ++path) {
-    const auto before = detail::LimitKernelPath(static_cast<detail::TKernelPath>(path));
-    SCOPED_TRACE(testing::Message() << "instruction path " << path);
-    f();
-    detail::LimitKernelPath(before);
-  }
-}
+using test::ForEachKernelPath;
 
 // Values of mixed sign and size, with zeros of both signs among them (a sum started anywhere
 // but at +0, or taken in another order, shows in the bits).
@@ -232,11 +224,13 @@ TEST_F(LinalgTest, SquareOnWorkersMatchesTheCallersThreadBitForBit) {
   }
 }
 
-// A^T A / Norm by its definition, on one thread and on workers, on every path.
+// A^T A / Norm by its definition, on one thread and on workers, on every path. The sizes
+// reach over several blocks of columns on one thread and over blocks of summation indices, and
+// put the workers' blocks off the tiles' rows.
 TEST_F(LinalgTest, SquareOnEveryInstructionPathMatchesThePlainLoopBitForBit) {
   ForEachKernelPath([&] {
     for (auto [nCols, nRows] : {std::pair{1, 1}, std::pair{7, 9}, std::pair{33, 5},
-                                std::pair{70, 257}}) {
+                                std::pair{70, 257}, std::pair{203, 300}}) {
       SCOPED_TRACE(testing::Message() << nCols << " x " << nRows);
       const Cols a = Scrambled(nCols, nRows, 0.4);
       Cols want(static_cast<size_t>(nCols), std::vector<double>(static_cast<size_t>(nCols)));

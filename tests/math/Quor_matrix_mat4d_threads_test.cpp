@@ -3,6 +3,7 @@
 // on the caller's thread; and two calls at once from two threads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <functional>
@@ -137,7 +138,9 @@ TEST_F(Mat4DThreadsTest, ProgressAndEventsOnTheCallersThread) {
     d.OnChange = [&](TObject*) { offThread |= std::this_thread::get_id() != feedbackThread; };
     m->StdDevOfLayersToMatrix(&d, 0, 0, 0, 0, 0, 0, 0, 0, threads);
     // Workers add exactly 100; one thread steps after every (pixels / 100 + 1)-th pixel.
-    EXPECT_NEAR(ProcStat.load() - before, threads == 1 ? 1200 / 13 : 100, 1e-9) << threads;
+    // ProcStat keeps what earlier tests added, so the difference carries its rounding.
+    const double want = threads == 1 ? 1200 / 13 : 100;
+    EXPECT_NEAR(ProcStat.load() - before, want, 1e-12 * std::max(1.0, std::fabs(before))) << threads;
     EXPECT_GE(feedbackCalls.load(), 2);
     EXPECT_FALSE(offThread);
   }

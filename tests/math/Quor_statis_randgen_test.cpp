@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 #include "math/Quor_statis.h"
+#include "math/internal/Quor_kernels.h"
 #include "platform/core/Random.h"
+#include "KernelPaths.h"
 
 namespace quor {
 namespace {
@@ -114,6 +117,23 @@ TEST(StatisRandGen, ChiSquareOneDegreeIsFinite) {
   }
 }
 
+using test::ForEachKernelPath;
+
+// One draw by its definition, from the generator's numbers one call at a time.
+double DrawByDefinition(const TRandGen& g) {
+  const int res = g.Resolution();
+  int c = 1;
+  double r = 0;
+  for (int attempt = 0; attempt < 100001; ++attempt) {
+    c = Random(res) + 1;
+    r = Random();
+    const double y = c < res ? g.Probability(c) + (g.Probability(c + 1) - g.Probability(c)) * r
+                             : g.Probability(c) * (1 - r);
+    if (y >= 1 || Random() < y) break;
+  }
+  return g.LowBorder() + (c - 1 + r) * (g.HighBorder() - g.LowBorder()) / res;
+}
+
 TEST(StatisRandGen, SameSeedSameSequence) {
   TRandGen g(nullptr);
   g.SetLowBorder(-4);
@@ -157,8 +177,9 @@ TEST(StatisRandGen, DrawsComeFromThePlatformGenerator) {
 // Draws from fixed seeds, recorded from the form that takes the generator's numbers one call
 // at a time: the numbers, their order and the seed left behind must not change. The tables
 // cover the normal shape, entries reaching 1 (accepted without a third number) and a table
-// that accepts rarely, so that draws run through long chains of attempts.
-TEST(StatisRandGen, RecordedDraws) {
+// that accepts rarely, so that draws run through long chains of attempts. Every instruction
+// path gives the same.
+void CheckRecordedDraws() {
   const struct {
     const char* name;
     double lo, hi;
@@ -211,6 +232,54 @@ TEST(StatisRandGen, RecordedDraws) {
   EXPECT_EQ(RandSeed, -236807274);
   EXPECT_EQ(g.Random(), 0.59097440121695399);
   EXPECT_EQ(RandSeed, -592569603);
+}
+
+TEST(StatisRandGen, RecordedDraws) { ForEachKernelPath(CheckRecordedDraws); }
+
+// Draws may be made ahead, but every draw must be the one its definition gives from the seed
+// and the table as they are at that moment: other uses of the generator, a new seed, a changed
+// table or border, a second generator or another instruction path in between.
+TEST(StatisRandGen, DrawsFollowTheSeedAndTableOfTheMoment) {
+  TRandGen g(nullptr), other(nullptr);
+  g.SetLowBorder(-3);
+  g.SetHighBorder(3);
+  g.SetResolution(40);
+  for (int i = 1; i <= 40; ++i) g.SetProbability(i, i % 7 == 0 ? 1.0 : std::fabs(std::sin(i)) / 2);
+  other.SetHighBorder(1);
+  other.NormalDistri(0.5, 0.1);
+  const std::function<void()> between[] = {
+      [] {},
+      [] { Random(); },
+      [] { RandSeed = 12345; },
+      [&] { other.Random(); },
+      [&] { g.SetProbability(7, 0.25); },
+      [&] { g.SetProbability(7, 1.0); },
+      [&] { g.SetLowBorder(g.LowBorder() - 1); },
+      [&] {
+        g.SetResolution(40);
+        for (int i = 1; i <= 40; ++i) g.SetProbability(i, 0.5 + i / 80.0);
+      },
+      [&] { g.NormalDistri(0, 1); },
+      [] { detail::LimitKernelPath(detail::TKernelPath::portable); },
+      [] { detail::LimitKernelPath(detail::WidestKernelPath()); },
+  };
+  const auto limit = detail::LimitKernelPath(detail::WidestKernelPath());
+  RandSeed = 77;
+  for (int round = 0; round < 3; ++round)
+    for (size_t k = 0; k < std::size(between); ++k) {
+      SCOPED_TRACE(testing::Message() << "round " << round << ", change " << k);
+      between[k]();
+      // A run of draws long enough for the batches to grow, then the next change.
+      for (int i = 0; i < 300; ++i) {
+        const int32_t seed = RandSeed;
+        const double want = DrawByDefinition(g);
+        const int32_t after = RandSeed;
+        RandSeed = seed;
+        ASSERT_EQ(g.Random(), want) << i;
+        ASSERT_EQ(RandSeed, after) << i;
+      }
+    }
+  detail::LimitKernelPath(limit);
 }
 
 struct TMoments {
