@@ -24,8 +24,9 @@ QUOR_DECLARE_EXCEPTION(EQuorStatisError, EQuorError);
 // =============================================================================================
 // Special functions and distributions (Quor_statis_distrib.cpp)
 //
-// Intermediate results are formed in extended precision; the iterations run to the precision of
-// a double, so the results are accurate to a few units in the last place in the body of each
+// The body of each distribution is computed in double precision with an estimate of its rounding
+// error, and in extended precision where that estimate or a cancellation calls for it; the
+// iterations run to the precision of a double, so the results are accurate to a few units in the last place in the body of each
 // distribution and keep their relative accuracy far out in the tails. Shape parameters beyond
 // 1e5 (up to 1e20 and more) take expansions for large arguments instead of the slow series, so
 // every distribution function stays within [0, 1] and about 1e-11 of the true value.
