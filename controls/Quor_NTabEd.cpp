@@ -55,12 +55,7 @@ TNTabEd::TNTabEd(TComponent* AOwner) : TCustomGrid(AOwner) {
   busy_ = false;
 }
 
-TNTabEd::~TNTabEd() {
-  if (watched_matrix_ != nullptr) RemoveFreeNotification(watched_matrix_);
-  // The table goes before the fallback matrices it may still point at.
-  table_.reset();
-  fallback_matrices_.clear();
-}
+TNTabEd::~TNTabEd() = default;
 
 void TNTabEd::BindTable() {
   table_->OnResize = [this](TObject*, int oc, int orr, int nc, int nr) { TableResized(oc, orr, nc, nr); };
@@ -69,7 +64,6 @@ void TNTabEd::BindTable() {
     Invalidate();
   };
   table_->OnChangeSetup = [this](TObject*) {
-    FollowMatrix();
     Fire(OnChangeSetup);
     Invalidate();
   };
@@ -80,36 +74,6 @@ void TNTabEd::BindTable() {
   table_->OnPercentDone = [this](TObject*, int p) {
     if (OnPercentDone) OnPercentDone(this, p);
   };
-}
-
-// A caller's matrix handed to the table may be freed before the editor: watch it.
-void TNTabEd::FollowMatrix() {
-  TMatrix* m = table_->NumericData;
-  if (m == watched_matrix_) return;
-  if (watched_matrix_ != nullptr) RemoveFreeNotification(watched_matrix_);
-  watched_matrix_ = nullptr;
-  const bool ours = std::any_of(fallback_matrices_.begin(), fallback_matrices_.end(),
-                                [m](const auto& p) { return p.get() == m; });
-  if (m != nullptr && m->Owner() != table_.get() && !ours) {
-    watched_matrix_ = m;
-    FreeNotification(m);
-  }
-}
-
-void TNTabEd::Notification(TComponent* AComponent, TOperation Operation) {
-  TCustomGrid::Notification(AComponent, Operation);
-  if (Operation != opRemove || AComponent == nullptr || AComponent != watched_matrix_) return;
-  watched_matrix_ = nullptr;
-  if (!table_ || table_->NumericData != AComponent) return;
-  // The values went with the matrix: the table keeps its shape with zeros of its own.
-  auto m = std::make_unique<TMatrix>(nullptr);
-  m->Resize(table_->NrOfColumns(), table_->NrOfRows());
-  m->Fill(0);
-  TDataTable* t = table_.get();
-  m->OnChange = [t](TObject*) { t->ChangedData(); };
-  table_->NumericData = m.get();
-  fallback_matrices_.push_back(std::move(m));
-  Invalidate();
 }
 
 void TNTabEd::TableResized(int OldCols, int OldRows, int NewCols, int NewRows) {

@@ -186,7 +186,6 @@ class TNTabEd : public TCustomGrid {
   void KeyPress(char& Key) override;
   bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
   bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
-  void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
   class TCellEditor;
@@ -198,7 +197,6 @@ class TNTabEd : public TCustomGrid {
   void SetLookColor(TColor& Field, TColor Value);
   void BindTable();
   void TableResized(int OldCols, int OldRows, int NewCols, int NewRows);
-  void FollowMatrix();
   void BuildMenus();
   void UpdateCheckPicture();
   void CheckSelection();
@@ -262,9 +260,6 @@ class TNTabEd : public TCustomGrid {
   // Kept per editor: with two editors a click in one must not decide for the other.
   TGridCoord clicked_{-1, -1}, previous_{-1, -1};
   TPoint last_down_{-1, -1};
-  // A caller's matrix the table shows, watched so that its destruction leaves no dangling data.
-  TMatrix* watched_matrix_ = nullptr;
-  std::vector<std::unique_ptr<TMatrix>> fallback_matrices_;
   std::unique_ptr<TBitmap> checked_box_, empty_box_;
   // What the cell held when its editor opened, put back by Escape.
   TGridCoord edit_cell_{-1, -1};

@@ -82,6 +82,19 @@ TDataTable::~TDataTable() {
   }
 }
 
+void TDataTable::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation != opRemove || !FExtMatAssigned || AComponent != NumericData) return;
+  // The values went with the matrix: the table keeps its shape with zeros of its own.
+  auto own = std::make_unique<TMatrix>(nullptr);
+  own->Resize(FNrOfCols, FNrOfRows);
+  own->Fill(0);
+  NumericData = own.release();
+  FExtMatAssigned = false;
+  AttachMatrixHandlers();
+  ChangedData();
+}
+
 void TDataTable::Error(const std::string& Tail) const {
   throw EQuorDataTableError(detail::ComponentMessage(*this, Tail));
 }
@@ -202,6 +215,9 @@ void TDataTable::AssignAnotherDataMatrix(TMatrix* NewDMat) {
     throw;
   }
   if (!FExtMatAssigned) delete old;
+  else RemoveFreeNotification(old);
+  // A caller's matrix may be freed before the table: it tells the table when it goes.
+  FreeNotification(NewDMat);
   AttachMatrixHandlers();
   for (auto& vt : FVType) vt.MScaleType = stInterval;
   FExtMatAssigned = true;

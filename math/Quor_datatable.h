@@ -47,6 +47,8 @@ class TDataTable : public TComponent {
  public:
   explicit TDataTable(TComponent* AOwner);
   ~TDataTable() override;
+  // A caller's matrix (AssignAnotherDataMatrix) freed first leaves the table zeros of its own.
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
   // ---- shape and description
   const std::string& Comment() const { return FComment; }

@@ -255,7 +255,11 @@ __attribute__((always_inline)) inline void CrossProductsBlockT(const TRowMajor& 
   }
   const int k0 = k - k % MR;
   const int wPad = static_cast<int>(RoundUp(static_cast<size_t>(w), NR));
-  double* pb = PackBuffer(1, static_cast<size_t>(wPad) * kDepth).data();
+  // The strip's own buffer, not the thread's packing buffer: this runs on workers, and a
+  // thread-local object first touched there under memory pressure aborts the process (glibc
+  // cannot register its destructor) where a failed allocation here is reported.
+  std::vector<double> strip(static_cast<size_t>(wPad) * kDepth);
+  double* pb = strip.data();
   for (int i0 = 0; i0 < a.Rows; i0 += kDepth) {
     const int kc = std::min(kDepth, a.Rows - i0);
     const bool first = i0 == 0;

@@ -416,6 +416,35 @@ TEST_F(DataTableTest, AssignAnotherDataMatrix) {
   EXPECT_EQ(ext2->GetVal(1, 1), 3);
 }
 
+// A caller's matrix freed while the table shows it: the table keeps its shape with zeros of its
+// own instead of reading freed memory, and works on as before.
+TEST_F(DataTableTest, ForeignMatrixFreedFirstLeavesZerosOfItsOwn) {
+  TDataTable* t = Make(1, 1);
+  auto* ext = new TMatrix(nullptr);
+  ext->Resize(3, 2);
+  ext->SetVal(3, 2, 8.5);
+  t->AssignAnotherDataMatrix(ext);
+  log.names.clear();
+  delete ext;
+  ASSERT_NE(t->NumericData, nullptr);
+  EXPECT_EQ(t->NumericData->NrOfColumns(), 3);
+  EXPECT_EQ(t->NumericData->NrOfRows(), 2);
+  EXPECT_EQ(t->Elem(3, 2), 0);
+  EXPECT_EQ(log.names, (std::vector<std::string>{"change"}));
+  t->SetElem(1, 2, 4.25);
+  EXPECT_EQ(t->Elem(1, 2), 4.25);
+  t->Resize(4, 4);
+  EXPECT_EQ(t->NumericData->NrOfColumns(), 4);
+  // The matrix now is the table's own; one handed over later is watched afresh.
+  auto ext2 = std::make_unique<TMatrix>(nullptr);
+  ext2->Resize(2, 2);
+  t->AssignAnotherDataMatrix(ext2.get());
+  EXPECT_EQ(t->NumericData, ext2.get());
+  delete t;
+  ext2->SetVal(1, 1, 3);
+  EXPECT_EQ(ext2->GetVal(1, 1), 3);
+}
+
 TEST_F(DataTableTest, PercDoneAndChangedReportTheTable) {
   TDataTable* t = Make(1, 1);
   TObject* sender = nullptr;
