@@ -159,6 +159,10 @@ TEST_F(ReplistDemo, DoubleClickOpensTheRowEditor) {
 }
 
 TEST_F(ReplistDemo, Screenshot) {
+  // The records follow the virtual clock the form showed at, which earlier tests of the same
+  // process moved on: fill them again as a fresh run's first form does (its clock starts at 10^6).
+  RandSeed = 1000000;
+  for (int n = 1; n <= F->RL1->NrOfRows(); ++n) F->FillRow(n);
   F->RL1->SetRowSelected(2, true);
   ExpectScreenshotMatches("replist_demo.png");
 }
