@@ -167,7 +167,25 @@ __attribute__((always_inline)) inline void RotateLinesT(double* x, double* const
   double* yk[M];
   for (int k = 0; k < M; ++k) yk[k] = y[k];
   int j = Lo;
-  // Two vectors at a time: the M rotations of one element depend on each other.
+  // Four vectors at a time: the M rotations of one element form a chain as long as several
+  // rotations' throughput, so independent elements have to fill it.
+  for (; j + 4 * L <= Hi; j += 4 * L) {
+    V g[4];
+#pragma GCC unroll 4
+    for (int u = 0; u < 4; ++u) g[u] = LoadU<V>(x + j + u * L);
+#pragma GCC unroll 4
+    for (int k = 0; k < M; ++k) {
+      V h[4];
+#pragma GCC unroll 4
+      for (int u = 0; u < 4; ++u) h[u] = LoadU<V>(yk[k] + j + u * L);
+#pragma GCC unroll 4
+      for (int u = 0; u < 4; ++u) Rotate(g[u], h[u], s[k], tau[k]);
+#pragma GCC unroll 4
+      for (int u = 0; u < 4; ++u) StoreU(yk[k] + j + u * L, h[u]);
+    }
+#pragma GCC unroll 4
+    for (int u = 0; u < 4; ++u) StoreU(x + j + u * L, g[u]);
+  }
   for (; j + 2 * L <= Hi; j += 2 * L) {
     V g0 = LoadU<V>(x + j), g1 = LoadU<V>(x + j + L);
 #pragma GCC unroll 4
@@ -260,11 +278,13 @@ __attribute__((always_inline)) inline void StoreAcross(detail::V2d (&t)[kBlock],
   }
 }
 
-// x[j] with a[j * ld + q0 + k] for the active k of a full block, j in [Lo, Hi), Lo > q0 + 3.
-template <typename V>
-__attribute__((always_inline)) inline void RotateAcross(double* x, double* a, size_t ld, int q0,
-                                                        const bool* active, const TRotation* rot,
-                                                        int Lo, int Hi) {
+// x[j] with a[j * ld + q0 + k] for the k of a full block set in Mask, j in [Lo, Hi),
+// Lo > q0 + 3. The mask is fixed at compile time so that the four transposed vectors stay in
+// registers; two groups of columns at a time, since the rotations of one element depend on each
+// other.
+template <typename V, unsigned Mask>
+__attribute__((always_inline)) inline void RotateAcrossT(double* x, double* a, size_t ld, int q0,
+                                                         const TRotation* rot, int Lo, int Hi) {
   constexpr int L = detail::kLanes<V>;
   V s[kBlock], tau[kBlock];
   for (int k = 0; k < kBlock; ++k) {
@@ -272,19 +292,49 @@ __attribute__((always_inline)) inline void RotateAcross(double* x, double* a, si
     tau[k] = detail::Splat<V>(rot[k].tau);
   }
   int j = Lo;
+  for (; j + 2 * L <= Hi; j += 2 * L) {
+    double* col0 = a + static_cast<size_t>(j) * ld + q0;
+    double* col1 = col0 + L * ld;
+    V t0[kBlock], t1[kBlock];
+    LoadAcross(t0, col0, ld);
+    LoadAcross(t1, col1, ld);
+    V g0 = detail::LoadU<V>(x + j), g1 = detail::LoadU<V>(x + j + L);
+#pragma GCC unroll 4
+    for (int k = 0; k < kBlock; ++k)
+      if (Mask >> k & 1) {
+        Rotate(g0, t0[k], s[k], tau[k]);
+        Rotate(g1, t1[k], s[k], tau[k]);
+      }
+    detail::StoreU(x + j, g0);
+    detail::StoreU(x + j + L, g1);
+    StoreAcross(t0, col0, ld);
+    StoreAcross(t1, col1, ld);
+  }
   for (; j + L <= Hi; j += L) {
     double* col = a + static_cast<size_t>(j) * ld + q0;
     V t[kBlock];
     LoadAcross(t, col, ld);
     V g = detail::LoadU<V>(x + j);
+#pragma GCC unroll 4
     for (int k = 0; k < kBlock; ++k)
-      if (active[k]) Rotate(g, t[k], s[k], tau[k]);
+      if (Mask >> k & 1) Rotate(g, t[k], s[k], tau[k]);
     detail::StoreU(x + j, g);
     StoreAcross(t, col, ld);
   }
   for (; j < Hi; ++j)
     for (int k = 0; k < kBlock; ++k)
-      if (active[k]) Rotate(x[j], a[static_cast<size_t>(j) * ld + q0 + k], rot[k]);
+      if (Mask >> k & 1) Rotate(x[j], a[static_cast<size_t>(j) * ld + q0 + k], rot[k]);
+}
+
+// The same for the mask at run time (never 0: such a block has nothing to do).
+template <typename V, unsigned Mask = 1>
+__attribute__((always_inline)) inline void RotateAcross(double* x, double* a, size_t ld, int q0,
+                                                        unsigned Active, const TRotation* rot,
+                                                        int Lo, int Hi) {
+  if constexpr (Mask < (1u << kBlock)) {
+    if (Active == Mask) return RotateAcrossT<V, Mask>(x, a, ld, q0, rot, Lo, Hi);
+    return RotateAcross<V, Mask + 1>(x, a, ld, q0, Active, rot, Lo, Hi);
+  }
 }
 
 struct TJacobi {
@@ -297,10 +347,31 @@ struct TJacobi {
   double* row;  // row p of the round, row[j] = element (p, j), j > p
 };
 
+// hypot(x, 1) by the same operations as the GNU C library's hypot (2.35 on: a square root and
+// one correction step), so with the same bits; inlined because the call sat in the serial chain
+// of every rotation. Arguments outside its plain range still go to the library.
+__attribute__((always_inline)) inline double HypotOne(double x) {
+  const double ax0 = std::fabs(x);
+  const double ax = ax0 < 1 ? 1 : ax0, ay = ax0 < 1 ? ax0 : 1;
+  if (!(ax <= 0x1p+511) || ay < 0x1p-511 || ay <= ax * 0x1p-54) return std::hypot(x, 1.0);
+  double h = std::sqrt(ax * ax + ay * ay), t1, t2;
+  if (h <= 2.0 * ay) {
+    const double delta = h - ay;
+    t1 = ax * (2.0 * delta - ax);
+    t2 = (delta - 2.0 * (ax - ay)) * delta;
+  } else {
+    const double delta = h - ax;
+    t1 = 2.0 * delta * (ax - 2.0 * ay);
+    t2 = (4.0 * delta - ay) * ay + delta * delta;
+  }
+  return h - (t1 + t2) / (2.0 * h);
+}
+
 // The decision and the rotation for pair (p, q) with apq its element, which becomes 0 when the
 // pair is settled; false when nothing is to rotate.
-bool PlanRotation(double& apq, double& dp, double& dq, double& zp, double& zq, int Pass,
-                  double Threshold, TRotation& rot) {
+__attribute__((always_inline)) inline bool PlanRotation(double& apq, double& dp, double& dq,
+                                                        double& zp, double& zq, int Pass,
+                                                        double Threshold, TRotation& rot) {
   const double g = 200 * std::fabs(apq);
   if (Pass > 4 && std::fabs(dp) + g == std::fabs(dp) && std::fabs(dq) + g == std::fabs(dq)) {
     apq = 0;
@@ -312,10 +383,10 @@ bool PlanRotation(double& apq, double& dp, double& dq, double& zp, double& zq, i
     t = apq / h;
   } else {
     const double theta = h / (2 * apq);
-    t = 1 / (std::fabs(theta) + std::hypot(theta, 1.0));
+    t = 1 / (std::fabs(theta) + HypotOne(theta));
     if (theta < 0) t = -t;
   }
-  const double c = 1 / std::hypot(t, 1.0), s = t * c;
+  const double c = 1 / HypotOne(t), s = t * c;
   rot = {s, s / (1 + c)};
   h = t * apq;
   zp -= h;
@@ -346,7 +417,9 @@ __attribute__((always_inline)) inline void FinishBlock(TJacobi& J, int p, int q0
   RotateLines<V>(J.a + static_cast<size_t>(p) * J.ld, ys, r, m, 0, p);  // column p
   RotateLines<V>(J.row, ys, r, m, p + 1, q0);                          // row p, columns q
   if (Count == kBlock) {
-    RotateAcross<V>(J.row, J.a, J.ld, q0, active, rot, q0 + kBlock, J.n);  // rows q
+    unsigned mask = 0;
+    for (int k = 0; k < kBlock; ++k) mask |= active[k] ? 1u << k : 0u;
+    RotateAcross<V>(J.row, J.a, J.ld, q0, mask, rot, q0 + kBlock, J.n);  // rows q
   } else {
     for (int j = q0 + Count; j < J.n; ++j)
       for (int k = 0; k < Count; ++k)

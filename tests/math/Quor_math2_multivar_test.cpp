@@ -508,5 +508,47 @@ TEST(Quor_math2_multivar, CovarianceAndComponentsOfThePlainLoopsOnEveryPath) {
   }
 }
 
+// One rotation settles a 2 x 2 matrix [a b; b c], so its results are the rotation's own numbers;
+// written out here with the C library's hypot, they pin the bits of the rotation's planning,
+// including the far ranges (angles near 0, huge, and the case that skips the square roots).
+TEST(Quor_math2_multivar, TwoByTwoRotationMatchesTheLibraryHypot) {
+  const struct {
+    double a, b, c;
+  } cases[] = {
+      {1, 0.5, 2},                             // theta 1
+      {2, 0.5, 1},                             // theta -1
+      {2, 1, 2 + 2 * 1.7320508075688772},      // |theta| near sqrt(3), where hypot's step turns
+      {3, -0.7, 1.2},                          // negative element
+      {1, 1, 1},                               // equal diagonal: theta 0
+      {1, 4, 1 + 0x1p-52},                     // theta 2^-55
+      {0, 1e-17, 1},                           // theta 5e16: both hypot arguments far apart
+      {0, 1e-19, 1},                           // t = b / h without square roots
+      {1e-300, 3e-301, 2e-300},                // tiny magnitudes
+      {1e300, -2e299, -5e299},                 // huge magnitudes
+  };
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(std::to_string(tc.a) + " " + std::to_string(tc.b) + " " + std::to_string(tc.c));
+    TMatrix S(nullptr);
+    Fill(S, {{tc.a, tc.b}, {tc.b, tc.c}});
+    ASSERT_TRUE(CalcEigVec(&S));
+    const double h = tc.c - tc.a, g = 200 * std::fabs(tc.b);
+    double t;
+    if (std::fabs(h) + g == std::fabs(h)) {
+      t = tc.b / h;
+    } else {
+      const double theta = h / (2 * tc.b);
+      t = 1 / (std::fabs(theta) + std::hypot(theta, 1.0));
+      if (theta < 0) t = -t;
+    }
+    const double cs = 1 / std::hypot(t, 1.0), s = t * cs, tau = s / (1 + cs);
+    EXPECT_EQ(GetEigenResult(1, 0), tc.a - t * tc.b);
+    EXPECT_EQ(GetEigenResult(2, 0), tc.c + t * tc.b);
+    EXPECT_EQ(GetEigenResult(1, 1), 1 - s * tau);
+    EXPECT_EQ(GetEigenResult(1, 2), -s);
+    EXPECT_EQ(GetEigenResult(2, 1), s);
+    EXPECT_EQ(GetEigenResult(2, 2), 1 - s * tau);
+  }
+}
+
 }  // namespace
 }  // namespace quor
