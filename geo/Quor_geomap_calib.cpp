@@ -8,7 +8,6 @@
 #include "math/Quor_math2.h"
 #include "math/Quor_matrix.h"
 #include "math/Quor_vector.h"
-#include "math/internal/Quor_math2_svd.h"
 #include "platform/core/MathRtl.h"
 
 namespace quor {
