@@ -29,6 +29,10 @@ using TAxpysFn = void (*)(const double* y, double* const* cols, int count, const
 // t[j] += col[c][j] * f[c] for c = 0, 1, ... in turn, for j in [from, to).
 using TGatherFn = void (*)(double* t, double* const* cols, int count, const double* f, int from,
                            int to);
+// Axpys(y, cols, count, f, from, to) then Dots(x, cols, count, from, to, out), in one pass, so
+// that each column is read once for both.
+using TPendingDotsFn = void (*)(const double* y, const double* f, const double* x,
+                                double* const* cols, int count, int from, int to, double* out);
 
 // A chain of count rotations, rotation t turning columns t and t + 1 of cols by c[t], s[t]:
 // column t + 1 as rotation t leaves it is the one rotation t + 1 takes, so it stays in
@@ -41,6 +45,7 @@ struct TSvdKernels {
   TAxpysFn Axpys;
   TGatherFn Gather;
   TRotateChainFn RotateChain;
+  TPendingDotsFn PendingDots;
 };
 
 void DotsPortable(const double* x, double* const* cols, int count, int from, int to,
@@ -94,6 +99,12 @@ void RotatePortable(double* p, double* q, double c, double s, int from, int to) 
   }
 }
 
+void PendingDotsPortable(const double* y, const double* f, const double* x, double* const* cols,
+                         int count, int from, int to, double* out) {
+  AxpysPortable(y, cols, count, f, from, to);
+  DotsPortable(x, cols, count, from, to, out);
+}
+
 void RotateChainPortable(double* const* cols, const double* c, const double* s, int count,
                          int from, int to) {
   for (int t = 0; t < count; ++t) RotatePortable(cols[t], cols[t + 1], c[t], s[t], from, to);
@@ -124,6 +135,57 @@ __attribute__((always_inline)) inline void DotGroups(const double* x,
       acc[g] = acc[g] + row * x[k];
     }
   for (int g = 0; g < G; ++g) StoreU(out + 4 * g, acc[g]);
+}
+
+// DotGroups on columns that first receive col[c][k] += f[c] * y[k]: the four rows are updated,
+// stored and transposed from the registers.
+template <int G>
+__attribute__((always_inline)) inline void PendingDotGroups(const double* y, const double* f,
+                                                            const double* x, double* const* cols,
+                                                            int from, int to, double* out) {
+  V4d acc[G] = {};
+  int k = from;
+  for (; k + 4 <= to; k += 4) {
+    const V4d yk = LoadU<V4d>(y + k);
+#pragma GCC unroll 2
+    for (int g = 0; g < G; ++g) {
+      double* const* p = cols + 4 * g;
+      const double* fg = f + 4 * g;
+      const V4d q0 = LoadU<V4d>(p[0] + k) + fg[0] * yk;
+      const V4d q1 = LoadU<V4d>(p[1] + k) + fg[1] * yk;
+      const V4d q2 = LoadU<V4d>(p[2] + k) + fg[2] * yk;
+      const V4d q3 = LoadU<V4d>(p[3] + k) + fg[3] * yk;
+      StoreU(p[0] + k, q0);
+      StoreU(p[1] + k, q1);
+      StoreU(p[2] + k, q2);
+      StoreU(p[3] + k, q3);
+      const V4d t0 = __builtin_shufflevector(q0, q1, 0, 4, 2, 6);
+      const V4d t1 = __builtin_shufflevector(q0, q1, 1, 5, 3, 7);
+      const V4d t2 = __builtin_shufflevector(q2, q3, 0, 4, 2, 6);
+      const V4d t3 = __builtin_shufflevector(q2, q3, 1, 5, 3, 7);
+      acc[g] = acc[g] + __builtin_shufflevector(t0, t2, 0, 1, 4, 5) * x[k];
+      acc[g] = acc[g] + __builtin_shufflevector(t1, t3, 0, 1, 4, 5) * x[k + 1];
+      acc[g] = acc[g] + __builtin_shufflevector(t0, t2, 2, 3, 6, 7) * x[k + 2];
+      acc[g] = acc[g] + __builtin_shufflevector(t1, t3, 2, 3, 6, 7) * x[k + 3];
+    }
+  }
+  for (; k < to; ++k)
+    for (int g = 0; g < G; ++g) {
+      double* const* p = cols + 4 * g;
+      const double* fg = f + 4 * g;
+      for (int q = 0; q < 4; ++q) p[q][k] += fg[q] * y[k];
+      const V4d row = {p[0][k], p[1][k], p[2][k], p[3][k]};
+      acc[g] = acc[g] + row * x[k];
+    }
+  for (int g = 0; g < G; ++g) StoreU(out + 4 * g, acc[g]);
+}
+
+QUOR_AVX2 void PendingDotsAvx2(const double* y, const double* f, const double* x,
+                               double* const* cols, int count, int from, int to, double* out) {
+  int c = 0;
+  for (; c + 8 <= count; c += 8) PendingDotGroups<2>(y, f + c, x, cols + c, from, to, out + c);
+  for (; c + 4 <= count; c += 4) PendingDotGroups<1>(y, f + c, x, cols + c, from, to, out + c);
+  if (c < count) PendingDotsPortable(y, f + c, x, cols + c, count - c, from, to, out + c);
 }
 
 QUOR_AVX2 void DotsAvx2(const double* x, double* const* cols, int count, int from, int to,
@@ -240,9 +302,10 @@ QUOR_AVX2 void RotateChainAvx2(double* const* cols, const double* c, const doubl
 
 const TSvdKernels& Kernels() {
   static const TSvdKernels portable{DotsPortable, AxpysPortable, GatherPortable,
-                                    RotateChainPortable};
+                                    RotateChainPortable, PendingDotsPortable};
 #if defined(__x86_64__)
-  static const TSvdKernels avx2{DotsAvx2, AxpysAvx2, GatherAvx2, RotateChainAvx2};
+  static const TSvdKernels avx2{DotsAvx2, AxpysAvx2, GatherAvx2, RotateChainAvx2,
+                                PendingDotsAvx2};
   if (detail::KernelPath() != detail::TKernelPath::portable) return avx2;
 #endif
   return portable;
@@ -263,7 +326,7 @@ class TColumnOps {
 
   void Rotate(int p, int q, double c, double s) {
     ops_.push_back({p, q, c, s});
-    if (ops_.size() >= kMaxOps) Apply();
+    if (ops_.size() >= MaxOps()) Apply();
   }
   void Negate(int p) { Rotate(p, -1, 0, 0); }
 
@@ -337,7 +400,12 @@ class TColumnOps {
     }
   }
 
-  static constexpr size_t kMaxOps = 8192;
+  // Each round passes over the whole matrix, so a large one keeps more rotations per round;
+  // the cap keeps the list, which every band reads, within the second-level cache's reach.
+  size_t MaxOps() const {
+    const size_t elems = static_cast<size_t>(rows_) * m_.size();
+    return std::clamp<size_t>(elems / 16, 8192, 65536);
+  }
   static constexpr int kBandDoubles = 3072;  // a band of 24 KB, for the first-level cache
   std::vector<double*>& m_;
   int rows_;
@@ -383,6 +451,7 @@ class TSvdWork {
   void RowTransform(int i);
   bool AccumulateRight();
   bool AccumulateLeft();
+  void ReflectOuterColumns(int lo, int hi);
   bool ReflectRightHandSide();
   bool Diagonalise(bool& Converged);
   void CancelAndTestSplit(int k, int& l);
@@ -398,6 +467,7 @@ class TSvdWork {
   const TSvdKernels& k_;
   std::vector<double*> a_, v_, bcols_;  // bcols_[j] = b + j: b as a matrix of one row
   std::vector<double> rv1_, tmp_, f_, pend_;
+  std::vector<double> saved_;  // AccumulateLeft's reflectors of one block, before their scaling
   TColumnOps uOps_, vOps_;
   double g_ = 0, scale_ = 0, anorm_ = 0;
   int pendingFrom_ = -1;  // first row of the pending row update, -1 for none
@@ -415,8 +485,12 @@ void TSvdWork::ReflectColumns(std::vector<double*>& M, int first, int last, cons
   for (int j0 = first; j0 < last; j0 += kGroup) {
     const int count = std::min(kGroup, last - j0);
     double* const* cols = M.data() + j0;
-    if (pending) ApplyPendingRowUpdate(j0, j0 + count);
-    k_.Dots(x, cols, count, dfrom, to, s);
+    if (pending && pendingFrom_ == dfrom && to == m_) {
+      k_.PendingDots(tmp_.data(), pend_.data() + j0, x, cols, count, dfrom, to, s);
+    } else {
+      if (pending) ApplyPendingRowUpdate(j0, j0 + count);
+      k_.Dots(x, cols, count, dfrom, to, s);
+    }
     for (int c = 0; c < count; ++c) s[c] = coef(s[c]);
     k_.Axpys(y, cols, count, s, afrom, to);
   }
@@ -521,24 +595,59 @@ bool TSvdWork::AccumulateRight() {
   return true;
 }
 
+// Steps go in blocks of kLeftBlock: within a block each step reflects only the block's own
+// columns; the columns right of the block then take the block's reflections one after the other
+// while they are in the cache. Each column sees the same reflections in the same order.
+constexpr int kLeftBlock = 4;
+
 bool TSvdWork::AccumulateLeft() {
-  for (int i = n_ - 1; i >= 0; --i) {
-    const int l = i + 1;
-    double g = w_[i];
-    for (int j = l; j < n_; ++j) A(i, j) = 0;
-    double* ci = a_[static_cast<size_t>(i)];
-    if (g != 0) {
-      g = 1 / g;
-      const double cii = ci[i];
-      ReflectColumns(a_, l, n_, ci, l, ci, i, m_, [cii, g](double d) { return (d / cii) * g; });
-      for (int j = i; j < m_; ++j) ci[j] *= g;
-    } else {
-      for (int j = i; j < m_; ++j) ci[j] = 0;
+  saved_.resize(static_cast<size_t>(kLeftBlock) * static_cast<size_t>(m_));
+  for (int hi = n_ - 1; hi >= 0; hi -= kLeftBlock) {
+    const int lo = std::max(0, hi - kLeftBlock + 1);
+    for (int i = hi; i >= lo; --i) {
+      const int l = i + 1;
+      double g = w_[i];
+      for (int j = l; j < n_; ++j) A(i, j) = 0;
+      double* ci = a_[static_cast<size_t>(i)];
+      if (g != 0) {
+        g = 1 / g;
+        const double cii = ci[i];
+        ReflectColumns(a_, l, hi + 1, ci, l, ci, i, m_,
+                       [cii, g](double d) { return (d / cii) * g; });
+        double* keep = saved_.data() + static_cast<size_t>(hi - i) * static_cast<size_t>(m_);
+        std::copy(ci + i, ci + m_, keep + i);
+        for (int j = i; j < m_; ++j) ci[j] *= g;
+      } else {
+        for (int j = i; j < m_; ++j) ci[j] = 0;
+      }
+      ++ci[i];
+      if (MathProcStep()) {
+        ReflectOuterColumns(i, hi);
+        return false;
+      }
     }
-    ++ci[i];
-    if (MathProcStep()) return false;
+    ReflectOuterColumns(lo, hi);
   }
   return true;
+}
+
+// The reflections of steps hi down to lo applied to the columns right of hi.
+void TSvdWork::ReflectOuterColumns(int lo, int hi) {
+  constexpr int kGroup = 8;
+  double s[kGroup];
+  for (int j0 = hi + 1; j0 < n_; j0 += kGroup) {
+    const int count = std::min(kGroup, n_ - j0);
+    double* const* cols = a_.data() + j0;
+    for (int i = hi; i >= lo; --i) {
+      if (w_[i] == 0) continue;
+      const double g = 1 / w_[i];
+      const double* x = saved_.data() + static_cast<size_t>(hi - i) * static_cast<size_t>(m_);
+      const double cii = x[i];
+      k_.Dots(x, cols, count, i + 1, m_, s);
+      for (int c = 0; c < count; ++c) s[c] = (s[c] / cii) * g;
+      k_.Axpys(x, cols, count, s, i, m_);
+    }
+  }
 }
 
 // The left-hand transformations applied to b in the order U^T applies them, the first one
