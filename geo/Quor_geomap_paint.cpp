@@ -643,12 +643,12 @@ void TGeoMap::DrawCaption(TCanvas* c, TPoint P, const TLMTextProperties& Caption
           pc.Captions.clear();
           std::fill(pc.CaptionSlot.begin(), pc.CaptionSlot.end(), nullptr);
         }
-        TFontSpec spec = f->FontSpec();
-        spec.Escapement = Caption.Direction * 10;
+        TFontSpec font = f->FontSpec();
+        font.Escapement = Caption.Direction * 10;
         TCaptionRun run;
-        run.Run = fontengine::LayoutTextRun(spec, Caption.Text);
-        run.Extent = {fontengine::TextWidth(spec, Caption.Text),
-                      fontengine::TextHeight(spec, Caption.Text)};
+        run.Run = fontengine::LayoutTextRun(font, Caption.Text);
+        run.Extent = {fontengine::TextWidth(font, Caption.Text),
+                      fontengine::TextHeight(font, Caption.Text)};
         run.Text = Caption.Text;
         run.FontName = f->Name();
         run.Height = f->Height();

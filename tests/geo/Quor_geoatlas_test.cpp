@@ -265,9 +265,9 @@ TEST_F(GeoAtlasTest, CursorSlots) {
 TEST_F(GeoAtlasTest, RegisterTakesTheCalibrationAndRefillsTheList) {
   RegisterAll();
   ASSERT_EQ(A->NumRegMaps(), 3);
-  const MapSpec* specs[] = {&kRegion, &kCity, &kQuarter};
+  const MapSpec* maps[] = {&kRegion, &kCity, &kQuarter};
   for (int i = 1; i <= 3; ++i) {
-    const MapSpec& s = *specs[i - 1];
+    const MapSpec& s = *maps[i - 1];
     const TMapDefinition d = A->Maps(i);
     SCOPED_TRACE(s.Name);
     EXPECT_EQ(d.MapFName, Files[size_t(i - 1)]);
