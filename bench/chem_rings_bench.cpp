@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BenchRatio.h"
+#include "tests/chem/ChemFixture.h"
 #include "chem/Quor_ChemGrph.h"
 #include "platform/core/Random.h"
 
@@ -27,18 +28,7 @@ namespace {
 const std::string kData = QUOR_SOURCE_DIR "/tests/chem/data/";
 
 std::vector<std::unique_ptr<TCTab>> LoadSD(const std::string& Name) {
-  std::vector<std::unique_ptr<TCTab>> all;
-  TTextFile f;
-  AssignFile(f, kData + Name);
-  Reset(f);
-  while (!Eof(f)) {
-    auto t = std::make_unique<TCTab>(nullptr);
-    TPropArray props;
-    if (!t->ReadFromMDLSDFile(f, props)) break;
-    all.push_back(std::move(t));
-  }
-  CloseFile(f);
-  return all;
+  return test::LoadSDRecords(kData + Name);
 }
 
 struct Pair {

@@ -3,10 +3,12 @@
 
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
 #include "chem/Quor_cstruct.h"
+#include "platform/core/TextFile.h"
 
 namespace quor::test {
 
@@ -42,6 +44,22 @@ inline std::vector<int> Partners(const TCTab& T, int AtIx) {
   std::vector<int> p;
   for (int s = 1; s <= MaxConn && T.GetConnTo(AtIx, s) != 0; ++s) p.push_back(T.GetConnTo(AtIx, s));
   return p;
+}
+
+// Every record of an SD file, in file order, up to the first that does not read.
+inline std::vector<std::unique_ptr<TCTab>> LoadSDRecords(const std::string& Path) {
+  std::vector<std::unique_ptr<TCTab>> all;
+  TTextFile f;
+  AssignFile(f, Path);
+  Reset(f);
+  while (!Eof(f)) {
+    auto t = std::make_unique<TCTab>(nullptr);
+    TPropArray props;
+    if (!t->ReadFromMDLSDFile(f, props)) break;
+    all.push_back(std::move(t));
+  }
+  CloseFile(f);
+  return all;
 }
 
 }  // namespace quor::test

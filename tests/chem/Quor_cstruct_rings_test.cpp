@@ -22,20 +22,9 @@ namespace {
 
 const std::string kData = QUOR_SOURCE_DIR "/tests/chem/data/";
 
-// Every record of an SD file, keyed by its title.
+// Every record of an SD file in tests/chem/data.
 std::vector<std::unique_ptr<TCTab>> LoadSD(const std::string& Name) {
-  std::vector<std::unique_ptr<TCTab>> all;
-  TTextFile f;
-  AssignFile(f, kData + Name);
-  Reset(f);
-  while (!Eof(f)) {
-    auto t = std::make_unique<TCTab>(nullptr);
-    TPropArray props;
-    if (!t->ReadFromMDLSDFile(f, props)) break;
-    all.push_back(std::move(t));
-  }
-  CloseFile(f);
-  return all;
+  return test::LoadSDRecords(kData + Name);
 }
 
 std::vector<int> Ints(const std::string& s) {
