@@ -9,6 +9,7 @@
 // and many give bit-identical images.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <new>
@@ -173,12 +174,20 @@ void RunOnCallersThread(const TLayerJob& j, TMatrix* DestMat, int Height) {
   }
 }
 
-// A new worker for the band from Row on, started.
-std::unique_ptr<TLayerStatThread> Launch(const TLayerJob& j, TMatrix* DestMat, int Row, int Height,
+// The rows of the block split into Bands bands whose heights differ by at most one row, so that
+// workers started together also end together.
+int BandStart(const TLayerJob& j, int Band, int Bands) {
+  const int64_t rows = j.HighRow - j.LowRow + 1;
+  return j.LowRow + static_cast<int>(rows * Band / Bands);
+}
+
+// A new worker for band number Band, started.
+std::unique_ptr<TLayerStatThread> Launch(const TLayerJob& j, TMatrix* DestMat, int Band, int Bands,
                                          TCriticalSection& Lock, TEvent& Done) {
   std::unique_ptr<TLayerStatThread> w = NewWorker(j.Kind);
+  const int Row = BandStart(j, Band, Bands);
   w->Row = Row;
-  w->Height = std::min(Height, j.HighRow - Row + 1);
+  w->Height = BandStart(j, Band + 1, Bands) - Row;
   w->DestMat = DestMat;
   w->Mat = j.Src;
   w->LowCol = j.LowCol;
@@ -198,12 +207,12 @@ std::unique_ptr<TLayerStatThread> Launch(const TLayerJob& j, TMatrix* DestMat, i
 }
 
 // Starts the workers into the slots and runs them to the end; false when one failed.
-bool DriveWorkers(const TLayerJob& j, TMatrix* DestMat, int Height, int bands,
+bool DriveWorkers(const TLayerJob& j, TMatrix* DestMat, int bands,
                   std::vector<std::unique_ptr<TLayerStatThread>>& slots, TCriticalSection& lock,
                   TEvent& done) {
   int next = 0;
   for (auto& slot : slots)
-    slot = Launch(j, DestMat, j.LowRow + next++ * Height, Height, lock, done);
+    slot = Launch(j, DestMat, next++, bands, lock, done);
   bool failed = false;
   for (bool busy = true; busy;) {
     Feedback();
@@ -215,7 +224,7 @@ bool DriveWorkers(const TLayerJob& j, TMatrix* DestMat, int Height, int bands,
       } else if (next < bands) {
         failed |= slot->Failed;
         Retire(slot);
-        slot = Launch(j, DestMat, j.LowRow + next++ * Height, Height, lock, done);
+        slot = Launch(j, DestMat, next++, bands, lock, done);
         busy = true;
       }
     }
@@ -231,14 +240,13 @@ bool DriveWorkers(const TLayerJob& j, TMatrix* DestMat, int Height, int bands,
 // Up to NThreads workers at a time, a finished one replaced by a fresh one for the next band
 // until none remains; the feedback hook runs here, on the caller's thread. False when a worker
 // failed or could not be started.
-bool RunOnWorkers(const TLayerJob& j, TMatrix* DestMat, int Height, int NThreads) {
-  const int bands = (j.HighRow - j.LowRow + Height) / Height;
+bool RunOnWorkers(const TLayerJob& j, TMatrix* DestMat, int bands, int NThreads) {
   TCriticalSection lock;  // this call's own: concurrent calls do not share it
   TEvent done(false, false);
   std::vector<std::unique_ptr<TLayerStatThread>> slots(
       static_cast<size_t>(std::min(NThreads, bands)));
   try {
-    return DriveWorkers(j, DestMat, Height, bands, slots, lock, done);
+    return DriveWorkers(j, DestMat, bands, slots, lock, done);
   } catch (const std::system_error&) {
   } catch (const std::bad_alloc&) {
   }
@@ -275,15 +283,19 @@ void TMat4D::LayerStatistic(TLayerStat Kind, TMatrix* DestMat, int LowCol, int H
   DestMat->Resize(cols, rows);
   DestMat->Fill(0);
   NThreads = std::max(NThreads, 1);
-  // Bands of rows whose accumulators (65536 doubles, half a core's L2 cache) stay in the cache,
-  // and enough of them to keep every thread busy to the end, down to one row per band.
+  // Bands of rows whose accumulators (65536 doubles, 512 KiB) stay in a core's L2 cache.
   const int accumulators = 65536 / (Kind == lsStdDev ? 2 : 1);
-  const int height = std::clamp(std::min(accumulators / cols, rows / (4 * NThreads)), 1, rows);
+  const int height = std::clamp(accumulators / cols, 1, rows);
   if (NThreads == 1) {
     RunOnCallersThread(job, DestMat, height);
     return;
   }
-  if (!RunOnWorkers(job, DestMat, height, NThreads)) Error(": not enough memory on heap");
+  // At least four bands a thread, and a whole number of bands a thread: a last band running
+  // alone would leave the other cores idle.
+  const int64_t t = std::min(NThreads, rows);
+  const int64_t least = std::max<int64_t>((rows + height - 1) / height, 4 * t);
+  const int bands = static_cast<int>(std::min<int64_t>((least + t - 1) / t * t, rows));
+  if (!RunOnWorkers(job, DestMat, bands, NThreads)) Error(": not enough memory on heap");
   DestMat->Changed();  // once, on this thread, for all the results the workers stored
 }
 

@@ -90,6 +90,21 @@ TEST_F(Mat4DThreadsTest, EveryThreadCountMatchesThePlainLoopBitForBit) {
   }
 }
 
+// Wide rows: the cache, not the thread count, sets the number of bands (26 bands of 7 or 8 rows
+// for the standard deviation on two threads), and a band count rounded up to whole rounds of
+// threads splits the rows unevenly; every split gives the one-thread image and 100 steps.
+TEST_F(Mat4DThreadsTest, BandsLimitedByTheCacheMatchOneThread) {
+  auto* m = Random4D(4000, 203, 2, 1);
+  for (const Stat& s : {kStats[0], kStats[3]}) {
+    const std::vector<double> one = Run(m, s, 1, 0, 0, 0, 0, 0, 0, 0, 0);
+    for (int threads : {2, 3, 7}) {
+      const double before = ProcStat.load();
+      EXPECT_EQ(Run(m, s, threads, 0, 0, 0, 0, 0, 0, 0, 0), one) << s.name << " on " << threads;
+      EXPECT_NEAR(ProcStat.load() - before, 100, 1e-9 * std::max(1.0, std::fabs(before)));
+    }
+  }
+}
+
 TEST_F(Mat4DThreadsTest, EdgeRules) {
   auto* m = Random4D(3, 2, 1, 1);
   for (const Stat& s : kStats)
