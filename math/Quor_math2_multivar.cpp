@@ -122,16 +122,18 @@ double CovarEntry(double s, int Mode, int N, const std::vector<double>& Var, int
 
 // ---- The cyclic Jacobi sweep.
 //
-// The upper triangle is worked on in a contiguous column-major copy, a[q * ld + p] holding
-// element (row p, column q), beside V with vector k at v[k * n]. Each rotation (p, q) combines
-// line p (column p above row p, row p right of column p) with line q; element by element the
-// updates are independent, so they may be applied in any order as long as every element sees its
-// rotations in the order of the sweep. Two things follow from that. Row p, touched by every
-// rotation of its round, is kept in a buffer for the round. And rotations are taken in blocks of
-// four consecutive q: what a block's rotation needs (a_pq and the short triangle inside the
-// block) is brought up to date at once, while the long lines (column p, the rows of the block,
-// V) are updated after the block in one pass each, four rotations per element loaded. The
-// strided part, row q right of column q, then reads four consecutive elements of each column,
+// Each rotation (p, q) combines line p (column p above row p, row p right of column p, and
+// vector p of V) with line q; element by element the updates are independent, so they may be
+// applied in any order as long as every element sees its rotations in the order of the sweep.
+// The work array keeps, for each k, vector k of V followed by column k of the upper triangle
+// (element (i, k) at position n + i, i < k). During round p, row p is gathered into the unused
+// part of column p below the diagonal, so that line p becomes one contiguous run: V, column p,
+// a spare slot at the diagonal, row p. Rotations are taken in blocks of four consecutive q: what
+// a block's rotation needs (a_pq and the short triangle inside the block) is brought up to date
+// at once, while the long lines are updated after the block, four rotations per element loaded:
+// line p up to the block against the same run of each of the block's lines in one pass (the
+// spare slot meets the stale copy of a_pq in column q, which the round's end overwrites), and the
+// strided part, row q right of the block, reading four consecutive elements of each column,
 // turned into vectors across columns by a transposition.
 
 constexpr int kBlock = 4;
@@ -339,12 +341,13 @@ __attribute__((always_inline)) inline void RotateAcross(double* x, double* a, si
 
 struct TJacobi {
   int n;
-  size_t ld;
-  double* a;    // upper triangle, column-major
-  double* v;    // eigenvectors, one after the other
-  double* d;    // current diagonal
-  double* z;    // diagonal changes of the sweep
-  double* row;  // row p of the round, row[j] = element (p, j), j > p
+  size_t S;   // stride of the lines, 2 n
+  double* w;  // line k: vector k of V, then column k of the upper triangle
+  double* d;  // current diagonal
+  double* z;  // diagonal changes of the sweep
+  double* Line(int k) const { return w + static_cast<size_t>(k) * S; }
+  // Column k: element (i, k) at [i], i < k; during round k, element (k, j) at [j], j > k.
+  double* Col(int k) const { return Line(k) + n; }
 };
 
 // hypot(x, 1) by the same operations as the GNU C library's hypot (2.35 on: a square root and
@@ -397,44 +400,46 @@ __attribute__((always_inline)) inline bool PlanRotation(double& apq, double& dp,
   return true;
 }
 
-// The long lines of the first Count rotations of the block at q0 in round p: column p above row
-// p, row p left of the block, the rows of the block right of it, and V.
+// The long lines of the first Count rotations of the block at q0 in round p: line p up to the
+// block, and row p right of the block against the rows of the block.
 template <typename V>
 __attribute__((always_inline)) inline void FinishBlock(TJacobi& J, int p, int q0, int Count,
                                                        const bool* active,
                                                        const TRotation* rot) {
   double* ys[kBlock];
-  double* vs[kBlock];
   TRotation r[kBlock];
   int m = 0;
   for (int k = 0; k < Count; ++k)
     if (active[k]) {
-      ys[m] = J.a + static_cast<size_t>(q0 + k) * J.ld;
-      vs[m] = J.v + static_cast<size_t>(q0 + k) * J.n;
+      ys[m] = J.Line(q0 + k);
       r[m++] = rot[k];
     }
   if (m == 0) return;
-  RotateLines<V>(J.a + static_cast<size_t>(p) * J.ld, ys, r, m, 0, p);  // column p
-  RotateLines<V>(J.row, ys, r, m, p + 1, q0);                          // row p, columns q
+  double* row = J.Col(p);
   if (Count == kBlock) {
     unsigned mask = 0;
     for (int k = 0; k < kBlock; ++k) mask |= active[k] ? 1u << k : 0u;
-    RotateAcross<V>(J.row, J.a, J.ld, q0, mask, rot, q0 + kBlock, J.n);  // rows q
+    RotateAcross<V>(row, J.w + J.n, J.S, q0, mask, rot, q0 + kBlock, J.n);  // rows q
   } else {
     for (int j = q0 + Count; j < J.n; ++j)
       for (int k = 0; k < Count; ++k)
-        if (active[k]) Rotate(J.row[j], J.a[static_cast<size_t>(j) * J.ld + q0 + k], rot[k]);
+        if (active[k]) Rotate(row[j], J.Col(j)[q0 + k], rot[k]);
   }
-  RotateLines<V>(J.v + static_cast<size_t>(p) * J.n, vs, r, m, 0, J.n);
+  RotateLines<V>(J.Line(p), ys, r, m, 0, J.n + q0);
 }
 
 // One sweep over all pairs p < q, row by row; false when aborted.
 template <typename V>
 __attribute__((always_inline)) inline bool JacobiSweepT(TJacobi& J, int Pass, double Threshold) {
   const int n = J.n;
-  double* row = J.row;
   for (int p = 0; p < n - 1; ++p) {
-    for (int j = p + 1; j < n; ++j) row[j] = J.a[static_cast<size_t>(j) * J.ld + p];
+    // Without a feedback procedure nobody sees the steps one by one, so a round adds them to
+    // ProcStat at once: its atomic addition per pair cost more than the pair's planning.
+    const bool stepEach = MathFeedBackProc.load() != nullptr;
+    double steps = 0;
+    double* row = J.Col(p);
+    for (int j = p + 1; j < n; ++j) row[j] = J.Col(j)[p];
+    row[p] = 0;
     bool aborted = false;
     for (int q0 = p + 1; q0 < n && !aborted; q0 += kBlock) {
       const int nb = std::min(kBlock, n - q0);
@@ -442,12 +447,12 @@ __attribute__((always_inline)) inline bool JacobiSweepT(TJacobi& J, int Pass, do
       bool active[kBlock] = {};
       int done = 0;
       for (; done < nb; ++done) {
-        if (MathProcStep()) {
+        if (stepEach ? MathProcStep() : (steps += 1, AbortMathProc.load())) {
           aborted = true;
           break;
         }
         const int q = q0 + done;
-        double* aq = J.a + static_cast<size_t>(q) * J.ld;
+        double* aq = J.Col(q);
         // Row q's elements in the block were left for later by the block's earlier rotations.
         for (int i = 0; i < done; ++i)
           if (active[i]) Rotate(row[q], aq[q0 + i], rot[i]);
@@ -458,7 +463,8 @@ __attribute__((always_inline)) inline bool JacobiSweepT(TJacobi& J, int Pass, do
       }
       FinishBlock<V>(J, p, q0, done, active, rot);
     }
-    for (int j = p + 1; j < n; ++j) J.a[static_cast<size_t>(j) * J.ld + p] = row[j];
+    for (int j = p + 1; j < n; ++j) J.Col(j)[p] = row[j];
+    if (steps > 0) ProcStat.fetch_add(steps);
     if (aborted) return false;
   }
   return true;
@@ -486,8 +492,10 @@ bool JacobiSweep(TJacobi& J, int Pass, double Threshold) {
 
 double OffDiagonalSum(const TJacobi& J) {
   double sum = 0;
-  for (int q = 1; q < J.n; ++q)
-    for (int p = 0; p < q; ++p) sum += std::fabs(J.a[static_cast<size_t>(q) * J.ld + p]);
+  for (int q = 1; q < J.n; ++q) {
+    const double* col = J.Col(q);
+    for (int p = 0; p < q; ++p) sum += std::fabs(col[p]);
+  }
   return sum;
 }
 
@@ -553,26 +561,25 @@ bool detail::CalcEigVecPasses(TMatrix* SymMat, int MaxPasses) {
   if (n > 10000 || n != SymMat->NrOfRows()) return false;
   TEigenResult& E = Eigen();
   const size_t un = static_cast<size_t>(n);
-  std::vector<double> a, d, z, row;
+  std::vector<double> w, d, z;
   try {
     E.values.assign(un, 0.0);
     E.vectors.assign(un * un, 0.0);
-    a.resize(un * un);
+    w.assign(2 * un * un, 0.0);
     d.resize(un);
     z.assign(un, 0.0);
-    row.resize(un);
   } catch (const std::bad_alloc&) {
     E = TEigenResult();
     throw EQuorMath2Error("CalcEigVec: not enough memory");
   }
   E.n = n;
   AbortMathProc = false;
-  TJacobi J{n, un, a.data(), E.vectors.data(), d.data(), z.data(), row.data()};
-  for (size_t q = 0; q < un; ++q) {
-    const TDoubleArray& col = SymMat->Mat[q];
-    std::copy(col.begin(), col.begin() + static_cast<ptrdiff_t>(q), a.begin() + q * un);
-    d[q] = col[q];
-    E.vectors[q * un + q] = 1;
+  TJacobi J{n, 2 * un, w.data(), d.data(), z.data()};
+  for (int q = 0; q < n; ++q) {
+    const TDoubleArray& col = SymMat->Mat[static_cast<size_t>(q)];
+    std::copy(col.begin(), col.begin() + q, J.Col(q));
+    d[static_cast<size_t>(q)] = col[static_cast<size_t>(q)];
+    J.Line(q)[q] = 1;
   }
   std::vector<double> b = d;
   bool converged = false;
@@ -594,9 +601,11 @@ bool detail::CalcEigVecPasses(TMatrix* SymMat, int MaxPasses) {
     if (pass == MaxPasses) converged = OffDiagonalSum(J) == 0;
   }
   E.values = d;
+  for (int k = 0; k < n; ++k)
+    std::copy(J.Line(k), J.Line(k) + n, E.vectors.begin() + static_cast<ptrdiff_t>(k) * n);
   // The input keeps what the rotations left above its diagonal.
-  for (size_t q = 1; q < un; ++q)
-    std::copy(a.begin() + q * un, a.begin() + q * un + q, SymMat->Mat[q].begin());
+  for (int q = 1; q < n; ++q)
+    std::copy(J.Col(q), J.Col(q) + q, SymMat->Mat[static_cast<size_t>(q)].begin());
   SymMat->Changed();
   return converged && !AbortMathProc;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/math/Math2Fixture.h"
@@ -397,9 +398,43 @@ TEST(Quor_math2_multivar, EigenResultsOfThePlainSweepOnEveryPath) {
           EXPECT_NEAR(GetEigenResult(tc.which[w], c), tc.vecs[w][static_cast<size_t>(c) - 1],
                       1e-14)
               << tc.which[w] << " " << c;
+      // Without a feedback procedure the steps reach ProcStat a round at a time: the same
+      // count and the same bits.
+      std::vector<double> values;
+      for (int k = 1; k <= tc.n; ++k) values.push_back(GetEigenResult(k, 0));
+      ProcStat = 0;
+      if (tc.n == 5) {
+        Fill(S, kHand);
+      } else {
+        FillSymmetric(S, tc.n, 2024);
+      }
+      ASSERT_TRUE(CalcEigVec(&S));
+      EXPECT_EQ(ProcStat.load(), tc.steps);
+      for (int k = 1; k <= tc.n; ++k) EXPECT_EQ(GetEigenResult(k, 0), values[k - 1u]) << k;
     }
     detail::LimitKernelPath(before);
   }
+}
+
+// An abort asked for from another thread, with no feedback procedure set, still ends the sweep
+// at the next pair; the pairs done so far are in ProcStat.
+TEST(Quor_math2_multivar, AbortFromAnotherThreadWithoutFeedback) {
+  TKeepProcStat keep;
+  TMatrix S(nullptr);
+  FillSymmetric(S, 400, 77);
+  ProcStat = 0;
+  std::thread stopper([] {
+    while (ProcStat.load() < 2000) std::this_thread::yield();
+    AbortMathProc = true;
+  });
+  const bool finished = CalcEigVec(&S);
+  stopper.join();
+  AbortMathProc = false;
+  EXPECT_FALSE(finished);
+  const double steps = ProcStat.load();
+  EXPECT_GE(steps, 2000);
+  EXPECT_LT(steps, 400.0 * 399 / 2 * 3);  // well short of the sweeps a full run takes
+  EXPECT_EQ(steps, std::floor(steps));
 }
 
 TEST(Quor_math2_multivar, EigenvaluesMatchNumpy) {
