@@ -434,7 +434,7 @@ __attribute__((always_inline)) inline bool JacobiSweepT(TJacobi& J, int Pass, do
   const int n = J.n;
   for (int p = 0; p < n - 1; ++p) {
     // Without a feedback procedure nobody sees the steps one by one, so a round adds them to
-    // ProcStat at once: its atomic addition per pair cost more than the pair's planning.
+    // ProcStat at once instead of an atomic addition, a full memory barrier, per pair.
     const bool stepEach = MathFeedBackProc.load() != nullptr;
     double steps = 0;
     double* row = J.Col(p);

@@ -380,11 +380,14 @@ TEST(Quor_math2_multivar, EigenResultsOfThePlainSweepOnEveryPath) {
       double scale = 0;
       for (double v : tc.values) scale = std::max(scale, std::fabs(v));
       TMatrix S(nullptr);
-      if (tc.n == 5) {
-        Fill(S, kHand);
-      } else {
-        FillSymmetric(S, tc.n, 2024);
-      }
+      const auto fill = [&] {
+        if (tc.n == 5) {
+          Fill(S, kHand);
+        } else {
+          FillSymmetric(S, tc.n, 2024);
+        }
+      };
+      fill();
       gSteps = 0;
       MathFeedBackProc = CountSteps;
       ASSERT_TRUE(CalcEigVec(&S));
@@ -403,11 +406,7 @@ TEST(Quor_math2_multivar, EigenResultsOfThePlainSweepOnEveryPath) {
       std::vector<double> values;
       for (int k = 1; k <= tc.n; ++k) values.push_back(GetEigenResult(k, 0));
       ProcStat = 0;
-      if (tc.n == 5) {
-        Fill(S, kHand);
-      } else {
-        FillSymmetric(S, tc.n, 2024);
-      }
+      fill();
       ASSERT_TRUE(CalcEigVec(&S));
       EXPECT_EQ(ProcStat.load(), tc.steps);
       for (int k = 1; k <= tc.n; ++k) EXPECT_EQ(GetEigenResult(k, 0), values[k - 1u]) << k;
