@@ -135,6 +135,12 @@ double CovarEntry(double s, int Mode, int N, const std::vector<double>& Var, int
 // spare slot meets the stale copy of a_pq in column q, which the round's end overwrites), and the
 // strided part, row q right of the block, reading four consecutive elements of each column,
 // turned into vectors across columns by a transposition.
+//
+// Planning a rotation is a serial chain of divisions and square roots, each rotation waiting for
+// the one before, which leaves the vector units idle. So line p up to a block is not rotated
+// right after the block: nothing reads it before the next block is planned, and its vectors are
+// worked off a few at a time between the steps of the next block's chain (in portions small
+// enough for the processor to run them beside the chain), the rest before the block after.
 
 constexpr int kBlock = 4;
 
@@ -370,11 +376,24 @@ __attribute__((always_inline)) inline double HypotOne(double x) {
   return h - (t1 + t2) / (2.0 * h);
 }
 
+// Keeps v computed at this point of the program, so that the work after it can run while the
+// chain that v ends is still in flight.
+__attribute__((always_inline)) inline void KeepHere(double& v) {
+#if defined(__x86_64__) || defined(__i386__)
+  asm volatile("" : "+x"(v));
+#else
+  (void)v;
+#endif
+}
+
 // The decision and the rotation for pair (p, q) with apq its element, which becomes 0 when the
-// pair is settled; false when nothing is to rotate.
+// pair is settled; false when nothing is to rotate. Fill() runs independent work between the
+// steps of the chain.
+template <typename TFill>
 __attribute__((always_inline)) inline bool PlanRotation(double& apq, double& dp, double& dq,
                                                         double& zp, double& zq, int Pass,
-                                                        double Threshold, TRotation& rot) {
+                                                        double Threshold, TRotation& rot,
+                                                        TFill& Fill) {
   const double g = 200 * std::fabs(apq);
   if (Pass > 4 && std::fabs(dp) + g == std::fabs(dp) && std::fabs(dq) + g == std::fabs(dq)) {
     apq = 0;
@@ -385,11 +404,21 @@ __attribute__((always_inline)) inline bool PlanRotation(double& apq, double& dp,
   if (std::fabs(h) + g == std::fabs(h)) {
     t = apq / h;
   } else {
-    const double theta = h / (2 * apq);
-    t = 1 / (std::fabs(theta) + HypotOne(theta));
+    double theta = h / (2 * apq);
+    KeepHere(theta);
+    Fill();
+    double r = HypotOne(theta);
+    KeepHere(r);
+    Fill();
+    t = 1 / (std::fabs(theta) + r);
     if (theta < 0) t = -t;
   }
-  const double c = 1 / HypotOne(t), s = t * c;
+  KeepHere(t);
+  Fill();
+  double r = HypotOne(t);
+  KeepHere(r);
+  Fill();
+  const double c = 1 / r, s = t * c;
   rot = {s, s / (1 + c)};
   h = t * apq;
   zp -= h;
@@ -400,21 +429,86 @@ __attribute__((always_inline)) inline bool PlanRotation(double& apq, double& dp,
   return true;
 }
 
-// The long lines of the first Count rotations of the block at q0 in round p: line p up to the
-// block, and row p right of the block against the rows of the block.
+// Line p up to a block against the block's active lines, not yet rotated: elements [j, hi).
+struct TPendingLines {
+  double* x = nullptr;
+  double* y[kBlock] = {};
+  TRotation r[kBlock] = {};
+  int m = 0, j = 0, hi = 0;
+};
+
+template <typename V>
+__attribute__((always_inline)) inline void WorkOffT(TPendingLines& P) {
+  RotateLines<V>(P.x, P.y, P.r, P.m, P.j, P.hi);
+  P.j = P.hi;
+}
+
+// All that is left of it; out of line, as it runs once a block.
+__attribute__((noinline)) void WorkOffPortable(TPendingLines& P) { WorkOffT<detail::V2d>(P); }
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"), noinline)) void WorkOffAvx2(TPendingLines& P) {
+  WorkOffT<detail::V4d>(P);
+}
+#endif
+
+template <typename V>
+__attribute__((always_inline)) inline void WorkOff(TPendingLines& P) {
+  if (P.j >= P.hi) return;
+#if defined(__x86_64__)
+  if constexpr (sizeof(V) == 32) return WorkOffAvx2(P);
+#endif
+  WorkOffPortable(P);
+}
+
+// Two vectors of the pending lines, when all four rotations of their block rotate: more at a
+// time would fill the processor's window before the chain's next step gets in.
+template <typename V>
+struct TFillFromPending {
+  TPendingLines& P;
+  V s[kBlock] = {}, tau[kBlock] = {};
+  void Start() {
+    for (int k = 0; k < kBlock; ++k) {
+      s[k] = detail::Splat<V>(P.r[k].s);
+      tau[k] = detail::Splat<V>(P.r[k].tau);
+    }
+  }
+  __attribute__((always_inline)) void operator()() {
+    constexpr int L = detail::kLanes<V>;
+    if (P.m != kBlock || P.j + 2 * L > P.hi) return;
+    double* const xp = P.x + P.j;
+    V g0 = detail::LoadU<V>(xp), g1 = detail::LoadU<V>(xp + L);
+#pragma GCC unroll 4
+    for (int k = 0; k < kBlock; ++k) {
+      double* const yp = P.y[k] + P.j;
+      V h0 = detail::LoadU<V>(yp), h1 = detail::LoadU<V>(yp + L);
+      Rotate(g0, h0, s[k], tau[k]);
+      Rotate(g1, h1, s[k], tau[k]);
+      detail::StoreU(yp, h0);
+      detail::StoreU(yp + L, h1);
+    }
+    detail::StoreU(xp, g0);
+    detail::StoreU(xp + L, g1);
+    P.j += 2 * L;
+  }
+};
+
+// The long lines of the first Count rotations of the block at q0 in round p: row p right of the
+// block against the rows of the block now (the next block's planning reads it), and line p up to
+// the block left pending in P.
 template <typename V>
 __attribute__((always_inline)) inline void FinishBlock(TJacobi& J, int p, int q0, int Count,
                                                        const bool* active,
-                                                       const TRotation* rot) {
-  double* ys[kBlock];
-  TRotation r[kBlock];
-  int m = 0;
+                                                       const TRotation* rot,
+                                                       TPendingLines& P) {
+  P.m = 0;
   for (int k = 0; k < Count; ++k)
     if (active[k]) {
-      ys[m] = J.Line(q0 + k);
-      r[m++] = rot[k];
+      P.y[P.m] = J.Line(q0 + k);
+      P.r[P.m++] = rot[k];
     }
-  if (m == 0) return;
+  P.j = P.hi = 0;
+  if (P.m == 0) return;
   double* row = J.Col(p);
   if (Count == kBlock) {
     unsigned mask = 0;
@@ -425,13 +519,16 @@ __attribute__((always_inline)) inline void FinishBlock(TJacobi& J, int p, int q0
       for (int k = 0; k < Count; ++k)
         if (active[k]) Rotate(row[j], J.Col(j)[q0 + k], rot[k]);
   }
-  RotateLines<V>(J.Line(p), ys, r, m, 0, J.n + q0);
+  P.x = J.Line(p);
+  P.hi = J.n + q0;
 }
 
 // One sweep over all pairs p < q, row by row; false when aborted.
 template <typename V>
 __attribute__((always_inline)) inline bool JacobiSweepT(TJacobi& J, int Pass, double Threshold) {
   const int n = J.n;
+  TPendingLines pending;
+  TFillFromPending<V> fill{pending};
   for (int p = 0; p < n - 1; ++p) {
     // Without a feedback procedure nobody sees the steps one by one, so a round adds them to
     // ProcStat at once instead of an atomic addition, a full memory barrier, per pair.
@@ -457,12 +554,15 @@ __attribute__((always_inline)) inline bool JacobiSweepT(TJacobi& J, int Pass, do
         for (int i = 0; i < done; ++i)
           if (active[i]) Rotate(row[q], aq[q0 + i], rot[i]);
         active[done] = PlanRotation(row[q], J.d[p], J.d[q], J.z[p], J.z[q], Pass, Threshold,
-                                    rot[done]);
+                                    rot[done], fill);
         if (active[done])
           for (int j = q0; j < q; ++j) Rotate(row[j], aq[j], rot[done]);
       }
-      FinishBlock<V>(J, p, q0, done, active, rot);
+      WorkOff<V>(pending);
+      FinishBlock<V>(J, p, q0, done, active, rot, pending);
+      fill.Start();
     }
+    WorkOff<V>(pending);
     for (int j = p + 1; j < n; ++j) J.Col(j)[p] = row[j];
     if (steps > 0) ProcStat.fetch_add(steps);
     if (aborted) return false;

@@ -436,6 +436,113 @@ TEST(Quor_math2_multivar, AbortFromAnotherThreadWithoutFeedback) {
   EXPECT_EQ(steps, std::floor(steps));
 }
 
+// The cyclic Jacobi method written out pair by pair, with the C library's hypot, as the
+// reference for the blocked sweep: the same diagonal, V and upper triangle, bit for bit, after a
+// full run and after an abort at any feedback call (Calls counts them: one per pass, one per
+// pair; 0 never aborts).
+struct TPlainJacobi {
+  int n;
+  std::vector<double> a, v, d;  // a and v column-major n x n
+  double& A(int i, int j) { return a[static_cast<size_t>(j) * n + i]; }
+  double& Vc(int i, int j) { return v[static_cast<size_t>(j) * n + i]; }
+  static void Rot(double& g, double& h, double s, double tau) {
+    const double gg = g, hh = h;
+    g = gg - s * (hh + gg * tau);
+    h = hh + s * (gg - hh * tau);
+  }
+  TPlainJacobi(const TMatrix& S, int AbortAt) : n(S.NrOfColumns()) {
+    a.resize(static_cast<size_t>(n) * n);
+    v.assign(static_cast<size_t>(n) * n, 0.0);
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < n; ++i) A(i, j) = S.GetVal(i + 1, j + 1);
+    for (int i = 0; i < n; ++i) Vc(i, i) = 1;
+    for (int i = 0; i < n; ++i) d.push_back(A(i, i));
+    std::vector<double> b = d, z(static_cast<size_t>(n), 0.0);
+    int calls = 0;
+    for (int pass = 1; pass <= 100; ++pass) {
+      if (++calls == AbortAt) return;
+      double sum = 0;
+      for (int q = 1; q < n; ++q)
+        for (int i = 0; i < q; ++i) sum += std::fabs(A(i, q));
+      if (sum == 0) return;
+      const double threshold = pass <= 3 ? 0.2 * sum / (static_cast<double>(n) * n) : 0;
+      for (int p = 0; p < n - 1; ++p)
+        for (int q = p + 1; q < n; ++q) {
+          if (++calls == AbortAt) return;
+          const double g = 200 * std::fabs(A(p, q));
+          if (pass > 4 && std::fabs(d[p]) + g == std::fabs(d[p]) &&
+              std::fabs(d[q]) + g == std::fabs(d[q])) {
+            A(p, q) = 0;
+            continue;
+          }
+          if (!(std::fabs(A(p, q)) > threshold)) continue;
+          double h = d[q] - d[p], t;
+          if (std::fabs(h) + g == std::fabs(h)) {
+            t = A(p, q) / h;
+          } else {
+            const double theta = h / (2 * A(p, q));
+            t = 1 / (std::fabs(theta) + std::hypot(theta, 1.0));
+            if (theta < 0) t = -t;
+          }
+          const double c = 1 / std::hypot(t, 1.0), s = t * c, tau = s / (1 + c);
+          h = t * A(p, q);
+          z[p] -= h;
+          z[q] += h;
+          d[p] -= h;
+          d[q] += h;
+          A(p, q) = 0;
+          for (int j = 0; j < p; ++j) Rot(A(j, p), A(j, q), s, tau);
+          for (int j = p + 1; j < q; ++j) Rot(A(p, j), A(j, q), s, tau);
+          for (int j = q + 1; j < n; ++j) Rot(A(p, j), A(q, j), s, tau);
+          for (int j = 0; j < n; ++j) Rot(Vc(j, p), Vc(j, q), s, tau);
+        }
+      for (int i = 0; i < n; ++i) {
+        b[i] += z[i];
+        d[i] = b[i];
+        z[i] = 0;
+      }
+    }
+  }
+};
+
+int gAbortEigenAt = 0, gEigenCalls = 0;
+void AbortEigenAt(double) {
+  if (++gEigenCalls == gAbortEigenAt) AbortMathProc = true;
+}
+
+TEST(Quor_math2_multivar, BlockedSweepMatchesThePlainOneBitForBitAlsoWhenAborted) {
+  TKeepProcStat keep;
+  // 37 rows: 666 pairs a pass, so the aborts fall in the first pair, inside a block of four,
+  // at a block's end, in passes 1, 2 and 5, and in the last passes where pairs are only skipped.
+  const int aborts[] = {0, 2, 3, 7, 9, 100, 668, 700, 1500, 3001, 3337, 5800};
+  for (int path = 0; path <= static_cast<int>(detail::WidestKernelPath()); ++path) {
+    const auto before = detail::LimitKernelPath(static_cast<detail::TKernelPath>(path));
+    for (int at : aborts) {
+      SCOPED_TRACE("path " + std::to_string(path) + " abort at call " + std::to_string(at));
+      TMatrix S(nullptr);
+      FillSymmetric(S, 37, 2024);
+      const TPlainJacobi ref(S, at);
+      gAbortEigenAt = at;
+      gEigenCalls = 0;
+      MathFeedBackProc = AbortEigenAt;
+      const bool ok = CalcEigVec(&S);
+      MathFeedBackProc = nullptr;
+      AbortMathProc = false;
+      EXPECT_EQ(ok, at == 0);
+      const int n = ref.n;
+      for (int k = 1; k <= n; ++k) {
+        ASSERT_EQ(GetEigenResult(k, 0), ref.d[k - 1u]) << k;
+        for (int c = 1; c <= n; ++c)
+          ASSERT_EQ(GetEigenResult(k, c), ref.v[(k - 1u) * n + c - 1]) << k << " " << c;
+      }
+      for (int j = 2; j <= n; ++j)  // column j, row i above the diagonal
+        for (int i = 1; i < j; ++i)
+          ASSERT_EQ(S.GetVal(j, i), ref.a[(j - 1u) * n + i - 1]) << i << " " << j;
+    }
+    detail::LimitKernelPath(before);
+  }
+}
+
 TEST(Quor_math2_multivar, EigenvaluesMatchNumpy) {
   // np.linalg.eigh(A)[0] of the two matrices above
   const struct {
