@@ -29,9 +29,11 @@ int EdgeFactor(double x, double y, TPointDouble Q, TPointDouble R) {
   return e > 0 ? -1 : (e < 0 ? 1 : 0);
 }
 
-// A point of the hull scan, centred on the centroid.
+// A point of the hull scan, centred on the centroid; index is its place in the input, which the
+// result copies, since moving the centred point back would round its coordinates.
 struct THullPoint {
   double angle, x, y, r2;
+  size_t index;
 };
 
 // (b - a) x (c - a) > 0: a, b, c turn counter-clockwise.
@@ -182,12 +184,13 @@ std::vector<THullPoint> SortedAroundCentroid(const TPDblArray& P, double& cx, do
   std::vector<THullPoint> s;
   const double twoPi = 2 * std::numbers::pi;
   const TConvexEdges edges(inner.empty() ? TPDblArray{{0, 0}} : inner);
-  for (const auto& p : P) {
+  for (size_t i = 0; i < P.size(); ++i) {
+    const TPointDouble& p = P[i];
     if (!inner.empty() && edges.StrictlyInside(p)) continue;
     const double dx = p.X - cx, dy = p.Y - cy;
     double a = AngleOf(dx, dy) + std::numbers::pi / 2;
     if (a > twoPi) a -= twoPi;
-    s.push_back({a, dx, dy, dx * dx + dy * dy});
+    s.push_back({a, dx, dy, dx * dx + dy * dy, i});
   }
   SortByAngle(s);
   return s;
@@ -273,26 +276,16 @@ bool PointIsInsideHull_demo(double x, double y, const TPDblArray& Hull) {
   return true;
 }
 
+namespace {
+
 // After the angular sort and the thinning of near-equal angles, a stack scan starting at the
 // point farthest from the centroid (always a hull vertex) drops every point that lies on the
 // centroid's side of the line through its neighbours, or on it.
-TPDblArray Convex2DHull(const TPDblArray& Points) {
-  const size_t n = Points.size();
-  if (n <= 3) return Points;
-  // Coordinates so large (or small) that the squares and cross products leave the double range
-  // are scaled by a power of two, exactly, and the hull scaled back.
-  double big = 0;
-  for (const auto& p : Points) big = std::max({big, std::fabs(p.X), std::fabs(p.Y)});
-  if (std::isfinite(big) && big > 0 && std::abs(std::ilogb(big)) > 400) {
-    const int e = std::ilogb(big);
-    TPDblArray scaled(Points);
-    for (auto& p : scaled) p = {std::ldexp(p.X, -e), std::ldexp(p.Y, -e)};
-    TPDblArray hull = Convex2DHull(scaled);
-    for (auto& p : hull) p = {std::ldexp(p.X, e), std::ldexp(p.Y, e)};
-    return hull;
-  }
+// The hull of Points, found on Scan (the same points, or scaled): its vertices are the points
+// themselves, in the scan's order.
+TPDblArray HullOf(const TPDblArray& Scan, const TPDblArray& Points) {
   double cx, cy;
-  const std::vector<THullPoint> s = SortedAroundCentroid(Points, cx, cy);
+  const std::vector<THullPoint> s = SortedAroundCentroid(Scan, cx, cy);
   const size_t m = s.size();
   std::vector<char> excluded(m, 0);
   ExcludeNearEqualAngles(s, excluded);
@@ -315,10 +308,32 @@ TPDblArray Convex2DHull(const TPDblArray& Points) {
     std::fill(excluded.begin(), excluded.end(), 1);
     for (size_t k : stack) excluded[k] = 0;
   }
+  // A centroid that is not finite (a NaN or infinite coordinate) leaves no hull to speak of: its
+  // points come back as the scan saw them, NaN.
+  const bool finite = std::isfinite(cx) && std::isfinite(cy);
   TPDblArray hull;
   for (size_t i = 0; i < m; ++i)
-    if (!excluded[i]) hull.push_back({s[i].x + cx, s[i].y + cy});
+    if (!excluded[i])
+      hull.push_back(finite ? Points[s[i].index] : TPointDouble{s[i].x + cx, s[i].y + cy});
   return hull;
+}
+
+}  // namespace
+
+TPDblArray Convex2DHull(const TPDblArray& Points) {
+  const size_t n = Points.size();
+  if (n <= 3) return Points;
+  // Coordinates so large (or small) that the squares and cross products leave the double range
+  // are scanned scaled by a power of two.
+  double big = 0;
+  for (const auto& p : Points) big = std::max({big, std::fabs(p.X), std::fabs(p.Y)});
+  if (std::isfinite(big) && big > 0 && std::abs(std::ilogb(big)) > 400) {
+    const int e = std::ilogb(big);
+    TPDblArray scaled(Points);
+    for (auto& p : scaled) p = {std::ldexp(p.X, -e), std::ldexp(p.Y, -e)};
+    return HullOf(scaled, Points);
+  }
+  return HullOf(Points, Points);
 }
 
 // The arc tangent form keeps its digits for near and for antipodal points alike, where the

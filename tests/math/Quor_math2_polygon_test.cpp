@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/Quor_univconst.h"
 #include "math/Quor_math2.h"
@@ -125,6 +127,13 @@ TEST(Quor_math2_polygon, ConvexHullEnclosesRandomPointsAndTurnsLeft) {
     }
     const TPDblArray h = Convex2DHull(pts);
     ASSERT_GE(h.size(), 3u);
+    // Every vertex is one of the points, bit for bit (their centroid is not exact).
+    std::vector<std::pair<double, double>> sorted;
+    for (const auto& p : pts) sorted.emplace_back(p.X, p.Y);
+    std::sort(sorted.begin(), sorted.end());
+    for (const auto& v : h)
+      EXPECT_TRUE(std::binary_search(sorted.begin(), sorted.end(), std::make_pair(v.X, v.Y)))
+          << v.X << " " << v.Y;
     for (size_t i = 0; i < h.size(); ++i) {
       const TPointDouble a = h[i], b = h[(i + 1) % h.size()], c = h[(i + 2) % h.size()];
       EXPECT_GT((b.X - a.X) * (c.Y - a.Y) - (b.Y - a.Y) * (c.X - a.X), 0) << i;
@@ -136,7 +145,8 @@ TEST(Quor_math2_polygon, ConvexHullEnclosesRandomPointsAndTurnsLeft) {
 
 // The filter of interior points (one pass over the extremes, every edge tested at once) must
 // leave the hull exactly as the scan over all points gives it: the vertices below were
-// recorded from the plain form of the filter (one minmax pass per key, an early exit per edge).
+// recorded from the plain form of the filter (one minmax pass per key, an early exit per edge),
+// and are the input points themselves, not rounded on their way to the centroid and back.
 // The grid ties every extreme key between several points; a NaN coordinate leaves the keys
 // without a total order.
 TEST(Quor_math2_polygon, ConvexHullVerticesBitForBit) {
@@ -170,11 +180,11 @@ TEST(Quor_math2_polygon, ConvexHullVerticesBitForBit) {
         {0.9979248046875, -0.8046875},
         {0.706756591796875, 0.790618896484375},
         {0.640289306640625, 0.863525390625},
-        {-0.5806884765625, 0.97842407226562489},
+        {-0.5806884765625, 0.978424072265625},
         {-0.926666259765625, -0.03118896484375},
         {-0.98114013671875, -0.265167236328125},
         {-0.768798828125, -0.97943115234375}}},
-      {"grid", grid, {{4, 0}, {4, 3}, {2, 5}, {0, 3}, {-1.0000000000000002, 1.5}, {0, 0}}},
+      {"grid", grid, {{4, 0}, {4, 3}, {2, 5}, {0, 3}, {-1, 1.5}, {0, 0}}},
   };
   for (const auto& c : cases) {
     const TPDblArray h = Convex2DHull(c.points);
