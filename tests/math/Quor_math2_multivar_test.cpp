@@ -438,7 +438,7 @@ TEST(Quor_math2_multivar, AbortFromAnotherThreadWithoutFeedback) {
 
 // The cyclic Jacobi method written out pair by pair, with the C library's hypot, as the
 // reference for the blocked sweep: the same diagonal, V and upper triangle, bit for bit, after a
-// full run and after an abort at any feedback call (Calls counts them: one per pass, one per
+// full run and after an abort at any feedback call (AbortAt counts them: one per pass, one per
 // pair; 0 never aborts).
 struct TPlainJacobi {
   int n;
